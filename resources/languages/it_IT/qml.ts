@@ -2,6 +2,40 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT">
 <context>
+    <name>About</name>
+    <message>
+        <source>Serial Number</source>
+        <translation>Numero di serie</translation>
+    </message>
+    <message>
+        <source>Host Name</source>
+        <translation>Nome host</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Versione</translation>
+    </message>
+    <message>
+        <source>Build Date</source>
+        <translation>Data di compilazione</translation>
+    </message>
+    <message>
+        <source>OS Build Date</source>
+        <translation>Data di compilazione del sistema</translation>
+    </message>
+</context>
+<context>
+    <name>ExportForm</name>
+    <message>
+        <source>EXPORT</source>
+        <translation>ESPORTA</translation>
+    </message>
+    <message>
+        <source>DELETE</source>
+        <translation>ELIMINA</translation>
+    </message>
+</context>
+<context>
     <name>GPS</name>
     <message>
         <source>None</source>
@@ -181,6 +215,58 @@ DEFAULT</translation>
     </message>
 </context>
 <context>
+    <name>MenuSequencesModel</name>
+    <message>
+        <source>RALLY</source>
+        <translation>RALLY</translation>
+    </message>
+    <message>
+        <source>SKI</source>
+        <translation>SCI</translation>
+    </message>
+    <message>
+        <source>UP HILL</source>
+        <translation>SALITA</translation>
+    </message>
+    <message>
+        <source>CUSTOM</source>
+        <translation>PERSONALIZZATA</translation>
+    </message>
+</context>
+<context>
+    <name>MenuSettingsModel</name>
+    <message>
+        <source>GENERAL
+SETTINGS</source>
+        <translation>IMPOSTAZIONI
+GENERALI</translation>
+    </message>
+    <message>
+        <source>GENERAL SETTINGS</source>
+        <translation>IMPOSTAZIONI GENERALI</translation>
+    </message>
+    <message>
+        <source>SESSION
+SETTINGS</source>
+        <translation>IMPOSTAZIONI
+SESSIONE</translation>
+    </message>
+    <message>
+        <source>SESSION SETTINGS</source>
+        <translation>IMPOSTAZIONI SESSIONE</translation>
+    </message>
+    <message>
+        <source>REPETITION
+TIMES</source>
+        <translation>TEMPI DI
+RIPETIZIONE</translation>
+    </message>
+    <message>
+        <source>REPETITION TIMES</source>
+        <translation>TEMPI DI RIPETIZIONE</translation>
+    </message>
+</context>
+<context>
     <name>MenuSynchroModel</name>
     <message>
         <source>Set Synchronization</source>
@@ -230,6 +316,47 @@ DEFAULT</translation>
     </message>
 </context>
 <context>
+    <name>RepetitionTimes</name>
+    <message>
+        <source>SETTINGS</source>
+        <translation>IMPOSTAZIONI</translation>
+    </message>
+    <message>
+        <source>Repetition time 1</source>
+        <translation>Tempo di ripetizione 1</translation>
+    </message>
+    <message>
+        <source>Repetition time 2</source>
+        <translation>Tempo di ripetizione 2</translation>
+    </message>
+    <message>
+        <source>Repetition time 3</source>
+        <translation>Tempo di ripetizione 3</translation>
+    </message>
+</context>
+<context>
+    <name>SemaSequence</name>
+    <message>
+        <source>The sequence file cannot be read</source>
+        <translation>Il file della sequenza non è leggibile</translation>
+    </message>
+    <message>
+        <source>False</source>
+        <translation>Falsa</translation>
+    </message>
+    <message>
+        <source>No False</source>
+        <translation>No falsa</translation>
+    </message>
+</context>
+<context>
+    <name>SemaSequences</name>
+    <message>
+        <source>Sequence</source>
+        <translation>Sequenza</translation>
+    </message>
+</context>
+<context>
     <name>SetDate</name>
     <message>
         <source>Month</source>
@@ -242,6 +369,233 @@ DEFAULT</translation>
     <message>
         <source>Year</source>
         <translation>Anno</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>SETTINGS</source>
+        <translation>IMPOSTAZIONI</translation>
+    </message>
+    <message>
+        <source>Repetition time %1</source>
+        <translation>Tempo di ripetizione %1</translation>
+    </message>
+    <message>
+        <source>IP Addr.: </source>
+        <translation>Indir. IP: </translation>
+    </message>
+    <message>
+        <source>Mask: </source>
+        <translation>Maschera: </translation>
+    </message>
+    <message>
+        <source>Mode: </source>
+        <translation>Modo: </translation>
+    </message>
+    <message>
+        <source>Brightness Mode</source>
+        <translation>Modo luminosità</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manuale</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation>Luminosità</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Lingua</translation>
+    </message>
+    <message>
+        <source>Displayboard Mode</source>
+        <translation>Modo tabellone</translation>
+    </message>
+    <message>
+        <source>Countdown</source>
+        <translation>Conto alla rovescia</translation>
+    </message>
+    <message>
+        <source>Displayboard</source>
+        <translation>Tabellone</translation>
+    </message>
+    <message>
+        <source>Date format</source>
+        <translation>Formato data</translation>
+    </message>
+    <message>
+        <source>DD/MM/YYYY</source>
+        <translation>GG/MM/AAAA</translation>
+    </message>
+    <message>
+        <source>MM/DD/YYYY</source>
+        <translation>MM/GG/AAAA</translation>
+    </message>
+    <message>
+        <source>Time format</source>
+        <translation>Formato ora</translation>
+    </message>
+    <message>
+        <source>Time Color</source>
+        <translation>Colore ora</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Rosso</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Verde</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Blu</translation>
+    </message>
+    <message>
+        <source>Power save</source>
+        <translation>Risparmio energetico</translation>
+    </message>
+    <message>
+        <source>Never</source>
+        <translation>Mai</translation>
+    </message>
+    <message>
+        <source>1 Minute</source>
+        <translation>1 minuto</translation>
+    </message>
+    <message>
+        <source>2 Minutes</source>
+        <translation>2 minuti</translation>
+    </message>
+    <message>
+        <source>5 Minutes</source>
+        <translation>5 minuti</translation>
+    </message>
+    <message>
+        <source>10 Minutes</source>
+        <translation>10 minuti</translation>
+    </message>
+    <message>
+        <source>30 Minutes</source>
+        <translation>30 minuti</translation>
+    </message>
+    <message>
+        <source>High contrast</source>
+        <translation>Alto contrasto</translation>
+    </message>
+    <message>
+        <source>Touch point</source>
+        <translation>Punto di tocco</translation>
+    </message>
+    <message>
+        <source>LAN</source>
+        <translation>LAN</translation>
+    </message>
+    <message>
+        <source>WiFi</source>
+        <translation>WiFi</translation>
+    </message>
+    <message>
+        <source>Bluetooth</source>
+        <translation>Bluetooth</translation>
+    </message>
+    <message>
+        <source>Connected device: </source>
+        <translation>Dispositivo connesso: </translation>
+    </message>
+    <message>
+        <source>Mode %1</source>
+        <translation>Modo %1</translation>
+    </message>
+    <message>
+        <source>Visualization mode</source>
+        <translation>Modo di visualizzazione</translation>
+    </message>
+    <message>
+        <source>Loudspeaker volume</source>
+        <translation>Volume altoparlante</translation>
+    </message>
+    <message>
+        <source>Sequence mode</source>
+        <translation>Modo sequenza</translation>
+    </message>
+    <message>
+        <source>Auto Start</source>
+        <translation>Partenza automatica</translation>
+    </message>
+    <message>
+        <source>Show time of day during sequence</source>
+        <translation>Mostra l&apos;ora durante la sequenza</translation>
+    </message>
+    <message>
+        <source>Advise false start</source>
+        <translation>Segnala falsa partenza</translation>
+    </message>
+    <message>
+        <source>Auto create start</source>
+        <translation>Crea partenza automatica</translation>
+    </message>
+    <message>
+        <source>Skip event if light is off</source>
+        <translation>Ignora evento a luce spenta</translation>
+    </message>
+    <message>
+        <source>Restart on next full minute</source>
+        <translation>Riparti al minuto successivo</translation>
+    </message>
+    <message>
+        <source>Visual. with disabled seq.</source>
+        <translation>Visual. a sequenza disattivata</translation>
+    </message>
+    <message>
+        <source>All off</source>
+        <translation>Tutto spento</translation>
+    </message>
+    <message>
+        <source>Only red</source>
+        <translation>Solo rosso</translation>
+    </message>
+    <message>
+        <source>Blinking red</source>
+        <translation>Rosso lampeggiante</translation>
+    </message>
+    <message>
+        <source>All on</source>
+        <translation>Tutto acceso</translation>
+    </message>
+    <message>
+        <source>Delay show false start</source>
+        <translation>Ritardo falsa partenza</translation>
+    </message>
+    <message>
+        <source>NO SETTINGS
+AVAILABLE</source>
+        <translation>NESSUNA IMPOSTAZIONE
+DISPONIBILE</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPage</name>
+    <message>
+        <source>Yes</source>
+        <translation>Sì</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>Splash</name>
+    <message>
+        <source>Version</source>
+        <translation>Versione</translation>
     </message>
 </context>
 <context>
