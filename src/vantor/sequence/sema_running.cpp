@@ -392,6 +392,9 @@ void Sema::offDisplay(qint64 now)
         setSemaTime(boost::none, false, SemaEnum::SEMA_COLOR_OFF);
     }
     m_lastRefresh = now;
+    // A frame redrawn in this tick (the time of day shown or hidden, a new layout) goes out now,
+    // not with the next second.
+    publishBoard();
 }
 
 void Sema::showOffModeNow()

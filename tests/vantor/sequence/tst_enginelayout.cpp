@@ -31,12 +31,23 @@ void apply(Sema& sema, const BoardSettings& settings)
     sema.setIsShowTimeOfDay(settings.timeOfDay);
 }
 
-// What the board and a client show.
+// What the board and a client show, and the last frame the board published (what the mirror and
+// the LED matrix show).
 struct Shown
 {
     QStringList board;
     QString colour;
+    QStringList published;
 };
+
+// A published pixel list as board rows.
+QStringList publishedGrid(const QVariantList& pixels)
+{
+    Displayboard frame;
+    for (int i = 0; i < pixels.size(); ++i)
+        frame.fillRect(i % Displayboard::kColumns, i / Displayboard::kColumns, 1, 1, pixels.at(i).toInt(), false);
+    return boardGrid(frame);
+}
 
 // The colour a full status message reports; empty when it reports none.
 QString statusColour(EngineRig& rig)
@@ -63,6 +74,7 @@ Shown showAfterChanges(
     auto rig = EngineRig::create("11:59:40.000");
     rig->inTimingMenu = true;
     Sema& sema = rig->sema();
+    QSignalSpy frames(&rig->displayboard(), &Displayboard::setMatrix);
     apply(sema, before);
     if (state != QLatin1String("stopped"))
         rig->startAuto(
@@ -102,7 +114,8 @@ Shown showAfterChanges(
             qWarning("the info text's timer did not run");
         rig->runUntil(shown + kSecond + 50 * EngineRig::kMs);
     }
-    return { boardGrid(rig->displayboard()), statusColour(*rig) };
+    const QStringList published = frames.isEmpty() ? QStringList() : publishedGrid(frames.last().at(1).toList());
+    return { boardGrid(rig->displayboard()), statusColour(*rig), published };
 }
 
 QString offModeName(int mode)
@@ -273,7 +286,7 @@ void TestEngineLayout::changesRedrawTheLightsAtOnce_data()
 }
 
 // After the change the board and the status show what they show when the new settings were there
-// from the start.
+// from the start, and the board has published it: within the tick, not with the next second.
 void TestEngineLayout::changesRedrawTheLightsAtOnce()
 {
     QFETCH(QString, state);
@@ -290,6 +303,7 @@ void TestEngineLayout::changesRedrawTheLightsAtOnce()
                                  << expected.board.at(row);
         QCOMPARE(shown.board.at(row), expected.board.at(row));
     }
+    QCOMPARE(shown.published, shown.board);
 }
 
 void TestEngineLayout::lampsGoDarkWithTheBoard_data()
