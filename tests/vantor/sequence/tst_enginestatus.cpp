@@ -4,6 +4,7 @@
 #include "testsupport/applicationfixture.h"
 #include "testsupport/testmain.h"
 #include "time/cyclichandler.h"
+#include "time/datetime.h"
 
 #include <QJsonArray>
 #include <QSemaphore>
@@ -46,6 +47,8 @@ private slots:
     void keysPresent();
     void colourKeysOnceALightIsLit();
     void colourWords();
+    void longTimesKeepTheirSignAndHours_data();
+    void longTimesKeepTheirSignAndHours();
     void pushedAfterEachPublication();
     void screensHearOfATickAfterItsStatus();
     void remoteTextStaysOnTheBand();
@@ -182,6 +185,66 @@ void TestEngineStatus::colourWords()
                 + QString::number(status.value("YellowPixelCount").toInt());
     }
     QCOMPARE(seen, QStringList({ "RED 0", "YELLOW 5", "YELLOW 4", "YELLOW 1", "GREEN 0", "OFF 0" }));
+}
+
+void TestEngineStatus::longTimesKeepTheirSignAndHours_data()
+{
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<int>("startDay");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("text");
+
+    // A start at 12:00:00 on the day startDay days on, under a red light that came on a second
+    // before; with an event, the difference it gives, else the countdown.
+    QTest::newRow("9 h 59 min 59 s to go") << "02:00:01.000" << 0 << QString() << "-9:59:59";
+    QTest::newRow("10 h to go") << "02:00:00.000" << 0 << QString() << "-10:00:00";
+    QTest::newRow("23 h 59 min 59 s to go") << "12:00:01.000" << 1 << QString() << "-23:59:59";
+    QTest::newRow("25 h to go") << "11:00:00.000" << 1 << QString() << "-25:00:00";
+    QTest::newRow("difference of 9 h 59 min 59.5 s") << "02:00:00.000" << 0 << "02:00:00.500"
+                                                     << "-9:59:59.5";
+    QTest::newRow("difference of 10 h 0.5 s") << "01:59:59.000" << 0 << "01:59:59.500"
+                                              << "-10:00:00.5";
+    QTest::newRow("difference of 25 h 3 min") << "10:57:00.000" << 1 << "10:57:00.000"
+                                              << "-25:03:00.0";
+}
+
+// The countdown or difference a client and the run screen read: the sign and every hour, however
+// many there are.
+void TestEngineStatus::longTimesKeepTheirSignAndHours()
+{
+    QFETCH(QString, now);
+    QFETCH(int, startDay);
+    QFETCH(QString, event);
+    QFETCH(QString, text);
+
+    const qint64 start = EngineRig::at(QStringLiteral("12:00:00")) + startDay * DateTime::kTicksPerDay;
+    const int redFrom = int((EngineRig::at(now) - kSecond - start) / kSecond);
+    auto rig = EngineRig::create(now);
+    rig->setNow(EngineRig::at(now) - 2 * kSecond);
+    Sema& sema = rig->sema();
+    QSignalSpy screen(&sema, &Sema::semaTimeChanged);
+    sema.resetListInterval(SemaEnum::SEMA_SEQUENCE_CUSTOM);
+    sema.setInterval(0, SemaEnum::SEMA_SEQUENCE_CUSTOM,
+        SemaInterval { redFrom, SemaEnum::SEMA_SOUND_LONG_BOOP, SemaEnum::SEMA_COLOR_RED, false });
+    sema.setInterval(1, SemaEnum::SEMA_SEQUENCE_CUSTOM,
+        SemaInterval { 0, SemaEnum::SEMA_SOUND_LONG_BIP, SemaEnum::SEMA_COLOR_GREEN, true });
+    sema.setInterval(2, SemaEnum::SEMA_SEQUENCE_CUSTOM,
+        SemaInterval { 60, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_OFF, false });
+    rig->startAuto(SemaEnum::SEMA_SEQUENCE_CUSTOM, "12:00:00", 60 * 3600 * kSecond);
+    sema.setStartDate(QVariant(qlonglong(EngineRig::day() + startDay * DateTime::kTicksPerDay)));
+    sema.setSequenceStatus(true);
+    rig->runJobs();
+    rig->runUntil(EngineRig::at(now));
+    if (!event.isEmpty())
+        rig->sendEvent(EngineRig::at(event), 1);
+    rig->runFor(kSecond / 10);
+
+    sema.sendStatus(true);
+    const QJsonObject status = rig->statusMessages().last();
+    QCOMPARE(status.value("Color").toString(), QStringLiteral("RED"));
+    QCOMPARE(status.value("Time").toString().trimmed(), text);
+    QVERIFY(!screen.isEmpty());
+    QCOMPARE(screen.last().at(0).toString().trimmed(), text);
 }
 
 void TestEngineStatus::pushedAfterEachPublication()
