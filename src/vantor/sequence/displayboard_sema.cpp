@@ -18,11 +18,10 @@ constexpr int kYellow = DisplayboardEnum::DISP_COLOR_YELLOW;
 constexpr int kSmall = DisplayboardEnum::DISP_FONT_SMALL;
 
 // Format words of the band: whole seconds with three leading places blanked (minutes and seconds
-// of a countdown), tenths with six blanked (a difference below a minute) and with three blanked
-// (a difference with its minutes).
+// of a countdown or of a difference of a minute or more), tenths with six blanked (a difference
+// below a minute).
 constexpr uint kFormatSeconds = 0x2305;
 constexpr uint kFormatTenths = 0x2603;
-constexpr uint kFormatMinutesTenths = 0x2303;
 
 // The band's text ends at this column; the widest text starts at column 0.
 constexpr int kBandTextEnd = 46;
@@ -283,18 +282,19 @@ QString Displayboard::semaTimeText(boost::optional<qint64> time, bool deltaShown
     if (!time)
         return QString();
     qint64 value = *time;
-    // A countdown shows whole seconds, truncated toward the start moment.
-    if (!deltaShown && value < 0)
+    // A difference shows tenths below a minute. From a minute on it shows whole seconds, as a
+    // countdown does: with its tenths it would be wider than the widest countdown of minutes and
+    // reach into the lights left of the band.
+    const bool minuteOrMore = value >= DateTime::QMIN1 || value <= -qint64(DateTime::QMIN1);
+    const bool tenths = deltaShown && !minuteOrMore;
+    // Whole seconds are truncated toward zero (a countdown's toward the start moment).
+    if (!tenths && value < 0)
         value = value / DateTime::QSEC1 * DateTime::QSEC1;
-    // The layouts below blank the hours (and a difference's also the minutes), so longer times take
-    // a layout that keeps them.
+    // The layouts below blank the hours, so longer times take a layout that keeps them.
     const bool hourOrMore = value >= DateTime::QH1 || value <= -qint64(DateTime::QH1);
     if (hourOrMore)
         return hoursText(value);
-    uint format = kFormatSeconds;
-    if (deltaShown)
-        format = value >= DateTime::QMIN1 || value <= -qint64(DateTime::QMIN1) ? kFormatMinutesTenths : kFormatTenths;
-    return DateTime::displayOptionalTime(value, format).trimmed();
+    return DateTime::displayOptionalTime(value, tenths ? kFormatTenths : kFormatSeconds).trimmed();
 }
 
 void Displayboard::drawSemaTime(SemaEnum::VisualizationMode mode, bool timeOfDayShown, boost::optional<qint64> time,

@@ -335,17 +335,18 @@ void TestDisplayboard::countdownTexts_data()
     QTest::newRow("1 h 30 min 15 s to go") << -(5415 * s) << false << QStringLiteral("-1:30");
     QTest::newRow("exactly one hour after") << 3600 * s << false << QStringLiteral("1:00");
     QTest::newRow("2 h 5 min after") << 7500 * s << false << QStringLiteral("2:05");
-    // Differences: tenths, with minutes from a minute on, hours and minutes from an hour on.
+    // Differences: tenths below a minute, minutes and whole seconds from a minute on (no wider than a
+    // countdown of minutes), hours and minutes from an hour on.
     const qint64 tenth = s / 10;
     const qint64 h = 3600 * s;
     QTest::newRow("delta 59.9 s") << 599 * tenth << true << QStringLiteral("59.9");
     QTest::newRow("delta -59.9 s") << -599 * tenth << true << QStringLiteral("-59.9");
-    QTest::newRow("delta 1 min") << 60 * s << true << QStringLiteral("1:00.0");
-    QTest::newRow("delta -1 min") << -60 * s << true << QStringLiteral("-1:00.0");
-    QTest::newRow("delta -1 min 32.4 s") << -924 * tenth << true << QStringLiteral("-1:32.4");
-    QTest::newRow("delta -26 min 3 s") << -(26 * 60 + 3) * s << true << QStringLiteral("-26:03.0");
-    QTest::newRow("delta 59 min 59.9 s") << h - tenth << true << QStringLiteral("59:59.9");
-    QTest::newRow("delta -59 min 59.9 s") << -(h - tenth) << true << QStringLiteral("-59:59.9");
+    QTest::newRow("delta 1 min") << 60 * s << true << QStringLiteral("1:00");
+    QTest::newRow("delta -1 min") << -60 * s << true << QStringLiteral("-1:00");
+    QTest::newRow("delta -1 min 32.4 s") << -924 * tenth << true << QStringLiteral("-1:32");
+    QTest::newRow("delta -26 min 3 s") << -(26 * 60 + 3) * s << true << QStringLiteral("-26:03");
+    QTest::newRow("delta 59 min 59.9 s") << h - tenth << true << QStringLiteral("59:59");
+    QTest::newRow("delta -59 min 59.9 s") << -(h - tenth) << true << QStringLiteral("-59:59");
     QTest::newRow("delta 1 h") << h << true << QStringLiteral("1:00");
     QTest::newRow("delta -1 h") << -h << true << QStringLiteral("-1:00");
     QTest::newRow("delta 1 h 0 min 5.5 s") << h + 55 * tenth << true << QStringLiteral("1:00");

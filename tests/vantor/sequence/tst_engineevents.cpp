@@ -271,12 +271,16 @@ void TestEngineEvents::longTimesShowMinutesAndHours_data()
     const int one = SemaEnum::VISUALIZATION_MODE_1;
     const QString before = QStringLiteral("10:58:00.000");
     QTest::newRow("59.9 s early") << before << 0 << "11:59:00.100" << one << "-59.9";
-    QTest::newRow("a minute early") << before << 0 << "11:59:00.000" << one << "-1:00.0";
-    QTest::newRow("92.4 s early") << before << 0 << "11:58:27.600" << one << "-1:32.4";
+    QTest::newRow("a minute early") << before << 0 << "11:59:00.000" << one << "-1:00";
+    QTest::newRow("92.4 s early") << before << 0 << "11:58:27.600" << one << "-1:32";
     QTest::newRow("92.4 s early, layout 6 with the bib")
-        << before << 0 << "11:58:27.600" << int(SemaEnum::VISUALIZATION_MODE_6) << "-1:32.4";
-    QTest::newRow("26 min 3 s early") << before << 0 << "11:33:57.000" << one << "-26:03.0";
-    QTest::newRow("59 min 59.9 s early") << before << 0 << "11:00:00.100" << one << "-59:59.9";
+        << before << 0 << "11:58:27.600" << int(SemaEnum::VISUALIZATION_MODE_6) << "-1:32";
+    QTest::newRow("26 min 3 s early") << before << 0 << "11:33:57.000" << one << "-26:03";
+    QTest::newRow("26 min 3 s early, layout 2")
+        << before << 0 << "11:33:57.000" << int(SemaEnum::VISUALIZATION_MODE_2) << "-26:03";
+    QTest::newRow("26 min 3 s early, layout 7")
+        << before << 0 << "11:33:57.000" << int(SemaEnum::VISUALIZATION_MODE_7) << "-26:03";
+    QTest::newRow("59 min 59.9 s early") << before << 0 << "11:00:00.100" << one << "-59:59";
     QTest::newRow("an hour early") << before << 0 << "11:00:00.000" << one << "-1:00";
     QTest::newRow("1 h 0 min 5.5 s late") << before << 0 << "13:00:05.500" << one << "1:00";
     QTest::newRow("25 h early") << "11:00:00.000" << 1 << "11:00:00.000" << one << "-25:00";
@@ -286,7 +290,8 @@ void TestEngineEvents::longTimesShowMinutesAndHours_data()
 }
 
 // A difference or a countdown of a minute or more shows its minutes, of an hour or more its hours
-// (however many), each form whole on the 48 columns of the board, over the lights.
+// (however many), each form whole on the 48 columns of the board. A difference is no wider than a
+// countdown of minutes: the lights left of where that starts stay lit.
 void TestEngineEvents::longTimesShowMinutesAndHours()
 {
     QFETCH(QString, now);
@@ -332,6 +337,24 @@ void TestEngineEvents::longTimesShowMinutesAndHours()
     const QStringList wanted = boardGrid(expected);
     for (int row = 8; row < Displayboard::kRows; ++row)
         QCOMPARE(shown.at(row).mid(column), wanted.at(row).mid(column));
+
+    // The light of the moment of the difference: red from 3700 s before the start, then green.
+    const qint64 start = EngineRig::at(QStringLiteral("12:00:00")) + startDay * DateTime::kTicksPerDay;
+    if (event.isEmpty() || EngineRig::at(event) < start - 3700 * kSecond)
+        return;
+    const auto colour = EngineRig::at(event) < start ? SemaEnum::SEMA_COLOR_RED : SemaEnum::SEMA_COLOR_GREEN;
+    Displayboard lights;
+    lights.drawSemaLights(SemaEnum::VisualizationMode(layout), true, colour, 0, true, false);
+    const QStringList lit = boardGrid(lights);
+    const int widestCountdown = 46 - Displayboard::textWidth(QStringLiteral("-59:59"));
+    for (int row = 7; row < Displayboard::kRows; ++row) {
+        for (int x = 0; x < widestCountdown; ++x) {
+            if (lit.at(row).at(x) != QLatin1Char('.'))
+                QVERIFY2(shown.at(row).at(x) == lit.at(row).at(x),
+                    qPrintable(
+                        QStringLiteral("the light at %1,%2 is gone:\n%3").arg(x).arg(row).arg(shown.join('\n'))));
+        }
+    }
 }
 
 void TestEngineEvents::delayedDelta()
