@@ -162,19 +162,9 @@ bool FileSystemProxyModel::removeCustomFilesById(
     return true;
 }
 
-QString FileSystemProxyModel::findCustomSequenceFileById(const QString& id)
-{
-    return findCustomFile(DocumentKind::Sequence, true, id);
-}
-
 QString FileSystemProxyModel::findCustomSequenceFileByName(const QString& name)
 {
     return findCustomFile(DocumentKind::Sequence, false, name);
-}
-
-QString FileSystemProxyModel::findCustomStartingListFileById(const QString& id)
-{
-    return findCustomFile(DocumentKind::StartingList, true, id);
 }
 
 QString FileSystemProxyModel::findCustomStartingListFileByName(const QString& name)

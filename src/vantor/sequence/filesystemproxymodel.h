@@ -39,9 +39,7 @@ public:
     // Absolute path of the file of the Custom folder whose document matches, or an empty text. Where
     // several match (copies of a file, or a store interrupted before it removed the older version), the
     // newest is found. Looking never changes the folder.
-    static QString findCustomSequenceFileById(const QString& id);
     static QString findCustomSequenceFileByName(const QString& name);
-    static QString findCustomStartingListFileById(const QString& id);
     static QString findCustomStartingListFileByName(const QString& name);
 
     // Every non-empty document of the Custom folder, then of the USB folder: every file, also where

@@ -80,7 +80,6 @@ void TestSequenceFiles::customFolderComesBeforeUsb()
     writeJson(custom("a.json"), sequence("Internal", "same"));
     QCOMPARE(FileSystemProxyModel::findSequenceDocumentById("same").object().value("SequenceName").toString(),
         QStringLiteral("Internal"));
-    QCOMPARE(FileSystemProxyModel::findCustomSequenceFileById("same"), custom("a.json"));
     QCOMPARE(FileSystemProxyModel::findSequenceDocumentByName("From USB").object().value("SequenceId").toString(),
         QStringLiteral("same"));
     QVERIFY(FileSystemProxyModel::findCustomSequenceFileByName("From USB").isEmpty());
@@ -98,18 +97,18 @@ void TestSequenceFiles::customFolderComesBeforeUsb()
 void TestSequenceFiles::findersNeedBothKeysAndExactText()
 {
     writeJson(custom("noname.json"), QJsonObject { { "SequenceId", "only-id" } });
-    QVERIFY(FileSystemProxyModel::findCustomSequenceFileById("only-id").isEmpty());
     QVERIFY(FileSystemProxyModel::findSequenceDocumentById("only-id").isEmpty());
     QVERIFY(!FileSystemProxyModel::loadSequenceDocument(custom("noname.json")).isEmpty());
 
     writeJson(custom("Case.JSON"), startingList("List", "AbC", {}));
-    QCOMPARE(FileSystemProxyModel::findCustomStartingListFileById("AbC"), custom("Case.JSON"));
-    QVERIFY(FileSystemProxyModel::findCustomStartingListFileById("abc").isEmpty());
+    QCOMPARE(FileSystemProxyModel::findStartingListDocumentById("AbC").object().value("StartingListName").toString(),
+        QStringLiteral("List"));
+    QVERIFY(FileSystemProxyModel::findStartingListDocumentById("abc").isEmpty());
     QCOMPARE(FileSystemProxyModel::findCustomStartingListFileByName("List"), custom("Case.JSON"));
     QVERIFY(FileSystemProxyModel::findCustomSequenceFileByName("List").isEmpty());
 
     QDir(FileSystemProxyModel::getCustomFolderPath()).removeRecursively();
-    QVERIFY(FileSystemProxyModel::findCustomStartingListFileById("AbC").isEmpty());
+    QVERIFY(FileSystemProxyModel::findCustomStartingListFileByName("List").isEmpty());
 }
 
 void TestSequenceFiles::loadAllDocumentsSkipsEmptyAndBrokenFiles()
