@@ -89,6 +89,7 @@ void Serial::incomingConnection(qintptr socketDescriptor)
     }
     auto* client = new SocketThread(socketDescriptor, this);
     if (!client->isConnected()) {
+        reportNotServed(client->notServedReason());
         delete client;
         return;
     }
@@ -129,6 +130,20 @@ void Serial::refuseConnection(qintptr socketDescriptor)
         qWarning().noquote() << QStringLiteral("TCP client refused: %1 clients connected already (%2 refused)")
                                     .arg(m_clients.size())
                                     .arg(count);
+}
+
+void Serial::reportNotServed(const QString& reason)
+{
+    // Where it happens to one client it happens to the next as well (no descriptors left): one line
+    // a second at most.
+    if (const int count = m_notServedLog.note(m_clock())) {
+        const QString before = count > 1
+            ? QStringLiteral(" (and %1 more clients before it since the last such line)").arg(count - 1)
+            : QString();
+        qWarning().noquote() << QStringLiteral("TCP client closed at once, unread: %1%2").arg(reason, before);
+    }
+    if (!m_checkTimer->isActive())
+        m_checkTimer->start();
 }
 
 void Serial::onAcceptError(QAbstractSocket::SocketError error)
@@ -452,6 +467,9 @@ void Serial::reportDropsAndRefusals()
     if (const int dropped = m_dropLog.takeUnreported(now))
         qWarning().noquote()
             << QStringLiteral("TCP clients dropped: %1 more that did not read what was sent to them").arg(dropped);
+    if (const int notServed = m_notServedLog.takeUnreported(now))
+        qWarning().noquote()
+            << QStringLiteral("TCP clients closed at once, unread: %1 more that could not be served").arg(notServed);
     if (const int refused = m_refusalLog.takeUnreported(now))
         qWarning().noquote() << QStringLiteral("TCP clients refused: %1 more, %2 clients connected already")
                                     .arg(refused)
@@ -480,7 +498,8 @@ void Serial::checkClients()
     reportDropsAndRefusals();
     // A resumption that crossed a new hold-back is made up for here.
     resumeInput();
-    if (m_clients.isEmpty() && !m_dropLog.hasUnreported() && !m_refusalLog.hasUnreported())
+    if (m_clients.isEmpty() && !m_dropLog.hasUnreported() && !m_refusalLog.hasUnreported()
+        && !m_notServedLog.hasUnreported())
         m_checkTimer->stop();
 }
 
