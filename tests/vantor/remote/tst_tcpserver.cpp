@@ -214,7 +214,7 @@ private slots:
     void slowReaderIsJudgedOverTime_data();
     void slowReaderIsJudgedOverTime();
     void dropsAreSummedUpInTheLog();
-    void memoryOfDroppedClientsIsGivenBack();
+    void smallMessagesDropASilentClientAndTheirMemoryIsGivenBack();
     void outputBudgetDropsTheClientsFurthestBehind();
     void immediateTextsLeaveWhileTheGuiThreadIsBusy();
     void batchedTextsLeaveWhenTheBatchEnds();
@@ -476,7 +476,7 @@ void TestTcpServer::dropsAreSummedUpInTheLog()
     QCOMPARE(log.lines().size(), 2);
 }
 
-void TestTcpServer::memoryOfDroppedClientsIsGivenBack()
+void TestTcpServer::smallMessagesDropASilentClientAndTheirMemoryIsGivenBack()
 {
     qint64 now = 0;
     m_serial->setClockForTesting([&now]() { return now; });
@@ -487,13 +487,18 @@ void TestTcpServer::memoryOfDroppedClientsIsGivenBack()
 #endif
     const qint64 before = VantorProcess::residentKiB(QCoreApplication::applicationPid());
 
-    // Many small messages wait for a client that does not read: tens of MiB in small pieces.
-    const QString text = QStringLiteral("\t{\"Data\":[{\"VersionNumber\":\"1.0.0\"}],\"Header\":{}}\x02");
+    // Many small messages wait for a client that does not read. Their text is less than a client may
+    // leave unsent, but what holds each message waiting is many times its text: tens of MiB in small
+    // pieces, which count against the client as they cost.
+    const QString text = QStringLiteral("\t{\"Data\":[100]}\x02");
+    QCOMPARE(text.size(), 16);
     const int messages = 200000;
+    QVERIFY(qint64(messages) * text.size() < SocketThread::kMaxUnsentBytes);
     for (int i = 0; i < messages; ++i)
         m_serial->serialOutText(31, 0, text, Serial::Delivery::Immediate);
     const qint64 held = m_serial->heldOutputBytes();
     QVERIFY2(held > messages / 2 * OutgoingMessage::costOf(text.size()), qPrintable(QString::number(held)));
+    QVERIFY(held < Serial::kOutputBudgetBytes); // the client's own limit drops it, not the budget of all
     const qint64 most = VantorProcess::residentKiB(QCoreApplication::applicationPid());
     QVERIFY2(most - before > held / 2048, qPrintable(QStringLiteral("%1 KiB, then %2 KiB").arg(before).arg(most)));
 
