@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -12,11 +13,23 @@
 namespace Vl::Tavix3::UI {
 
 ClientOutput::ClientOutput(int descriptor)
-    : m_descriptor(descriptor >= 0 ? ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0) : -1)
 {
+    if (descriptor < 0) {
+        m_openError = QStringLiteral("no connection");
+        return;
+    }
+    m_descriptor = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (m_descriptor < 0)
+        m_openError = QString::fromLocal8Bit(::strerror(errno));
 }
 
 ClientOutput::~ClientOutput() { close(); }
+
+bool ClientOutput::isOpen() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_descriptor >= 0;
+}
 
 void ClientOutput::start(const std::shared_ptr<OutgoingStream>& stream)
 {

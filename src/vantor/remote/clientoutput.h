@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QMutex>
+#include <QString>
 
 #include <atomic>
 #include <functional>
@@ -37,6 +38,11 @@ public:
     ~ClientOutput();
     ClientOutput(const ClientOutput&) = delete;
     ClientOutput& operator=(const ClientOutput&) = delete;
+
+    // Whether the output got a descriptor of its own (until close); without one it sends nothing, and
+    // openError tells why (the operating system's text, such as "Too many open files").
+    bool isOpen() const;
+    QString openError() const { return m_openError; }
 
     // Takes a place at the end of the stream: the client receives what is appended from now on.
     void start(const std::shared_ptr<OutgoingStream>& stream);
@@ -77,6 +83,7 @@ private:
 
     mutable QMutex m_mutex;
     int m_descriptor = -1;
+    QString m_openError;
     std::shared_ptr<OutgoingStream> m_stream;
     OutgoingStream::LinkPtr m_place; // the next message to hand on, or the end of the stream
     qint64 m_headOffset = 0; // bytes of the message at m_place already handed on

@@ -202,7 +202,8 @@ void SequenceCommands::deleteDocument(
     int removed = 0;
     bool deleted = false;
     if (byId) {
-        // Every file of the identifier goes: no older version comes back in place of the deleted one.
+        // Every file of the identifier goes, so that no older version comes back in place of the deleted
+        // one; or, where one of them cannot be removed, every one stays and the client hears so.
         deleted = FileSystemProxyModel::removeCustomFilesById(kind, text, QString(), &removed) && removed > 0;
     } else {
         // Only the file of that name: another file holding its identifier is another document to the user.

@@ -29,6 +29,15 @@ namespace {
 // The output batch of the calling thread: open, and whether texts wait in it.
 thread_local bool t_batchOpen = false;
 thread_local bool t_batchWaiting = false;
+
+// The end of a log line that LogThrottle lets through after holding back others like it: count is the
+// number it returned, this line's occurrence included.
+QString heldBackBefore(int count)
+{
+    if (count <= 1)
+        return QString();
+    return QStringLiteral(" (and %1 more clients before it since the last such line)").arg(count - 1);
+}
 } // namespace
 
 Serial::Serial(QObject* parent)
@@ -89,6 +98,7 @@ void Serial::incomingConnection(qintptr socketDescriptor)
     }
     auto* client = new SocketThread(socketDescriptor, this);
     if (!client->isConnected()) {
+        reportNotServed(client->notServedReason());
         delete client;
         return;
     }
@@ -129,6 +139,17 @@ void Serial::refuseConnection(qintptr socketDescriptor)
         qWarning().noquote() << QStringLiteral("TCP client refused: %1 clients connected already (%2 refused)")
                                     .arg(m_clients.size())
                                     .arg(count);
+}
+
+void Serial::reportNotServed(const QString& reason)
+{
+    // Where it happens to one client it happens to the next as well (no descriptors left): one line
+    // a second at most.
+    if (const int count = m_notServedLog.note(m_clock()))
+        qWarning().noquote()
+            << QStringLiteral("TCP client closed at once, unread: %1%2").arg(reason, heldBackBefore(count));
+    if (!m_checkTimer->isActive())
+        m_checkTimer->start();
 }
 
 void Serial::onAcceptError(QAbstractSocket::SocketError error)
@@ -436,11 +457,8 @@ void Serial::dropClient(SocketThread* client, const QString& reason)
     // Many clients that stop reading at once (all behind the same messages) are dropped at once:
     // the log tells of the first, and sums up the others within its interval.
     if (const int dropped = m_dropLog.note(m_clock())) {
-        const QString before = dropped > 1
-            ? QStringLiteral(" (and %1 more clients before it since the last such line)").arg(dropped - 1)
-            : QString();
-        qWarning().noquote()
-            << QStringLiteral("TCP client dropped: it does not read what is sent to it, %1%2").arg(reason, before);
+        qWarning().noquote() << QStringLiteral("TCP client dropped: it does not read what is sent to it, %1%2")
+                                    .arg(reason, heldBackBefore(dropped));
     }
     client->drop();
     m_droppedSinceTrim = true;
@@ -452,6 +470,9 @@ void Serial::reportDropsAndRefusals()
     if (const int dropped = m_dropLog.takeUnreported(now))
         qWarning().noquote()
             << QStringLiteral("TCP clients dropped: %1 more that did not read what was sent to them").arg(dropped);
+    if (const int notServed = m_notServedLog.takeUnreported(now))
+        qWarning().noquote()
+            << QStringLiteral("TCP clients closed at once, unread: %1 more that could not be served").arg(notServed);
     if (const int refused = m_refusalLog.takeUnreported(now))
         qWarning().noquote() << QStringLiteral("TCP clients refused: %1 more, %2 clients connected already")
                                     .arg(refused)
@@ -480,7 +501,8 @@ void Serial::checkClients()
     reportDropsAndRefusals();
     // A resumption that crossed a new hold-back is made up for here.
     resumeInput();
-    if (m_clients.isEmpty() && !m_dropLog.hasUnreported() && !m_refusalLog.hasUnreported())
+    if (m_clients.isEmpty() && !m_dropLog.hasUnreported() && !m_refusalLog.hasUnreported()
+        && !m_notServedLog.hasUnreported())
         m_checkTimer->stop();
 }
 

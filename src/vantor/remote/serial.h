@@ -159,6 +159,9 @@ private:
     void pumpClients();
     void enforceOutputBudget();
     void refuseConnection(qintptr socketDescriptor);
+    // Tells the log of a client closed as soon as it came, because it could not be served (within the
+    // log's interval).
+    void reportNotServed(const QString& reason);
     // Drops a client that does not read, telling the log why (within the log's interval).
     void dropClient(SocketThread* client, const QString& reason);
     // The lines the log still owes for refused and dropped clients, once their interval is over;
@@ -193,6 +196,7 @@ private:
     LogThrottle m_refusalLog { kLogIntervalMs };
     LogThrottle m_acceptErrorLog { kLogIntervalMs };
     LogThrottle m_dropLog { kLogIntervalMs };
+    LogThrottle m_notServedLog { kLogIntervalMs };
     bool m_droppedSinceTrim = false;
 };
 

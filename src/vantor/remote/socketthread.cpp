@@ -13,13 +13,23 @@ SocketThread::SocketThread(qintptr descriptor, QObject* parent)
 {
     m_socket = new QTcpSocket(this);
     if (!m_socket->setSocketDescriptor(descriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite)) {
-        qWarning() << "TCP client not taken over:" << m_socket->errorString();
+        m_notServedReason = QStringLiteral("its connection could not be taken over (%1)").arg(m_socket->errorString());
         delete m_socket;
         m_socket = nullptr;
         m_output = std::make_shared<ClientOutput>(-1);
         return;
     }
     m_output = std::make_shared<ClientOutput>(int(m_socket->socketDescriptor()));
+    if (!m_output->isOpen()) {
+        // A client that nothing can be sent to is not served at all: its requests would run without an
+        // answer, and a client that asked again would have them run twice. Nothing of it has been read.
+        m_notServedReason
+            = QStringLiteral("no descriptor could be made for its output (%1)").arg(m_output->openError());
+        m_socket->abort();
+        delete m_socket;
+        m_socket = nullptr;
+        return;
+    }
     // An acknowledgement and the reply after it must not wait for each other's ACK (Nagle).
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // What the serial layer has no room for yet stays with the operating system.

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QString>
 #include <QTcpSocket>
 
 #include <functional>
@@ -42,6 +43,8 @@ public:
 
     // The descriptor was taken over and the client has not disconnected.
     bool isConnected() const;
+    // Why the client is not served, when the connection was closed as soon as it came; empty otherwise.
+    QString notServedReason() const { return m_notServedReason; }
     // Closes the connection at once, dropping what was not sent; disconnected() follows.
     void drop();
     // The input port the serial layer gave this client.
@@ -90,6 +93,7 @@ private:
     QTcpSocket* m_socket = nullptr; // a child of this object
     qintptr m_descriptor = 0;
     int m_portId = 0;
+    QString m_notServedReason;
     std::shared_ptr<ClientOutput> m_output;
     qint64 m_overLimitSinceMs = -1;
 

@@ -4,10 +4,10 @@
 #include "sequence/indentedjson.h"
 #include "sequence/startinglistworkbook.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QSaveFile>
@@ -53,6 +53,45 @@ bool matches(const QJsonDocument& document, const DocumentKeys& keys, bool byId,
         return false;
     const QJsonValue searched = byId ? id : name;
     return searched.isString() && searched.toString() == text;
+}
+
+// A name beside the file that no listing of documents shows and no file holds yet.
+QString hiddenNameBeside(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString base = QStringLiteral("%1/.%2.removing").arg(info.absolutePath(), info.fileName());
+    QString name = base;
+    for (int number = 2; QFileInfo::exists(name); ++number)
+        name = base + QString::number(number);
+    return name;
+}
+
+// Removes every one of the files or none: each is first moved to a hidden name beside it, and only
+// once all of them are out of the way are they removed for good. A file that cannot be moved puts
+// back the ones moved before it, under their own names and with their own times, so that every
+// lookup finds what it found before.
+bool removeAllOrNone(const QStringList& paths)
+{
+    QStringList hidden;
+    for (const QString& path : paths) {
+        const QString name = hiddenNameBeside(path);
+        if (QFile::rename(path, name)) {
+            hidden << name;
+            continue;
+        }
+        qWarning().noquote() << "Cannot remove" << path << "- the other files of the set stay as well";
+        for (int i = hidden.size() - 1; i >= 0; --i) {
+            if (!QFile::rename(hidden.at(i), paths.at(i)))
+                qWarning().noquote() << "Cannot put back" << paths.at(i) << "from" << hidden.at(i);
+        }
+        return false;
+    }
+    for (const QString& name : qAsConst(hidden)) {
+        // Out of every listing already: a file that stays here is only a hidden leftover.
+        if (!QFile::remove(name))
+            qWarning().noquote() << "Cannot remove" << name;
+    }
+    return true;
 }
 
 } // namespace
@@ -149,32 +188,21 @@ bool FileSystemProxyModel::removeCustomFilesById(
     if (removed)
         *removed = 0;
     const DocumentKeys keys = keysOf(kind);
+    QStringList paths;
     for (const StoredDocument& stored : readCustomDocuments()) {
-        if (stored.path == keep || !matches(stored.document, keys, true, id))
-            continue;
-        if (!QFile::remove(stored.path)) {
-            qWarning().noquote() << "Cannot remove" << stored.path;
-            return false;
-        }
-        if (removed)
-            ++*removed;
+        if (stored.path != keep && matches(stored.document, keys, true, id))
+            paths << stored.path;
     }
+    if (!removeAllOrNone(paths))
+        return false;
+    if (removed)
+        *removed = paths.size();
     return true;
-}
-
-QString FileSystemProxyModel::findCustomSequenceFileById(const QString& id)
-{
-    return findCustomFile(DocumentKind::Sequence, true, id);
 }
 
 QString FileSystemProxyModel::findCustomSequenceFileByName(const QString& name)
 {
     return findCustomFile(DocumentKind::Sequence, false, name);
-}
-
-QString FileSystemProxyModel::findCustomStartingListFileById(const QString& id)
-{
-    return findCustomFile(DocumentKind::StartingList, true, id);
 }
 
 QString FileSystemProxyModel::findCustomStartingListFileByName(const QString& name)
@@ -315,12 +343,14 @@ QString FileSystemProxyModel::storeCustomDocument(
     if (file.write(bytes) != bytes.size() || !file.commit())
         return fail(file.errorString());
 
-    // Only now that the new file is complete do the older ones of the same identifier go.
+    // Only now that the new file is complete do the older ones of the same identifier go: a lookup
+    // meanwhile finds the new file, the newest of the identifier, and never none.
     const QJsonValue id = document.value(keys.id);
     if (!document.value(keys.name).isUndefined() && id.isString()
         && !removeCustomFilesById(kind, id.toString(), path)) {
-        // Keep one file per identifier: the new one goes and the old one stays.
-        QFile::remove(path);
+        // The older files all stayed; the new one goes, and the folder is as it was.
+        if (!QFile::remove(path))
+            qWarning().noquote() << "Cannot remove" << path;
         return fail(QStringLiteral("cannot remove an older file of %1").arg(id.toString()));
     }
     return path;

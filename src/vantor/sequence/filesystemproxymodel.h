@@ -39,9 +39,7 @@ public:
     // Absolute path of the file of the Custom folder whose document matches, or an empty text. Where
     // several match (copies of a file, or a store interrupted before it removed the older version), the
     // newest is found. Looking never changes the folder.
-    static QString findCustomSequenceFileById(const QString& id);
     static QString findCustomSequenceFileByName(const QString& name);
-    static QString findCustomStartingListFileById(const QString& id);
     static QString findCustomStartingListFileByName(const QString& name);
 
     // Every non-empty document of the Custom folder, then of the USB folder: every file, also where
@@ -74,12 +72,12 @@ public:
     // "<Sequence|StartingList>_<n>_HH_mm_ss.json", n the first number not yet taken, and then removes
     // the older files holding the same identifier. A document whose indented form would be larger than
     // kMaxDocumentSize is refused. Returns the new file's path; on failure an empty text with the reason
-    // in error, and the folder as it was.
+    // in error, and the folder as it was: every file there before is there still, the new one is not.
     static QString storeCustomDocument(DocumentKind kind, const QJsonObject& document, QString* error = nullptr,
         const QTime& time = QTime::currentTime());
     // Removes every file of the Custom folder holding the identifier, except keep: a deleted or replaced
-    // document leaves no older version behind. False at the first file that cannot be removed; removed
-    // counts the files removed.
+    // document leaves no older version behind. All or nothing: when one of the files cannot be removed
+    // the result is false and every one of them stays. removed counts the files removed.
     static bool removeCustomFilesById(
         DocumentKind kind, const QString& id, const QString& keep = QString(), int* removed = nullptr);
 

@@ -1,4 +1,5 @@
 #include "remoteclient.h"
+#include "testsupport/pinnedfile.h"
 #include "testsupport/testmain.h"
 #include "vantorprocess.h"
 
@@ -48,6 +49,8 @@ struct Kind
     const char* deleteByName;
     const char* currentName;
     QJsonObject storeError;
+    // The answer to a deletion by an identifier that no file carries, or whose files cannot be deleted.
+    QJsonObject deleteByIdError;
 };
 
 Kind kindOf(bool isSequence)
@@ -55,10 +58,12 @@ Kind kindOf(bool isSequence)
     if (isSequence)
         return { true, "sequence", "Sequence_", "SequenceId", "SequenceName", "SetSequence", "SetCurrentSequenceId",
             "SetCurrentSequenceName", "DeleteSequenceById", "DeleteSequenceByName", "GetCurrentSequenceName",
-            { { "Error", "Error sequence" }, { "ErrorIndex", 14 } } };
+            { { "Error", "Error sequence" }, { "ErrorIndex", 14 } },
+            { { "Error", "Sequence not exists" }, { "ErrorIndex", 13 } } };
     return { false, "starting list", "StartingList_", "StartingListId", "StartingListName", "SetStartingList",
         "SetCurrentStartingListId", "SetCurrentStartingListName", "DeleteStartingListById", "DeleteStartingListByName",
-        "GetCurrentStartingListName", { { "Error", "Error starting list" }, { "ErrorIndex", 16 } } };
+        "GetCurrentStartingListName", { { "Error", "Error starting list" }, { "ErrorIndex", 16 } },
+        { { "Error", "Starting list not exists" }, { "ErrorIndex", 18 } } };
 }
 
 // A valid document of the kind under the identifier and name.
@@ -117,6 +122,22 @@ bool writeCustomFile(const QString& name, const QJsonObject& document, const QDa
     return file.flush() && file.setFileTime(modified, QFileDevice::FileModificationTime);
 }
 
+// Every entry of the Custom folder, hidden ones included, with its time and content.
+QStringList customFolderState()
+{
+    QStringList state;
+    const QDir folder(customFolder());
+    for (const QFileInfo& entry :
+        folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+        QFile file(entry.absoluteFilePath());
+        const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+        state << QStringLiteral("%1 of %2: %3")
+                     .arg(entry.fileName(), entry.lastModified().toString(Qt::ISODateWithMs),
+                         QString::fromUtf8(content).simplified());
+    }
+    return state;
+}
+
 } // namespace
 
 // Sequences and starting lists stored, chosen and deleted by a remote client of the real program.
@@ -139,18 +160,28 @@ private slots:
     void storedDocumentsStayReadable();
     void readingNeverRemovesFiles_data();
     void readingNeverRemovesFiles();
+    void requestThatCannotRemoveAFileChangesNothing_data();
+    void requestThatCannotRemoveAFileChangesNothing();
 
 private:
     QJsonObject get(const QString& command);
     // The command's messages: only its acknowledgement when it succeeded.
     int run(const QString& command, const QJsonArray& data);
 
+    // The name of the document that a selection by the identifier chooses.
+    QString chosenById(const Kind& kind, const QString& id);
+
     std::unique_ptr<VantorProcess> m_vantor;
     std::unique_ptr<RemoteClient> m_client;
+    // Whether files can be pinned for the program (see TestSupport::PinnedFile), and why not.
+    bool m_canPin = false;
+    QString m_pinError;
 };
 
 void TestRemoteSequences::initTestCase()
 {
+    // The program must share the mounts through which the tests pin its files.
+    m_canPin = TestSupport::PinnedFile::isolateMounts(&m_pinError);
     m_vantor = std::make_unique<VantorProcess>();
     QVERIFY2(m_vantor->start(), qPrintable(m_vantor->output()));
     m_client = std::make_unique<RemoteClient>();
@@ -435,6 +466,85 @@ void TestRemoteSequences::readingNeverRemovesFiles()
         QCOMPARE(run(byId ? kind.deleteById : kind.deleteByName, { item }), 2);
     }
     QCOMPARE(files(), remaining);
+}
+
+QString TestRemoteSequences::chosenById(const Kind& kind, const QString& id)
+{
+    if (run(kind.selectById, { QJsonObject { { kind.idKey, id } } }) != 1)
+        return QStringLiteral("(none chosen)");
+    return get(kind.currentName).value(kind.nameKey).toString();
+}
+
+void TestRemoteSequences::requestThatCannotRemoveAFileChangesNothing_data()
+{
+    QTest::addColumn<bool>("isSequence");
+    // A store of a new document of the identifier, or a deletion by the identifier.
+    QTest::addColumn<bool>("isStore");
+    for (const bool isSequence : { true, false }) {
+        QTest::addRow("%s stored", kindOf(isSequence).name) << isSequence << true;
+        QTest::addRow("%s deleted by identifier", kindOf(isSequence).name) << isSequence << false;
+    }
+}
+
+void TestRemoteSequences::requestThatCannotRemoveAFileChangesNothing()
+{
+    QFETCH(bool, isSequence);
+    QFETCH(bool, isStore);
+    if (!m_canPin)
+        QSKIP(qPrintable(m_pinError));
+    const Kind kind = kindOf(isSequence);
+    clearCustomFolder();
+    const auto cleanup = qScopeGuard([] { clearCustomFolder(); });
+    const QString id = QStringLiteral("5E0C2A4B-0000-4000-8000-0000000000EE");
+    const QByteArray request = isStore ? RemoteClient::frame(kind.store, { documentOf(kind, id, "REMOTE NEW") })
+                                       : RemoteClient::frame(kind.deleteById, { QJsonObject { { kind.idKey, id } } });
+
+    // Three files of the identifier: the newest first in the folder's listing, the one that cannot be
+    // removed last. A request that removed in listing order would have removed two before it failed.
+    const QStringList names { "Copy A", "Copy B", "Copy C" };
+    for (int i = 0; i < names.size(); ++i)
+        QVERIFY(writeCustomFile(
+            QStringLiteral("copy%1.json").arg(i), documentOf(kind, id, names.at(i)), QDateTime::currentDateTime()));
+    const QStringList listed = QDir(customFolder()).entryList({ "*.json", "*.JSON" }, QDir::Files, QDir::NoSort);
+    QCOMPARE(listed.size(), names.size());
+    const QDateTime now = QDateTime::currentDateTime();
+    QString newest;
+    for (int i = 0; i < listed.size(); ++i) {
+        QFile file(customFolder() + '/' + listed.at(i));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(now.addSecs(-10 - 100 * i), QFileDevice::FileModificationTime));
+        if (i == 0)
+            newest = QJsonDocument::fromJson(file.readAll()).object().value(kind.nameKey).toString();
+    }
+    TestSupport::PinnedFile pinned(customFolder() + '/' + listed.last());
+    QVERIFY2(pinned.isPinned(), qPrintable(pinned.error()));
+    const QStringList before = customFolderState();
+    QCOMPARE(chosenById(kind, id), newest);
+
+    // The request is refused and the folder, and every lookup, is as before.
+    const QList<QJsonObject> messages = m_client->exchange(request);
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(RemoteClient::header(messages.at(1)).value("Type").toString(), QStringLiteral("SemaError"));
+    QCOMPARE(RemoteClient::firstData(messages.at(1)), isStore ? kind.storeError : kind.deleteByIdError);
+    QCOMPARE(customFolderState(), before);
+    QCOMPARE(chosenById(kind, id), newest);
+    for (const QString& name : names) {
+        QCOMPARE(run(kind.selectByName, { QJsonObject { { kind.nameKey, name } } }), 1);
+        QCOMPARE(get(kind.currentName).value(kind.nameKey).toString(), name);
+    }
+
+    // Once the file can be removed, the request goes through whole.
+    pinned.release();
+    QCOMPARE(m_client->exchange(request).size(), 1);
+    QCOMPARE(customFiles(kind.prefix).size(), isStore ? 1 : 0);
+    QCOMPARE(
+        QDir(customFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), isStore ? 1 : 0);
+    if (isStore)
+        QCOMPARE(chosenById(kind, id), QStringLiteral("REMOTE NEW"));
+    else
+        QCOMPARE(run(kind.selectById, { QJsonObject { { kind.idKey, id } } }), 2);
+    for (const QString& name : names)
+        QCOMPARE(run(kind.selectByName, { QJsonObject { { kind.nameKey, name } } }), 2);
 }
 
 VANTOR_TEST_CLASS(TestRemoteSequences)

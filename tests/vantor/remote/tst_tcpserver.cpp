@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -14,7 +15,9 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <fcntl.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -23,6 +26,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -146,6 +150,41 @@ private:
 
 DropLines* DropLines::s_current = nullptr;
 
+// While it lives, this process can open one descriptor more and no other: the next connection the
+// server accepts takes the last one.
+class LastDescriptor
+{
+public:
+    LastDescriptor()
+    {
+        if (::getrlimit(RLIMIT_NOFILE, &m_saved) != 0)
+            return;
+        // The lowest free descriptor is the one a new descriptor takes, and every one below is in use.
+        const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (lowestFree < 0)
+            return;
+        ::close(lowestFree);
+        rlimit lowered = m_saved;
+        lowered.rlim_cur = rlim_t(lowestFree) + 1;
+        m_lowered = ::setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~LastDescriptor() { restore(); }
+    LastDescriptor(const LastDescriptor&) = delete;
+    LastDescriptor& operator=(const LastDescriptor&) = delete;
+
+    bool isLowered() const { return m_lowered; }
+    void restore()
+    {
+        if (m_lowered)
+            ::setrlimit(RLIMIT_NOFILE, &m_saved);
+        m_lowered = false;
+    }
+
+private:
+    rlimit m_saved {};
+    bool m_lowered = false;
+};
+
 QByteArray drain(Serial& serial, int portId)
 {
     QByteArray bytes;
@@ -175,11 +214,12 @@ private slots:
     void slowReaderIsJudgedOverTime_data();
     void slowReaderIsJudgedOverTime();
     void dropsAreSummedUpInTheLog();
-    void memoryOfDroppedClientsIsGivenBack();
+    void smallMessagesDropASilentClientAndTheirMemoryIsGivenBack();
     void outputBudgetDropsTheClientsFurthestBehind();
     void immediateTextsLeaveWhileTheGuiThreadIsBusy();
     void batchedTextsLeaveWhenTheBatchEnds();
     void clientsSendWithoutDelay();
+    void clientThatCannotBeAnsweredIsClosedUnread();
     void failedListenIsReported();
 
 private:
@@ -436,7 +476,7 @@ void TestTcpServer::dropsAreSummedUpInTheLog()
     QCOMPARE(log.lines().size(), 2);
 }
 
-void TestTcpServer::memoryOfDroppedClientsIsGivenBack()
+void TestTcpServer::smallMessagesDropASilentClientAndTheirMemoryIsGivenBack()
 {
     qint64 now = 0;
     m_serial->setClockForTesting([&now]() { return now; });
@@ -447,13 +487,18 @@ void TestTcpServer::memoryOfDroppedClientsIsGivenBack()
 #endif
     const qint64 before = VantorProcess::residentKiB(QCoreApplication::applicationPid());
 
-    // Many small messages wait for a client that does not read: tens of MiB in small pieces.
-    const QString text = QStringLiteral("\t{\"Data\":[{\"VersionNumber\":\"1.0.0\"}],\"Header\":{}}\x02");
+    // Many small messages wait for a client that does not read. Their text is less than a client may
+    // leave unsent, but what holds each message waiting is many times its text: tens of MiB in small
+    // pieces, which count against the client as they cost.
+    const QString text = QStringLiteral("\t{\"Data\":[100]}\x02");
+    QCOMPARE(text.size(), 16);
     const int messages = 200000;
+    QVERIFY(qint64(messages) * text.size() < SocketThread::kMaxUnsentBytes);
     for (int i = 0; i < messages; ++i)
         m_serial->serialOutText(31, 0, text, Serial::Delivery::Immediate);
     const qint64 held = m_serial->heldOutputBytes();
     QVERIFY2(held > messages / 2 * OutgoingMessage::costOf(text.size()), qPrintable(QString::number(held)));
+    QVERIFY(held < Serial::kOutputBudgetBytes); // the client's own limit drops it, not the budget of all
     const qint64 most = VantorProcess::residentKiB(QCoreApplication::applicationPid());
     QVERIFY2(most - before > held / 2048, qPrintable(QStringLiteral("%1 KiB, then %2 KiB").arg(before).arg(most)));
 
@@ -600,6 +645,46 @@ void TestTcpServer::clientsSendWithoutDelay()
     const QList<QTcpSocket*> sockets = m_serial->findChildren<QTcpSocket*>();
     QCOMPARE(sockets.size(), 1);
     QCOMPARE(sockets.at(0)->socketOption(QAbstractSocket::LowDelayOption).toInt(), 1);
+}
+
+void TestTcpServer::clientThatCannotBeAnsweredIsClosedUnread()
+{
+    // A client connects when the server has one descriptor left: enough to accept the connection,
+    // none for the descriptor its output is written through. It sends a request at once.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QVERIFY(fd >= 0);
+    const auto closeClient = qScopeGuard([fd]() { ::close(fd); });
+    LastDescriptor lastDescriptor;
+    QVERIFY(lastDescriptor.isLowered());
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(Serial::kPort);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QCOMPARE(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const QByteArray request = "\t{\"Data\":[{\"BibNumber\":42}],\"Header\":{\"ID\":\"once\",\"Section\":"
+                               "\"SetBibNumber\",\"Type\":\"Sema\"}}\x02";
+    QCOMPARE(::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL), ssize_t(request.size()));
+
+    // The server closes the connection as soon as it comes, and says so; nothing of the request
+    // reaches the command server, so nothing of it runs unanswered.
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(QStringLiteral(
+            "^TCP client closed at once, unread: no descriptor could be made for its output \\(.+\\)$")));
+    const auto closedByServer = [fd]() {
+        char buffer[256];
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    };
+    QTRY_VERIFY(closedByServer());
+    lastDescriptor.restore();
+    QCOMPARE(m_serial->clientCount(), 0);
+    QCOMPARE(m_serial->noticeQueue().size(), 0);
+    QCOMPARE(m_serial->heldInputBytes(), qint64(0));
+
+    // With descriptors to spare, the next client is served.
+    QVERIFY(connectClients(1));
+    m_serial->serialOutText(31, 0, QStringLiteral("served"));
+    QTRY_COMPARE(m_clients[0]->received, QByteArray("served"));
 }
 
 void TestTcpServer::failedListenIsReported()

@@ -1,12 +1,14 @@
 #include "sequence/filesystemproxymodel.h"
 #include "sequence/indentedjson.h"
 #include "sequence/sema.h"
+#include "testsupport/pinnedfile.h"
 #include "testsupport/testmain.h"
 #include "time/datetime.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -41,6 +43,64 @@ QJsonObject startingList(const QString& name, const QString& id, const QJsonArra
     return { { "StartingListName", name }, { "StartingListId", id }, { "StartingList", entries } };
 }
 
+QString compact(const QJsonDocument& document) { return QString::fromUtf8(document.toJson(QJsonDocument::Compact)); }
+
+bool isSequenceKind(FileSystemProxyModel::DocumentKind kind)
+{
+    return kind == FileSystemProxyModel::DocumentKind::Sequence;
+}
+
+QJsonDocument findById(FileSystemProxyModel::DocumentKind kind, const QString& id)
+{
+    return isSequenceKind(kind) ? FileSystemProxyModel::findSequenceDocumentById(id)
+                                : FileSystemProxyModel::findStartingListDocumentById(id);
+}
+
+QJsonDocument findByName(FileSystemProxyModel::DocumentKind kind, const QString& name)
+{
+    return isSequenceKind(kind) ? FileSystemProxyModel::findSequenceDocumentByName(name)
+                                : FileSystemProxyModel::findStartingListDocumentByName(name);
+}
+
+QString fileByName(FileSystemProxyModel::DocumentKind kind, const QString& name)
+{
+    return QFileInfo(isSequenceKind(kind) ? FileSystemProxyModel::findCustomSequenceFileByName(name)
+                                          : FileSystemProxyModel::findCustomStartingListFileByName(name))
+        .fileName();
+}
+
+// Every entry of the Custom folder, hidden ones included.
+QStringList customEntries()
+{
+    return QDir(FileSystemProxyModel::getCustomFolderPath())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Everything the store shows of the Custom folder for one kind of document: every entry of the folder
+// with its time and content, and what each lookup finds.
+QStringList storeView(FileSystemProxyModel::DocumentKind kind, const QString& id, const QStringList& names)
+{
+    QStringList view;
+    for (const QString& name : customEntries()) {
+        QFile file(custom(name));
+        const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+        view << QStringLiteral("file %1 of %2: %3")
+                    .arg(name, QFileInfo(file).lastModified().toString(Qt::ISODateWithMs),
+                        QString::fromUtf8(content).simplified());
+    }
+    view << "by id: " + compact(findById(kind, id));
+    for (const QString& name : names) {
+        view << QStringLiteral("by name %1: %2").arg(name, compact(findByName(kind, name)));
+        view << QStringLiteral("file by name %1: %2").arg(name, fileByName(kind, name));
+    }
+    QStringList all;
+    for (const QJsonDocument& document : FileSystemProxyModel::loadAllDocuments())
+        all << compact(document);
+    all.sort();
+    view << "all: " + all.join(QLatin1Char(' '));
+    return view;
+}
+
 } // namespace
 
 // The file store of sequence and starting-list documents, and starting lists becoming active.
@@ -57,6 +117,8 @@ private slots:
     void invokablesReadTheFiles();
     void storeKeepsDocumentsOfTheSameSecond();
     void storeReportsFailure();
+    void filesOfAnIdentifierGoAllOrNone_data();
+    void filesOfAnIdentifierGoAllOrNone();
     void indentedSizeIsKnownBeforeWriting_data();
     void indentedSizeIsKnownBeforeWriting();
     void startingListErrors_data();
@@ -80,7 +142,6 @@ void TestSequenceFiles::customFolderComesBeforeUsb()
     writeJson(custom("a.json"), sequence("Internal", "same"));
     QCOMPARE(FileSystemProxyModel::findSequenceDocumentById("same").object().value("SequenceName").toString(),
         QStringLiteral("Internal"));
-    QCOMPARE(FileSystemProxyModel::findCustomSequenceFileById("same"), custom("a.json"));
     QCOMPARE(FileSystemProxyModel::findSequenceDocumentByName("From USB").object().value("SequenceId").toString(),
         QStringLiteral("same"));
     QVERIFY(FileSystemProxyModel::findCustomSequenceFileByName("From USB").isEmpty());
@@ -98,18 +159,18 @@ void TestSequenceFiles::customFolderComesBeforeUsb()
 void TestSequenceFiles::findersNeedBothKeysAndExactText()
 {
     writeJson(custom("noname.json"), QJsonObject { { "SequenceId", "only-id" } });
-    QVERIFY(FileSystemProxyModel::findCustomSequenceFileById("only-id").isEmpty());
     QVERIFY(FileSystemProxyModel::findSequenceDocumentById("only-id").isEmpty());
     QVERIFY(!FileSystemProxyModel::loadSequenceDocument(custom("noname.json")).isEmpty());
 
     writeJson(custom("Case.JSON"), startingList("List", "AbC", {}));
-    QCOMPARE(FileSystemProxyModel::findCustomStartingListFileById("AbC"), custom("Case.JSON"));
-    QVERIFY(FileSystemProxyModel::findCustomStartingListFileById("abc").isEmpty());
+    QCOMPARE(FileSystemProxyModel::findStartingListDocumentById("AbC").object().value("StartingListName").toString(),
+        QStringLiteral("List"));
+    QVERIFY(FileSystemProxyModel::findStartingListDocumentById("abc").isEmpty());
     QCOMPARE(FileSystemProxyModel::findCustomStartingListFileByName("List"), custom("Case.JSON"));
     QVERIFY(FileSystemProxyModel::findCustomSequenceFileByName("List").isEmpty());
 
     QDir(FileSystemProxyModel::getCustomFolderPath()).removeRecursively();
-    QVERIFY(FileSystemProxyModel::findCustomStartingListFileById("AbC").isEmpty());
+    QVERIFY(FileSystemProxyModel::findCustomStartingListFileByName("List").isEmpty());
 }
 
 void TestSequenceFiles::loadAllDocumentsSkipsEmptyAndBrokenFiles()
@@ -194,6 +255,87 @@ void TestSequenceFiles::storeReportsFailure()
     QVERIFY(path.isEmpty());
     QVERIFY(!error.isEmpty());
     QFile::remove(FileSystemProxyModel::getCustomFolderPath());
+}
+
+void TestSequenceFiles::filesOfAnIdentifierGoAllOrNone_data()
+{
+    QTest::addColumn<bool>("isSequence");
+    // A store of a new document of the identifier, or a removal of the identifier.
+    QTest::addColumn<bool>("isStore");
+    QTest::newRow("sequence stored") << true << true;
+    QTest::newRow("sequence removed") << true << false;
+    QTest::newRow("starting list stored") << false << true;
+    QTest::newRow("starting list removed") << false << false;
+}
+
+void TestSequenceFiles::filesOfAnIdentifierGoAllOrNone()
+{
+    QFETCH(bool, isSequence);
+    QFETCH(bool, isStore);
+    const auto kind
+        = isSequence ? FileSystemProxyModel::DocumentKind::Sequence : FileSystemProxyModel::DocumentKind::StartingList;
+    const auto document = [isSequence](const QString& name, const QString& id) {
+        return isSequence ? sequence(name, id) : startingList(name, id, { QJsonObject { { "BibNumber", 1 } } });
+    };
+    // The request; a store names the file it wrote in newFile.
+    const auto storeOrRemove = [&](QString* newFile) {
+        if (isStore) {
+            *newFile = FileSystemProxyModel::storeCustomDocument(kind, document("New", "shared"));
+            return !newFile->isEmpty();
+        }
+        int removed = -1;
+        const bool done = FileSystemProxyModel::removeCustomFilesById(kind, "shared", QString(), &removed);
+        return done && removed == 3;
+    };
+
+    // Three files of one identifier (copies the user made, or stores of other clients) and a document
+    // of another identifier.
+    const QStringList names { "First", "Second", "Third" };
+    for (int i = 0; i < names.size(); ++i)
+        writeJson(custom(QStringLiteral("copy%1.json").arg(i)), document(names.at(i), "shared"));
+    writeJson(custom("other.json"), document("Other", "other"));
+    // The newest comes first in the listing and the one that cannot be removed last: a request that
+    // removed in listing order would have removed the newest two before it found out.
+    QStringList listed = FileSystemProxyModel::listDocumentFiles(FileSystemProxyModel::getCustomFolderPath());
+    listed.removeOne(custom("other.json"));
+    QCOMPARE(listed.size(), names.size());
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 0; i < listed.size(); ++i) {
+        QFile file(listed.at(i));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(now.addSecs(-10 - 100 * i), QFileDevice::FileModificationTime));
+    }
+    TestSupport::PinnedFile pinned(listed.last());
+    if (!pinned.isPinned())
+        QSKIP(qPrintable(pinned.error()));
+    const QStringList lookups = names + QStringList { "New", "Other" };
+    const QStringList before = storeView(kind, "shared", lookups);
+    QCOMPARE(findById(kind, "shared"), FileSystemProxyModel::readJsonDocument(listed.first()));
+
+    // One file cannot be removed: nothing changes, as every lookup sees it, and the log tells why.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot remove .*/copy\\d\\.json"));
+    if (isStore)
+        QTest::ignoreMessage(QtWarningMsg, "Document not stored: cannot remove an older file of shared");
+    QString newFile;
+    QVERIFY(!storeOrRemove(&newFile));
+    QCOMPARE(storeView(kind, "shared", lookups), before);
+
+    // Once it can, the request goes through whole: the new document is all there is of the identifier.
+    pinned.release();
+    QVERIFY(storeOrRemove(&newFile));
+    QStringList entries { "other.json" };
+    if (isStore)
+        entries << QFileInfo(newFile).fileName();
+    entries.sort();
+    QCOMPARE(customEntries(), entries);
+    const QJsonDocument stored = isStore ? QJsonDocument(document("New", "shared")) : QJsonDocument();
+    QCOMPARE(findById(kind, "shared"), stored);
+    QCOMPARE(findByName(kind, "New"), stored);
+    for (const QString& name : names) {
+        QVERIFY(findByName(kind, name).isEmpty());
+        QVERIFY(fileByName(kind, name).isEmpty());
+    }
+    QCOMPARE(findByName(kind, "Other"), QJsonDocument(document("Other", "other")));
 }
 
 void TestSequenceFiles::indentedSizeIsKnownBeforeWriting_data()
