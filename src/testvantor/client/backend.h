@@ -118,11 +118,15 @@ public:
     Q_INVOKABLE void deleteStartingListById(const QString& startingListId);
     Q_INVOKABLE void deleteStartingListByName(const QString& startingListName);
     Q_INVOKABLE void setNetwork(const QString& networkName, const QString& password);
-    Q_INVOKABLE void setSettings(int language, int dateFormat, int timeFormat, int visualizationMode,
-        bool isHighContrast, bool isTapHandlerEnabled, bool isShowTimeOfDay, bool isCheckFalseStart,
-        bool isGenerateStart, int offMode, bool isSkipOutOfWindow, bool isRestartWithNextMinute, int delayFalseStart,
-        int outputSoundVolume, int displayboardMode, int powerSaveTime, int brightnessMode, int brightness,
-        int displayboardTimeColor);
+    // Every setting given a value is sent; one without (an invalid or null variant) is left out, and
+    // Vantor keeps it as it is. Numbers are sent as integers, the flags as truth values.
+    Q_INVOKABLE void setSettings(const QVariant& language, const QVariant& dateFormat, const QVariant& timeFormat,
+        const QVariant& visualizationMode, const QVariant& isHighContrast, const QVariant& isTapHandlerEnabled,
+        const QVariant& isShowTimeOfDay, const QVariant& isCheckFalseStart, const QVariant& isGenerateStart,
+        const QVariant& offMode, const QVariant& isSkipOutOfWindow, const QVariant& isRestartWithNextMinute,
+        const QVariant& delayFalseStart, const QVariant& outputSoundVolume, const QVariant& displayboardMode,
+        const QVariant& powerSaveTime, const QVariant& brightnessMode, const QVariant& brightness,
+        const QVariant& displayboardTimeColor);
     Q_INVOKABLE void setGPSEnabled(bool isEnabled);
     Q_INVOKABLE void setGPSSyncMode(int gpsSyncMode);
     Q_INVOKABLE void setGPSTimeZoneShift(int gpsTimeZoneShift);
