@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <poll.h>
+
 namespace {
 
 QJsonArray answer(const char* key, const QJsonValue& value) { return QJsonArray { QJsonObject { { key, value } } }; }
@@ -33,6 +35,8 @@ private slots:
     void oneRequestAtATime();
     void replyTimeoutDiscardsTheQueue();
     void lateAcknowledgementAfterTimeout();
+    void acknowledgementUnreadWhenTheTimerFires_data();
+    void acknowledgementUnreadWhenTheTimerFires();
     void sendWithoutConnectionIsDropped();
     void sendTextOvertakesWaitingRequests();
 
@@ -186,6 +190,49 @@ void TestMessageDiscipline::lateAcknowledgementAfterTimeout()
     QTest::qWait(100);
     QCOMPARE(errors.count(), 1);
     QVERIFY(client.backend.requestQueue().isEmpty());
+}
+
+void TestMessageDiscipline::acknowledgementUnreadWhenTheTimerFires_data()
+{
+    QTest::addColumn<int>("requests");
+    QTest::newRow("the last request") << 1;
+    QTest::newRow("another request waiting") << 2;
+}
+
+void TestMessageDiscipline::acknowledgementUnreadWhenTheTimerFires()
+{
+    // The window's thread was held up (a large answer) while the acknowledgement arrived: it waits in
+    // the socket, unread, when the reply timer fires. It counts; no error is reported.
+    QFETCH(int, requests);
+    ClientFixture client;
+    QVERIFY(client.connect());
+    QSignalSpy errors(&client.backend, &Backend::someError);
+    client.backend.getStatus();
+    if (requests > 1)
+        client.backend.getSettings();
+    QVERIFY(client.server.waitForRequests(1));
+    client.server.acknowledge(client.server.requests().at(0).id);
+    // Without running the event loop: the bytes are in the system's buffer of the client's socket.
+    pollfd socket { int(client.backend.clientStuff()->socket()->socketDescriptor()), POLLIN, 0 };
+    QCOMPARE(::poll(&socket, 1, 5000), 1);
+    QCOMPARE(client.backend.requestQueue().size(), requests);
+    client.backend.onReplyTimeout();
+    QCOMPARE(errors.count(), 0);
+    QCOMPARE(client.backend.requestQueue().size(), requests - 1);
+    if (requests > 1) {
+        QVERIFY(client.server.waitForRequests(2));
+        QCOMPARE(client.server.requests().at(1).section, QStringLiteral("GetSettings"));
+        QCOMPARE(client.backend.currentRequestId(), client.server.requests().at(1).id);
+    }
+
+    // The timer firing again with nothing arrived is a time-out, as always.
+    if (requests > 1) {
+        client.backend.onReplyTimeout();
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("Error sending request"));
+        QVERIFY(client.backend.requestQueue().isEmpty());
+    }
+    QVERIFY(client.backend.currentStatus());
 }
 
 void TestMessageDiscipline::sendWithoutConnectionIsDropped()

@@ -195,8 +195,19 @@ void Backend::handleAcknowledgement(const QString& id)
 
 void Backend::onReplyTimeout()
 {
+    // The acknowledgement may have arrived unread: while the window's thread was busy (a large
+    // answer), the timer's turn can come before the socket's. What has arrived is read first.
+    QString waitingFor;
     {
         QMutexLocker locker(&m_sendMutex);
+        waitingFor = m_currentRequestId;
+    }
+    m_clientStuff->readArrived();
+    {
+        QMutexLocker locker(&m_sendMutex);
+        // Acknowledged meanwhile: the queue is empty, or the next request has gone out.
+        if (m_requestQueue.isEmpty() || m_currentRequestId != waitingFor)
+            return;
         m_requestQueue.clear();
     }
     // Emitted after the queue is empty, so that a request made in reaction goes out at once.
