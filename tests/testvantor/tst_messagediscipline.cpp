@@ -18,6 +18,24 @@ QByteArray versionFrame(const QString& version)
         QStringLiteral("Sema"), QStringLiteral("GetVersionNumber"), answer("VersionNumber", version));
 }
 
+// The answer to GetAllSequences as Vantor sends it for count stored sequences of about 1.2 MB each.
+QByteArray sequencesAnswer(int count)
+{
+    QJsonArray intervals;
+    for (int i = 0; i < 20000; ++i) {
+        intervals.append(QJsonObject {
+            { "Time", -1000000 + i }, { "Color", 1 + i % 3 }, { "Sound", 1 }, { "IsFalseStartWindow", false } });
+    }
+    QJsonArray stored;
+    for (int i = 0; i < count; ++i) {
+        const QJsonObject sequence { { "SequenceId", QStringLiteral("L-%1").arg(i) },
+            { "SequenceName", QStringLiteral("Large %1").arg(i) }, { "Sequence", intervals } };
+        stored.append(QString::fromUtf8(QJsonDocument(sequence).toJson(QJsonDocument::Compact)));
+    }
+    return FakeServer::frame(
+        QStringLiteral("Sema"), QStringLiteral("GetAllSequences"), QJsonArray { QJsonObject { { "Sequences", stored } } });
+}
+
 } // namespace
 
 // The message discipline of TestVantor: its envelope, one request on the wire at a time until its
@@ -50,6 +68,7 @@ private slots:
     void bytesOutsideFramesDoNotAccumulate();
     void oversizedFrameIsDropped();
     void largeAnswerIsRead();
+    void largeAnswerIsReadAside();
     void repeatedKeysAreRefused();
     void closedConnectionReleasesWaitingRequests();
     void handlerThatRunsTheEventLoop();
@@ -411,29 +430,55 @@ void TestMessageDiscipline::largeAnswerIsRead()
     Backend backend;
     QSignalSpy sequences(&backend, &Backend::sequencesResultsDone);
     QSignalSpy errors(&backend, &Backend::someError);
-    QJsonArray intervals;
-    for (int i = 0; i < 20000; ++i) {
-        intervals.append(QJsonObject {
-            { "Time", -1000000 + i }, { "Color", 1 + i % 3 }, { "Sound", 1 }, { "IsFalseStartWindow", false } });
-    }
-    QJsonArray stored;
-    for (int i = 0; i < 18; ++i) {
-        const QJsonObject sequence { { "SequenceId", QStringLiteral("L-%1").arg(i) },
-            { "SequenceName", QStringLiteral("Large %1").arg(i) }, { "Sequence", intervals } };
-        stored.append(QString::fromUtf8(QJsonDocument(sequence).toJson(QJsonDocument::Compact)));
-    }
-    const QByteArray answer = FakeServer::frame(
-        QStringLiteral("Sema"), QStringLiteral("GetAllSequences"), QJsonArray { QJsonObject { { "Sequences", stored } } });
+    const QByteArray answer = sequencesAnswer(18);
     QVERIFY(answer.size() > 20 * 1024 * 1024);
     constexpr int kPiece = 64 * 1024;
     for (int offset = 0; offset < answer.size(); offset += kPiece)
         backend.receivedSomething(answer.mid(offset, kPiece));
+    // Read aside; a wait that only a hang exceeds.
+    QVERIFY(QTest::qWaitFor([&] { return !sequences.isEmpty() || !errors.isEmpty(); }, 120000));
     QVERIFY2(errors.isEmpty(), qPrintable(errors.value(0).value(0).toString()));
     QCOMPARE(sequences.count(), 1);
     const QVariantList list = sequences.at(0).at(0).toList();
     QCOMPARE(list.size(), 18);
     QCOMPARE(list.at(17).toMap().value("SequenceId").toString(), QStringLiteral("L-17"));
     QVERIFY(backend.receiveBuffer().isEmpty());
+}
+
+void TestMessageDiscipline::largeAnswerIsReadAside()
+{
+    // A large answer is parsed off the window's thread: the arrival that brings it returns at once.
+    // The acknowledgement that came behind it lets the next request go at once; the answers behind
+    // it wait for it and follow in their order.
+    ClientFixture client;
+    QVERIFY(client.connect());
+    QStringList seen;
+    connect(&client.backend, &Backend::sequencesResultsDone, this,
+        [&](const QVariantList& list) { seen << QStringLiteral("%1 sequences").arg(list.size()); });
+    connect(&client.backend, &Backend::versionNumber, this, [&](const QString& version) { seen << version; });
+    connect(&client.backend, &Backend::someError, this, [&](const QString& error) { seen << error; });
+    client.backend.getAllSequences();
+    client.backend.getVersionNumber();
+    client.backend.getRepetitionTimes();
+    QVERIFY(client.server.waitForRequests(1));
+    client.server.acknowledge(client.server.requests().at(0).id);
+    QVERIFY(client.server.waitForRequests(2));
+    const QString versionId = client.server.requests().at(1).id;
+    const QByteArray answer = sequencesAnswer(3);
+    QVERIFY(answer.size() > Backend::kLargeFrameBytes);
+
+    client.backend.receivedSomething(answer + FakeServer::frame(QStringLiteral("SemaACK"), QString(), {}, versionId)
+        + versionFrame(QStringLiteral("1.2.34")));
+    QCOMPARE(seen, QStringList());
+    QCOMPARE(client.backend.requestQueue().size(), 1);
+    QVERIFY(client.server.waitForRequests(3));
+    QCOMPARE(client.server.requests().at(2).section, QStringLiteral("GetRepetitionTimes"));
+
+    QVERIFY(QTest::qWaitFor([&] { return seen.size() == 2; }, 120000));
+    QCOMPARE(seen, (QStringList { "3 sequences", "1.2.34" }));
+    // Later messages, with nothing left to wait for, are dispatched at once.
+    client.backend.receivedSomething(versionFrame(QStringLiteral("1.2.35")));
+    QCOMPARE(seen.last(), QStringLiteral("1.2.35"));
 }
 
 void TestMessageDiscipline::repeatedKeysAreRefused()
