@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QString>
 
+#include <cstring>
 #include <vector>
 
 namespace Vl::Common {
@@ -32,6 +33,13 @@ int hexDigit(char c)
 // The text is decoded as the parser decodes it, so that keys compare as the parser compares them.
 QString readString(const QByteArray& json, int& pos)
 {
+    // Most keys hold no escape: they are decoded in one go.
+    const int close = json.indexOf('"', pos + 1);
+    if (close >= 0 && !std::memchr(json.constData() + pos + 1, '\\', size_t(close - pos - 1))) {
+        const QString plain = QString::fromUtf8(json.constData() + pos + 1, close - pos - 1);
+        pos = close;
+        return plain;
+    }
     QString text;
     QByteArray run; // raw UTF-8 bytes not decoded yet
     const int size = json.size();
@@ -82,6 +90,20 @@ QString readString(const QByteArray& json, int& pos)
     return text + QString::fromUtf8(run);
 }
 
+// Moves pos from the quote that opens a string to its closing quote (or the end), as readString
+// does, without decoding it.
+void skipString(const QByteArray& json, int& pos)
+{
+    const int size = json.size();
+    const char* const text = json.constData();
+    for (++pos; pos < size; ++pos) {
+        if (text[pos] == '"')
+            break;
+        if (text[pos] == '\\')
+            ++pos;
+    }
+}
+
 } // namespace
 
 bool JsonTextScreen::isSafeToParse(const QByteArray& json)
@@ -110,9 +132,12 @@ bool JsonTextScreen::isSafeToParse(const QByteArray& json)
                 levels.back().expectsKey = false;
             break;
         case '"': {
-            const QString text = readString(json, pos);
-            if (levels.empty() || !levels.back().isObject || !levels.back().expectsKey)
+            // Only keys are compared; the other strings (a message's large texts) are passed over.
+            if (levels.empty() || !levels.back().isObject || !levels.back().expectsKey) {
+                skipString(json, pos);
                 break;
+            }
+            const QString text = readString(json, pos);
             Level& level = levels.back();
             if (level.keys.contains(text))
                 return false;

@@ -62,6 +62,12 @@ const QMap<QString, Call>& calls()
             [](Backend& b) {
                 b.setSettings(1, 0, 1, 5, true, false, true, false, true, 3, false, true, 7, 40, 1, 10, 0, 80, 4);
             } },
+        { "setSettingsLeavingSomeOut",
+            [](Backend& b) {
+                // The window's numbers come as doubles; undefined and null leave their settings out.
+                b.setSettings(QVariant(), 0.0, 1.0, QVariant::fromValue(nullptr), false, false, true, false, true,
+                    QVariant(), false, true, 0.0, 40.0, 1.0, 10.0, 0.0, QVariant(), QVariant::fromValue(nullptr));
+            } },
         { "setGPSEnabled", [](Backend& b) { b.setGPSEnabled(true); } },
         { "setGPSSyncMode", [](Backend& b) { b.setGPSSyncMode(2); } },
         { "setGPSTimeZoneShift", [](Backend& b) { b.setGPSTimeZoneShift(-210); } },
@@ -181,6 +187,13 @@ void TestClientRequests::requests_data()
         "IsGenerateStart":true,"OffMode":3,"IsSkipOutOfWindow":false,"IsRestartWithNextMinute":true,
         "DelayFalseStart":7,"OutputSoundVolume":40,"DisplayboardMode":1,"PowerSaveTime":10,"BrightnessMode":0,
         "Brightness":80,"DisplayboardTimeColor":4})");
+    QTest::newRow("setSettings leaving out the settings without a value")
+        << "setSettingsLeavingSomeOut"
+        << "SetSettings"
+        << object(R"({"DateFormat":0,"TimeFormat":1,"IsHighContrast":false,"IsTapHandlerEnabled":false,
+        "IsShowTimeOfDay":true,"IsCheckFalseStart":false,"IsGenerateStart":true,"IsSkipOutOfWindow":false,
+        "IsRestartWithNextMinute":true,"DelayFalseStart":0,"OutputSoundVolume":40,"DisplayboardMode":1,
+        "PowerSaveTime":10,"BrightnessMode":0})");
     QTest::newRow("setGPSEnabled") << "setGPSEnabled"
                                    << "SetGPSEnabled" << object(R"({"IsEnabled":true})");
     QTest::newRow("setGPSSyncMode") << "setGPSSyncMode"

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <poll.h>
+
 namespace {
 
 QJsonArray answer(const char* key, const QJsonValue& value) { return QJsonArray { QJsonObject { { key, value } } }; }
@@ -14,6 +16,24 @@ QByteArray versionFrame(const QString& version)
 {
     return FakeServer::frame(
         QStringLiteral("Sema"), QStringLiteral("GetVersionNumber"), answer("VersionNumber", version));
+}
+
+// The answer to GetAllSequences as Vantor sends it for count stored sequences of about 1.2 MB each.
+QByteArray sequencesAnswer(int count)
+{
+    QJsonArray intervals;
+    for (int i = 0; i < 20000; ++i) {
+        intervals.append(QJsonObject {
+            { "Time", -1000000 + i }, { "Color", 1 + i % 3 }, { "Sound", 1 }, { "IsFalseStartWindow", false } });
+    }
+    QJsonArray stored;
+    for (int i = 0; i < count; ++i) {
+        const QJsonObject sequence { { "SequenceId", QStringLiteral("L-%1").arg(i) },
+            { "SequenceName", QStringLiteral("Large %1").arg(i) }, { "Sequence", intervals } };
+        stored.append(QString::fromUtf8(QJsonDocument(sequence).toJson(QJsonDocument::Compact)));
+    }
+    return FakeServer::frame(
+        QStringLiteral("Sema"), QStringLiteral("GetAllSequences"), QJsonArray { QJsonObject { { "Sequences", stored } } });
 }
 
 } // namespace
@@ -33,6 +53,8 @@ private slots:
     void oneRequestAtATime();
     void replyTimeoutDiscardsTheQueue();
     void lateAcknowledgementAfterTimeout();
+    void acknowledgementUnreadWhenTheTimerFires_data();
+    void acknowledgementUnreadWhenTheTimerFires();
     void sendWithoutConnectionIsDropped();
     void sendTextOvertakesWaitingRequests();
 
@@ -46,6 +68,7 @@ private slots:
     void bytesOutsideFramesDoNotAccumulate();
     void oversizedFrameIsDropped();
     void largeAnswerIsRead();
+    void largeAnswerIsReadAside();
     void repeatedKeysAreRefused();
     void closedConnectionReleasesWaitingRequests();
     void handlerThatRunsTheEventLoop();
@@ -186,6 +209,49 @@ void TestMessageDiscipline::lateAcknowledgementAfterTimeout()
     QTest::qWait(100);
     QCOMPARE(errors.count(), 1);
     QVERIFY(client.backend.requestQueue().isEmpty());
+}
+
+void TestMessageDiscipline::acknowledgementUnreadWhenTheTimerFires_data()
+{
+    QTest::addColumn<int>("requests");
+    QTest::newRow("the last request") << 1;
+    QTest::newRow("another request waiting") << 2;
+}
+
+void TestMessageDiscipline::acknowledgementUnreadWhenTheTimerFires()
+{
+    // The window's thread was held up (a large answer) while the acknowledgement arrived: it waits in
+    // the socket, unread, when the reply timer fires. It counts; no error is reported.
+    QFETCH(int, requests);
+    ClientFixture client;
+    QVERIFY(client.connect());
+    QSignalSpy errors(&client.backend, &Backend::someError);
+    client.backend.getStatus();
+    if (requests > 1)
+        client.backend.getSettings();
+    QVERIFY(client.server.waitForRequests(1));
+    client.server.acknowledge(client.server.requests().at(0).id);
+    // Without running the event loop: the bytes are in the system's buffer of the client's socket.
+    pollfd socket { int(client.backend.clientStuff()->socket()->socketDescriptor()), POLLIN, 0 };
+    QCOMPARE(::poll(&socket, 1, 5000), 1);
+    QCOMPARE(client.backend.requestQueue().size(), requests);
+    client.backend.onReplyTimeout();
+    QCOMPARE(errors.count(), 0);
+    QCOMPARE(client.backend.requestQueue().size(), requests - 1);
+    if (requests > 1) {
+        QVERIFY(client.server.waitForRequests(2));
+        QCOMPARE(client.server.requests().at(1).section, QStringLiteral("GetSettings"));
+        QCOMPARE(client.backend.currentRequestId(), client.server.requests().at(1).id);
+    }
+
+    // The timer firing again with nothing arrived is a time-out, as always.
+    if (requests > 1) {
+        client.backend.onReplyTimeout();
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("Error sending request"));
+        QVERIFY(client.backend.requestQueue().isEmpty());
+    }
+    QVERIFY(client.backend.currentStatus());
 }
 
 void TestMessageDiscipline::sendWithoutConnectionIsDropped()
@@ -364,29 +430,55 @@ void TestMessageDiscipline::largeAnswerIsRead()
     Backend backend;
     QSignalSpy sequences(&backend, &Backend::sequencesResultsDone);
     QSignalSpy errors(&backend, &Backend::someError);
-    QJsonArray intervals;
-    for (int i = 0; i < 20000; ++i) {
-        intervals.append(QJsonObject {
-            { "Time", -1000000 + i }, { "Color", 1 + i % 3 }, { "Sound", 1 }, { "IsFalseStartWindow", false } });
-    }
-    QJsonArray stored;
-    for (int i = 0; i < 18; ++i) {
-        const QJsonObject sequence { { "SequenceId", QStringLiteral("L-%1").arg(i) },
-            { "SequenceName", QStringLiteral("Large %1").arg(i) }, { "Sequence", intervals } };
-        stored.append(QString::fromUtf8(QJsonDocument(sequence).toJson(QJsonDocument::Compact)));
-    }
-    const QByteArray answer = FakeServer::frame(
-        QStringLiteral("Sema"), QStringLiteral("GetAllSequences"), QJsonArray { QJsonObject { { "Sequences", stored } } });
+    const QByteArray answer = sequencesAnswer(18);
     QVERIFY(answer.size() > 20 * 1024 * 1024);
     constexpr int kPiece = 64 * 1024;
     for (int offset = 0; offset < answer.size(); offset += kPiece)
         backend.receivedSomething(answer.mid(offset, kPiece));
+    // Read aside; a wait that only a hang exceeds.
+    QVERIFY(QTest::qWaitFor([&] { return !sequences.isEmpty() || !errors.isEmpty(); }, 120000));
     QVERIFY2(errors.isEmpty(), qPrintable(errors.value(0).value(0).toString()));
     QCOMPARE(sequences.count(), 1);
     const QVariantList list = sequences.at(0).at(0).toList();
     QCOMPARE(list.size(), 18);
     QCOMPARE(list.at(17).toMap().value("SequenceId").toString(), QStringLiteral("L-17"));
     QVERIFY(backend.receiveBuffer().isEmpty());
+}
+
+void TestMessageDiscipline::largeAnswerIsReadAside()
+{
+    // A large answer is parsed off the window's thread: the arrival that brings it returns at once.
+    // The acknowledgement that came behind it lets the next request go at once; the answers behind
+    // it wait for it and follow in their order.
+    ClientFixture client;
+    QVERIFY(client.connect());
+    QStringList seen;
+    connect(&client.backend, &Backend::sequencesResultsDone, this,
+        [&](const QVariantList& list) { seen << QStringLiteral("%1 sequences").arg(list.size()); });
+    connect(&client.backend, &Backend::versionNumber, this, [&](const QString& version) { seen << version; });
+    connect(&client.backend, &Backend::someError, this, [&](const QString& error) { seen << error; });
+    client.backend.getAllSequences();
+    client.backend.getVersionNumber();
+    client.backend.getRepetitionTimes();
+    QVERIFY(client.server.waitForRequests(1));
+    client.server.acknowledge(client.server.requests().at(0).id);
+    QVERIFY(client.server.waitForRequests(2));
+    const QString versionId = client.server.requests().at(1).id;
+    const QByteArray answer = sequencesAnswer(3);
+    QVERIFY(answer.size() > Backend::kLargeFrameBytes);
+
+    client.backend.receivedSomething(answer + FakeServer::frame(QStringLiteral("SemaACK"), QString(), {}, versionId)
+        + versionFrame(QStringLiteral("1.2.34")));
+    QCOMPARE(seen, QStringList());
+    QCOMPARE(client.backend.requestQueue().size(), 1);
+    QVERIFY(client.server.waitForRequests(3));
+    QCOMPARE(client.server.requests().at(2).section, QStringLiteral("GetRepetitionTimes"));
+
+    QVERIFY(QTest::qWaitFor([&] { return seen.size() == 2; }, 120000));
+    QCOMPARE(seen, (QStringList { "3 sequences", "1.2.34" }));
+    // Later messages, with nothing left to wait for, are dispatched at once.
+    client.backend.receivedSomething(versionFrame(QStringLiteral("1.2.35")));
+    QCOMPARE(seen.last(), QStringLiteral("1.2.35"));
 }
 
 void TestMessageDiscipline::repeatedKeysAreRefused()

@@ -11,6 +11,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QRecursiveMutex>
+#include <QSharedPointer>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -45,6 +46,9 @@ public:
     // twice that. 256 MiB holds over a hundred documents of the command port's largest size, or 32
     // of the largest that Vantor reads.
     static constexpr int kMaxFrameBytes = 256 * 1024 * 1024;
+    // A frame this large or larger is parsed on a thread of the pool, so that a large answer (the
+    // list of stored sequences) does not hold up the window; a smaller one is parsed at once.
+    static constexpr int kLargeFrameBytes = 1024 * 1024;
     // Sequence and starting-list files larger than this are not read.
     static constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
 
@@ -65,7 +69,10 @@ public:
     // The send discipline: a request waits in the queue until the one before it is acknowledged.
     void sendMessage(const QString& message, bool waitForAck);
     void scanReceiveBuffer();
-    void parseAnswerData(const QString& section, const QJsonArray& data);
+    // sequenceLists, when given, holds for each object of data the list of stored sequences already
+    // read from it (see readMessage).
+    void parseAnswerData(
+        const QString& section, const QJsonArray& data, const QList<QVariantList>& sequenceLists = {});
 
     // The interval records of sequences.
     static void jsonToIntervals(const QJsonArray& array, QList<SemaInterval>& intervals);
@@ -118,11 +125,15 @@ public:
     Q_INVOKABLE void deleteStartingListById(const QString& startingListId);
     Q_INVOKABLE void deleteStartingListByName(const QString& startingListName);
     Q_INVOKABLE void setNetwork(const QString& networkName, const QString& password);
-    Q_INVOKABLE void setSettings(int language, int dateFormat, int timeFormat, int visualizationMode,
-        bool isHighContrast, bool isTapHandlerEnabled, bool isShowTimeOfDay, bool isCheckFalseStart,
-        bool isGenerateStart, int offMode, bool isSkipOutOfWindow, bool isRestartWithNextMinute, int delayFalseStart,
-        int outputSoundVolume, int displayboardMode, int powerSaveTime, int brightnessMode, int brightness,
-        int displayboardTimeColor);
+    // Every setting given a value is sent; one without (an invalid or null variant) is left out, and
+    // Vantor keeps it as it is. Numbers are sent as integers, the flags as truth values.
+    Q_INVOKABLE void setSettings(const QVariant& language, const QVariant& dateFormat, const QVariant& timeFormat,
+        const QVariant& visualizationMode, const QVariant& isHighContrast, const QVariant& isTapHandlerEnabled,
+        const QVariant& isShowTimeOfDay, const QVariant& isCheckFalseStart, const QVariant& isGenerateStart,
+        const QVariant& offMode, const QVariant& isSkipOutOfWindow, const QVariant& isRestartWithNextMinute,
+        const QVariant& delayFalseStart, const QVariant& outputSoundVolume, const QVariant& displayboardMode,
+        const QVariant& powerSaveTime, const QVariant& brightnessMode, const QVariant& brightness,
+        const QVariant& displayboardTimeColor);
     Q_INVOKABLE void setGPSEnabled(bool isEnabled);
     Q_INVOKABLE void setGPSSyncMode(int gpsSyncMode);
     Q_INVOKABLE void setGPSTimeZoneShift(int gpsTimeZoneShift);
@@ -236,14 +247,39 @@ private:
         StatusKeyCount
     };
 
+    // One message as read from its frame.
+    struct Message
+    {
+        bool isValid = false;
+        QString type;
+        QString section;
+        QString id;
+        QJsonArray data;
+        // For the list of stored sequences, per object of data: the name and identifier of each
+        // document, read with the message (the documents are parsed where the message is).
+        QList<QVariantList> sequenceLists;
+    };
+    // A message in its place in the order of arrival; not yet read while its frame is parsed on the
+    // pool.
+    struct Arrival
+    {
+        bool isRead = false;
+        Message message;
+    };
+
     void request(const QString& word, const QJsonObject& parameters = QJsonObject());
     void onStatusChanged(bool newStatus);
     bool takeFrame(QByteArray& frame);
-    void dispatch(const QString& type, const QString& section, const QString& id, const QJsonArray& data);
+    // Parses a frame into a message; safe on any thread.
+    static Message readMessage(QByteArray frame);
+    void readLargeFrame(QByteArray frame);
+    void dispatch(const Message& message);
     void handleAcknowledgement(const QString& id);
     void readStatus(const QJsonObject& object);
     void emitSettings(const QJsonArray& data);
-    void emitSequences(const QJsonArray& sequences);
+    // The name and identifier of each sequence document of a list of stored sequences; safe on any
+    // thread.
+    static QVariantList sequenceList(const QJsonArray& sequences);
     void reportFileError(const QString& text, const QString& path);
     static QList<SemaInterval> mapsToIntervals(const QVariantList& list);
     static QJsonArray startingListToJson(const QVariantList& list);
@@ -266,6 +302,9 @@ private:
     // True while received frames are being dispatched: bytes that arrive meanwhile (a handler that
     // lets the event loop run) are only buffered, and the running dispatch takes them in order.
     bool m_dispatching = false;
+    // The messages from the first one still being parsed on the pool on, in their order of arrival;
+    // empty while nothing is parsed there.
+    QList<QSharedPointer<Arrival>> m_arrivals;
     // An unfinished frame was dropped for its size; the log is told once the scan ends.
     bool m_frameDropped = false;
 

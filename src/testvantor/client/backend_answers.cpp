@@ -13,10 +13,13 @@ QString key(const char* text) { return QString::fromLatin1(text); }
 
 } // namespace
 
-void Backend::parseAnswerData(const QString& section, const QJsonArray& data)
+void Backend::parseAnswerData(
+    const QString& section, const QJsonArray& data, const QList<QVariantList>& sequenceLists)
 {
     try {
+        int objectIndex = -1;
         for (const QJsonValue& item : data) {
+            ++objectIndex;
             const QJsonObject object = item.toObject();
             if (section == QLatin1String("Status")) {
                 readStatus(object);
@@ -96,7 +99,9 @@ void Backend::parseAnswerData(const QString& section, const QJsonArray& data)
                     isValidJsonValue(duration) ? QString::number(duration.toInt()) : QString(),
                     isValidJsonValue(remaining) ? QString::number(remaining.toInt()) : QString());
             } else if (section == QLatin1String("GetAllSequences")) {
-                emitSequences(object.value(key("Sequences")).toArray());
+                emit sequencesResultsDone(objectIndex < sequenceLists.size()
+                        ? sequenceLists.at(objectIndex)
+                        : sequenceList(object.value(key("Sequences")).toArray()));
             } else if (section == QLatin1String("GetRepetitionTimes")) {
                 const QJsonValue index = object.value(key("RepetitionTimeIndex"));
                 emit repetitionTimesReceived(object.value(key("RepetitionTime1")).toString(),
@@ -209,7 +214,7 @@ void Backend::emitSettings(const QJsonArray& data)
         v("Brightness"), v("DisplayboardTimeColor"));
 }
 
-void Backend::emitSequences(const QJsonArray& sequences)
+QVariantList Backend::sequenceList(const QJsonArray& sequences)
 {
     QVariantList list;
     for (const QJsonValue& entry : sequences) {
@@ -222,5 +227,5 @@ void Backend::emitSequences(const QJsonArray& sequences)
         map.insert(key("SequenceId"), document.value(key("SequenceId")).toString());
         list << map;
     }
-    emit sequencesResultsDone(list);
+    return list;
 }

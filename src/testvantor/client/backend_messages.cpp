@@ -6,9 +6,12 @@
 
 #include <QDataStream>
 #include <QDebug>
+#include <QFutureWatcher>
+#include <QtConcurrent>
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 using Vl::Common::JsonEnvelope;
 using Vl::Common::JsonTextScreen;
@@ -136,8 +139,20 @@ bool Backend::takeFrame(QByteArray& frame)
         }
         return false;
     }
-    frame = m_receiveBuffer.mid(start + 1, end - start - 1);
-    m_readPosition = end + 1;
+    const int frameSize = end - start - 1;
+    if (frameSize >= kLargeFrameBytes && m_receiveBuffer.size() - end - 1 < frameSize) {
+        // A large frame takes the buffer over instead of a copy of its bytes; what follows it, the
+        // smaller part, is what is copied.
+        QByteArray rest = m_receiveBuffer.mid(end + 1);
+        frame = std::move(m_receiveBuffer);
+        frame.truncate(end);
+        frame.remove(0, start + 1);
+        m_receiveBuffer = std::move(rest);
+        m_readPosition = 0;
+    } else {
+        frame = m_receiveBuffer.mid(start + 1, frameSize);
+        m_readPosition = end + 1;
+    }
     m_scannedBytes = 0;
     return true;
 }
@@ -148,15 +163,35 @@ void Backend::scanReceiveBuffer()
         return;
     m_dispatching = true;
     QByteArray frame;
-    while (takeFrame(frame)) {
+    for (;;) {
+        // Messages are dispatched in their order of arrival: those behind one still being parsed
+        // wait for it.
+        while (!m_arrivals.isEmpty() && m_arrivals.first()->isRead) {
+            const QSharedPointer<Arrival> arrival = m_arrivals.takeFirst();
+            dispatch(arrival->message);
+        }
+        if (!takeFrame(frame))
+            break;
         if (frame.isEmpty())
             continue;
-        QString type;
-        QString section;
-        QString id;
-        QJsonArray data;
-        if (parseJsonData(frame, type, section, id, data))
-            dispatch(type, section, id, data);
+        if (frame.size() >= kLargeFrameBytes) {
+            readLargeFrame(std::exchange(frame, QByteArray()));
+            continue;
+        }
+        const Message message = readMessage(std::exchange(frame, QByteArray()));
+        if (!message.isValid)
+            continue;
+        // An acknowledgement does not wait: it only lets the next request go out, which Vantor may
+        // receive before its answers to earlier ones have been read here, as it may anyway. Waiting
+        // would let the reply timer judge a request acknowledged long ago.
+        if (m_arrivals.isEmpty() || message.type == QLatin1String("SemaACK")) {
+            dispatch(message);
+        } else {
+            auto arrival = QSharedPointer<Arrival>::create();
+            arrival->isRead = true;
+            arrival->message = message;
+            m_arrivals.append(arrival);
+        }
     }
     m_dispatching = false;
     if (m_frameDropped) {
@@ -165,18 +200,55 @@ void Backend::scanReceiveBuffer()
     }
 }
 
-void Backend::dispatch(const QString& type, const QString& section, const QString& id, const QJsonArray& data)
+Backend::Message Backend::readMessage(QByteArray frame)
 {
-    if (type == QLatin1String("SemaACK")) {
-        handleAcknowledgement(id);
-    } else if (type == QLatin1String("SemaError")) {
-        if (data.isEmpty())
+    Message message;
+    try {
+        message.isValid = parseJsonData(frame, message.type, message.section, message.id, message.data);
+        // The parsed message holds what it needs; the bytes can go before the documents are read.
+        frame = QByteArray();
+        if (message.isValid && message.section == QLatin1String("GetAllSequences")
+            && message.type != QLatin1String("SemaACK") && message.type != QLatin1String("SemaError")) {
+            for (const QJsonValue& item : qAsConst(message.data))
+                message.sequenceLists << sequenceList(item.toObject().value(QStringLiteral("Sequences")).toArray());
+        }
+    } catch (const std::exception& e) {
+        qDebug() << e.what();
+        message.isValid = false;
+    }
+    return message;
+}
+
+void Backend::readLargeFrame(QByteArray frame)
+{
+    auto arrival = QSharedPointer<Arrival>::create();
+    m_arrivals.append(arrival);
+    // The task owns the frame's bytes; when Backend goes first, the watcher goes with it and the
+    // message read is dropped.
+    auto* watcher = new QFutureWatcher<Message>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, arrival] {
+        arrival->message = watcher->result();
+        arrival->isRead = true;
+        watcher->deleteLater();
+        scanReceiveBuffer();
+    });
+    watcher->setFuture(QtConcurrent::run([bytes = std::move(frame)]() mutable { return readMessage(std::move(bytes)); }));
+}
+
+void Backend::dispatch(const Message& message)
+{
+    if (!message.isValid)
+        return;
+    if (message.type == QLatin1String("SemaACK")) {
+        handleAcknowledgement(message.id);
+    } else if (message.type == QLatin1String("SemaError")) {
+        if (message.data.isEmpty())
             return;
-        const QJsonValue error = data.at(0).toObject().value(QStringLiteral("Error"));
+        const QJsonValue error = message.data.at(0).toObject().value(QStringLiteral("Error"));
         if (isValidJsonValue(error))
             emit someError(error.toString());
-    } else if (!data.isEmpty()) {
-        parseAnswerData(section, data);
+    } else if (!message.data.isEmpty()) {
+        parseAnswerData(message.section, message.data, message.sequenceLists);
     }
 }
 
@@ -195,8 +267,19 @@ void Backend::handleAcknowledgement(const QString& id)
 
 void Backend::onReplyTimeout()
 {
+    // The acknowledgement may have arrived unread: while the window's thread was busy (a large
+    // answer), the timer's turn can come before the socket's. What has arrived is read first.
+    QString waitingFor;
     {
         QMutexLocker locker(&m_sendMutex);
+        waitingFor = m_currentRequestId;
+    }
+    m_clientStuff->readArrived();
+    {
+        QMutexLocker locker(&m_sendMutex);
+        // Acknowledged meanwhile: the queue is empty, or the next request has gone out.
+        if (m_requestQueue.isEmpty() || m_currentRequestId != waitingFor)
+            return;
         m_requestQueue.clear();
     }
     // Emitted after the queue is empty, so that a request made in reaction goes out at once.

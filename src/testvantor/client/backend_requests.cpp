@@ -113,33 +113,50 @@ void Backend::setNetwork(const QString& networkName, const QString& password)
     request(key("SetNetwork"), { { key("SSID"), networkName }, { key("Password"), password } });
 }
 
-void Backend::setSettings(int language, int dateFormat, int timeFormat, int visualizationMode, bool isHighContrast,
-    bool isTapHandlerEnabled, bool isShowTimeOfDay, bool isCheckFalseStart, bool isGenerateStart, int offMode,
-    bool isSkipOutOfWindow, bool isRestartWithNextMinute, int delayFalseStart, int outputSoundVolume,
-    int displayboardMode, int powerSaveTime, int brightnessMode, int brightness, int displayboardTimeColor)
+void Backend::setSettings(const QVariant& language, const QVariant& dateFormat, const QVariant& timeFormat,
+    const QVariant& visualizationMode, const QVariant& isHighContrast, const QVariant& isTapHandlerEnabled,
+    const QVariant& isShowTimeOfDay, const QVariant& isCheckFalseStart, const QVariant& isGenerateStart,
+    const QVariant& offMode, const QVariant& isSkipOutOfWindow, const QVariant& isRestartWithNextMinute,
+    const QVariant& delayFalseStart, const QVariant& outputSoundVolume, const QVariant& displayboardMode,
+    const QVariant& powerSaveTime, const QVariant& brightnessMode, const QVariant& brightness,
+    const QVariant& displayboardTimeColor)
 {
-    request(key("SetSettings"),
-        {
-            { key("Language"), language },
-            { key("DateFormat"), dateFormat },
-            { key("TimeFormat"), timeFormat },
-            { key("VisualizationMode"), visualizationMode },
-            { key("IsHighContrast"), isHighContrast },
-            { key("IsTapHandlerEnabled"), isTapHandlerEnabled },
-            { key("IsShowTimeOfDay"), isShowTimeOfDay },
-            { key("IsCheckFalseStart"), isCheckFalseStart },
-            { key("IsGenerateStart"), isGenerateStart },
-            { key("OffMode"), offMode },
-            { key("IsSkipOutOfWindow"), isSkipOutOfWindow },
-            { key("IsRestartWithNextMinute"), isRestartWithNextMinute },
-            { key("DelayFalseStart"), delayFalseStart },
-            { key("OutputSoundVolume"), outputSoundVolume },
-            { key("DisplayboardMode"), displayboardMode },
-            { key("PowerSaveTime"), powerSaveTime },
-            { key("BrightnessMode"), brightnessMode },
-            { key("Brightness"), brightness },
-            { key("DisplayboardTimeColor"), displayboardTimeColor },
-        });
+    struct Setting
+    {
+        const char* name;
+        const QVariant& value;
+        bool isFlag;
+    };
+    const Setting settings[] = {
+        { "Language", language, false },
+        { "DateFormat", dateFormat, false },
+        { "TimeFormat", timeFormat, false },
+        { "VisualizationMode", visualizationMode, false },
+        { "IsHighContrast", isHighContrast, true },
+        { "IsTapHandlerEnabled", isTapHandlerEnabled, true },
+        { "IsShowTimeOfDay", isShowTimeOfDay, true },
+        { "IsCheckFalseStart", isCheckFalseStart, true },
+        { "IsGenerateStart", isGenerateStart, true },
+        { "OffMode", offMode, false },
+        { "IsSkipOutOfWindow", isSkipOutOfWindow, true },
+        { "IsRestartWithNextMinute", isRestartWithNextMinute, true },
+        { "DelayFalseStart", delayFalseStart, false },
+        { "OutputSoundVolume", outputSoundVolume, false },
+        { "DisplayboardMode", displayboardMode, false },
+        { "PowerSaveTime", powerSaveTime, false },
+        { "BrightnessMode", brightnessMode, false },
+        { "Brightness", brightness, false },
+        { "DisplayboardTimeColor", displayboardTimeColor, false },
+    };
+    QJsonObject parameters;
+    for (const Setting& setting : settings) {
+        // A setting without a value (the QML's undefined or null) is left out: Vantor keeps it.
+        if (!setting.value.isValid() || setting.value.userType() == QMetaType::Nullptr)
+            continue;
+        parameters.insert(key(setting.name),
+            setting.isFlag ? QJsonValue(setting.value.toBool()) : QJsonValue(setting.value.toInt()));
+    }
+    request(key("SetSettings"), parameters);
 }
 
 void Backend::setGPSEnabled(bool isEnabled) { request(key("SetGPSEnabled"), { { key("IsEnabled"), isEnabled } }); }

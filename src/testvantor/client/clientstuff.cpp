@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <sys/ioctl.h>
+
 ClientStuff::ClientStuff(const QString& host, quint16 port, QObject* parent)
     : QObject(parent)
     , m_socket(this)
@@ -75,6 +77,18 @@ void ClientStuff::readyRead()
     // loop; they wait in its buffer and are taken here before returning.
     while (m_socket.bytesAvailable() > 0)
         emit hasReadSome(m_socket.readAll());
+}
+
+void ClientStuff::readArrived()
+{
+    if (m_socket.state() != QAbstractSocket::ConnectedState)
+        return;
+    // The socket takes in the bytes the system holds for it only when asked to wait for them, and a
+    // wait that finds none would report a time-out error: it is asked only when bytes are there.
+    int waiting = 0;
+    if (::ioctl(int(m_socket.socketDescriptor()), FIONREAD, &waiting) == 0 && waiting > 0)
+        m_socket.waitForReadyRead(0);
+    readyRead();
 }
 
 void ClientStuff::connected()

@@ -30,6 +30,10 @@ public:
     // 127.0.0.1); any other text is a host name and is left unchanged.
     static QString normalizeIpAddress(const QString& host);
 
+    // Reads at once what has arrived on the connection and not been read yet, instead of when the
+    // event loop next looks at the socket (hasReadSome as from the socket's own notification).
+    void readArrived();
+
     // for unit testing
     void setPort(quint16 port) { m_port = port; }
     void setConnectTimeout(int ms) { m_connectTimeoutMs = ms; }

@@ -4,16 +4,28 @@
 #include "client/backend.h"
 #include "client/clientstuff.h"
 #include "layoutinspector.h"
+#include "remoteclient.h"
 #include "scriptedserver.h"
+#include "vantorprocess.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QJsonObject>
 #include <QQuickItem>
 
 #include <unistd.h>
 
 namespace TestVantorQml {
+
+QmlTestTools::QmlTestTools(QObject* parent)
+    : QObject(parent)
+{
+}
+
+QmlTestTools::~QmlTestTools() = default;
 
 QStringList QmlTestTools::layoutFaults(QQuickItem* root) const { return LayoutInspector(root).faults(); }
 
@@ -33,6 +45,41 @@ void QmlTestTools::usePort(QObject* backend, int port) const
 {
     if (auto* client = qobject_cast<Backend*>(backend))
         client->clientStuff()->setPort(quint16(port));
+}
+
+bool QmlTestTools::startVantor()
+{
+    m_vantorClient.reset();
+    m_vantor.reset();
+    // Vantor's settings files of an earlier start go, so that it starts as on a new device; the
+    // test program's home is its own (TestVantor's settings file stays).
+    const QString folder = QFileInfo(VantorProcess::settingsPath()).absolutePath();
+    for (const QString& name : { QStringLiteral("Vantor.conf"), QStringLiteral("Orvane.conf") })
+        QFile::remove(QDir(folder).filePath(name));
+    m_vantor = std::make_unique<VantorProcess>();
+    if (!m_vantor->start()) {
+        qWarning("Vantor did not start: %s", qPrintable(m_vantor->output()));
+        return false;
+    }
+    m_vantorClient = std::make_unique<RemoteClient>();
+    return m_vantorClient->connectToServer();
+}
+
+QVariantMap QmlTestTools::askVantor(const QString& section, const QVariantMap& data)
+{
+    if (!m_vantorClient)
+        return {};
+    QVariantMap answer;
+    QStringList errors;
+    const QJsonArray request { QJsonObject::fromVariantMap(data) };
+    for (const QJsonObject& message : m_vantorClient->exchange(RemoteClient::frame(section, request))) {
+        const QJsonObject header = RemoteClient::header(message);
+        if (header.value("Type").toString() == QLatin1String("SemaError"))
+            errors << RemoteClient::firstData(message).value("Error").toString();
+        else if (header.value("Type").toString() == QLatin1String("Sema") && header.value("Section").toString() == section)
+            answer = RemoteClient::firstData(message).toVariantMap();
+    }
+    return { { QStringLiteral("data"), answer }, { QStringLiteral("errors"), errors } };
 }
 
 void QmlTestTools::setClock(double utcMilliseconds) const

@@ -4,21 +4,28 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariantMap>
+
+#include <memory>
 
 class QQuickItem;
+class RemoteClient;
+class VantorProcess;
 
 namespace TestVantorQml {
 
 class ScriptedServer;
 
 // The context property "testTools" of the QML tests: what a user sees of the window, a scripted
-// server at the far end of the connection, the date utility's clock, and the file dialogs.
+// server or the real Vantor at the far end of the connection, the date utility's clock, and the
+// file dialogs.
 class QmlTestTools : public QObject
 {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
+    explicit QmlTestTools(QObject* parent = nullptr);
+    ~QmlTestTools() override;
 
     // What keeps the visible controls under root from being used (see LayoutInspector).
     Q_INVOKABLE QStringList layoutFaults(QQuickItem* root) const;
@@ -28,6 +35,14 @@ public:
     Q_INVOKABLE void deleteServers();
     // Points the window's remote client at the port of a scripted server instead of Vantor's.
     Q_INVOKABLE void usePort(QObject* backend, int port) const;
+
+    // Starts the real Vantor offscreen on its command port, with the settings of a first start (a
+    // Vantor started before by this test program is ended first). False when it does not start.
+    Q_INVOKABLE bool startVantor();
+    // One request to that Vantor from a client of the test's own, beside the window's: the Data
+    // object of Vantor's answer ("data", empty when it sends none) and the texts of its error
+    // replies ("errors").
+    Q_INVOKABLE QVariantMap askVantor(const QString& section, const QVariantMap& data = QVariantMap());
 
     // Sets the date utility's clock to a UTC instant (milliseconds since 1970); resetClock gives the
     // real clock back.
@@ -45,6 +60,8 @@ public:
 
 private:
     QTemporaryDir m_scratch;
+    std::unique_ptr<VantorProcess> m_vantor;
+    std::unique_ptr<RemoteClient> m_vantorClient;
 };
 
 } // namespace TestVantorQml

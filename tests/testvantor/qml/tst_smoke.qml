@@ -133,7 +133,8 @@ TestCase {
         tab.applySettings2(true, 0, true, true, 0)
         compare(tab.value("language"), OrvaneEnum.LANGUAGE_ENG)
         compare(tab.value("brightnessMode"), OrvaneEnum.MANUAL_BRIGHTNESS)
-        compare(tab.value("displayboardTimeColor"), OrvaneEnum.DISP_COLOR_WHITE)
+        // White (7) read from Vantor is one it refuses back: the setting is left out.
+        compare(tab.value("displayboardTimeColor"), undefined)
         compare(tab.value("isHighContrast"), true)
     }
 

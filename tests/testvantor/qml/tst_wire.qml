@@ -5,12 +5,11 @@ import velmora.Orvane 1.0
 // TestVantor's window driven as a user drives it, with the mouse and the keyboard, against a
 // scripted server at the far end of the connection: what each button puts on the wire, the
 // address typed into the masked entry, and the connection lines of the log.
-TestCase {
+WindowTestCase {
     id: testCase
     name: "Wire"
-    when: windowShown
+    farEndReady: function() { return server.hasClient() }
 
-    property var window: null
     property var server: null
 
     function initTestCase() {
@@ -18,101 +17,20 @@ TestCase {
     }
 
     function init() {
-        testSupport.resetWarnings()
         sema.sequenceMode = SemaEnum.SEQUENCE_MODE_AUTO
-        var component = Qt.createComponent("qrc:/main.qml")
-        compare(component.status, Component.Ready, component.errorString())
-        window = component.createObject(null)
-        verify(window !== null)
-        waitForRendering(window.contentItem)
+        openWindow()
         server = testTools.newServer()
         verify(server !== null)
         testTools.usePort(window.backend, server.port())
     }
 
     function cleanup() {
-        window.backend.disconnectClicked()
-        window.destroy()
-        window = null
+        closeWindow()
         testTools.deleteServers()
         server = null
         sema.sequenceMode = SemaEnum.SEQUENCE_MODE_AUTO
         wait(0)
         compare(testSupport.warnings, [])
-    }
-
-    function find(name, from) {
-        var item = findChild(from ? from : window.contentItem, name)
-        verify(item !== null, "no item " + name)
-        return item
-    }
-
-    function showTab(title) {
-        for (var i = 0; i < window.tabBar.count; ++i) {
-            if (window.tabBar.itemAt(i).text === title) {
-                window.tabBar.currentIndex = i
-                waitForRendering(window.contentItem)
-                return
-            }
-        }
-        fail("no tab " + title)
-    }
-
-    // Scrolls the view that holds the item until the item is inside it, as the user would.
-    function scrollIntoView(item) {
-        for (var view = item.parent; view; view = view.parent) {
-            if (view.contentY === undefined || view.contentHeight === undefined)
-                continue
-            var top = item.mapToItem(view.contentItem, 0, 0).y
-            if (top < view.contentY || top + item.height > view.contentY + view.height) {
-                view.contentY = Math.max(0, Math.min(top - 5, view.contentHeight - view.height))
-                waitForRendering(window.contentItem)
-            }
-            return
-        }
-    }
-
-    // A click at the middle of the item, after checking that the user can reach it there.
-    function click(item) {
-        scrollIntoView(item)
-        verify(item.visible && item.enabled, item.objectName + " cannot be clicked")
-        mouseClick(item)
-    }
-
-    function press(name, from) {
-        click(find(name, from))
-    }
-
-    function typeInto(input, text) {
-        click(input)
-        input.selectAll()
-        keyClick(Qt.Key_Delete)
-        for (var i = 0; i < text.length; ++i)
-            keyClick(text.charAt(i))
-    }
-
-    // Opens the chooser with a click and clicks the entry with the given text.
-    function choose(chooser, text) {
-        click(chooser)
-        tryVerify(function() { return chooser.popup.opened }, 20000, "the list of " + chooser.objectName + " did not open")
-        var list = chooser.popup.contentItem
-        for (var i = 0; i < list.count; ++i) {
-            list.positionViewAtIndex(i, ListView.Contain)
-            var entry = list.itemAtIndex(i)
-            if (entry && entry.text === text) {
-                mouseClick(entry)
-                tryVerify(function() { return !chooser.popup.visible })
-                compare(chooser.currentText, text)
-                return
-            }
-        }
-        fail("no entry " + text + " in " + chooser.objectName)
-    }
-
-    function connectTo(address) {
-        typeInto(find("ipAddressInput"), address)
-        press("connectButton")
-        tryVerify(function() { return window.isConnected && server.hasClient() }, 5000, "not connected")
     }
 
     // The parameter object of the request number index, after waiting for it to arrive.
@@ -123,14 +41,6 @@ TestCase {
         compare(request.section, section)
         compare(request.data.length, 1)
         return request.data[0]
-    }
-
-    function logText() {
-        return window.logArea.allLines().join("\n")
-    }
-
-    function logLines(text) {
-        return window.logArea.allLines().filter(function(line) { return line.endsWith("] " + text) }).length
     }
 
     function test_connectUsesTheTypedAddress() {
@@ -184,9 +94,10 @@ TestCase {
         compare(requestData(1, "GetSettings"), {})
     }
 
-    // Settings read from Vantor go back as they were unless the user changed them, also those that
-    // no entry of their chooser holds (a fresh Vantor reports brightness 1 and no language, 99).
-    function test_sendSettingKeepsWhatWasRead() {
+    // On the wire, a setting read from Vantor that Vantor would refuse back (no language chosen yet,
+    // 99; a time colour of white, 7) is left out of "Send setting" while the user has not changed it;
+    // the others go back as read. A chooser the user changes sends the entry chosen.
+    function test_sendSettingLeavesOutWhatVantorRefuses() {
         connectTo("127.0.0.1")
         showTab("Settings")
         press("getSettingsButton")
@@ -196,32 +107,23 @@ TestCase {
             "IsTapHandlerEnabled": false, "IsShowTimeOfDay": false, "IsCheckFalseStart": false,
             "IsGenerateStart": false, "OffMode": 3, "IsSkipOutOfWindow": false, "IsRestartWithNextMinute": false,
             "DelayFalseStart": 4, "OutputSoundVolume": 50, "DisplayboardMode": 1, "PowerSaveTime": 7,
-            "BrightnessMode": 0, "Brightness": 1, "DisplayboardTimeColor": 2 }
+            "BrightnessMode": 0, "Brightness": 1, "DisplayboardTimeColor": 7 }
         server.send("Sema", "GetSettings", [read])
         var tab = window.settingsTab
-        tryCompare(tab.chooser("brightness"), "displayText", "1")
-        compare(tab.chooser("language").displayText, "99")
-        compare(tab.chooser("powerSaveTime").displayText, "7")
-        compare(tab.chooser("offMode").displayText, "All on")
-        choose(tab.chooser("outputSoundVolume"), "70")
+        tryCompare(tab.chooser("language"), "displayText", "99")
+        compare(tab.chooser("displayboardTimeColor").displayText, "White")
         press("sendSettingsButton")
         var expected = JSON.parse(JSON.stringify(read))
-        expected.OutputSoundVolume = 70
+        delete expected.Language
+        delete expected.DisplayboardTimeColor
         compare(requestData(1, "SetSettings"), expected)
 
-        // A chooser the user changes sends the entry chosen, also one that showed a value read.
-        choose(tab.chooser("brightness"), "40")
-        compare(tab.chooser("brightness").displayText, "40")
+        choose(tab.chooser("language"), "English")
+        choose(tab.chooser("displayboardTimeColor"), "Green")
         press("sendSettingsButton")
-        expected.Brightness = 40
+        expected.Language = 0
+        expected.DisplayboardTimeColor = 2
         compare(requestData(2, "SetSettings"), expected)
-
-        // A new answer is what goes back again, until the user changes a chooser.
-        read.Brightness = 60
-        server.send("Sema", "GetSettings", [read])
-        tryCompare(tab.chooser("brightness"), "displayText", "60")
-        press("sendSettingsButton")
-        compare(requestData(3, "SetSettings"), read)
     }
 
     // The milliseconds that adding lines and then a click on a tab cost the window, drawn again,

@@ -20,25 +20,26 @@ Item {
     property alias syncModeChooser: syncModeChooser
     property alias timeZoneChooser: timeZoneChooser
 
+    // A shift in minutes as the time-zone chooser writes it: "UTC", "UTC+05:30", "UTC-03:30".
+    function zoneText(shift) {
+        if (shift === 0)
+            return "UTC"
+        var minutes = Math.abs(shift)
+        return "UTC" + (shift > 0 ? "+" : "-") + root.window.pad(Math.floor(minutes / 60), 2) + ":"
+                + root.window.pad(minutes % 60, 2)
+    }
+
     function zones() {
         var shifts = [0, 60, 120, 180, 210, 240, 270, 300, 330, 345, 360, 390, 420, 480, 510, 540, 570, 600, 660, 720,
                       780, 840, -60, -120, -180, -210, -240, -270, -300, -360, -420, -480, -540, -600, -660, -720,
                       -780, -840]
         var list = []
-        for (var i = 0; i < shifts.length; ++i) {
-            var shift = shifts[i]
-            var text = "UTC"
-            if (shift !== 0) {
-                var minutes = Math.abs(shift)
-                text += (shift > 0 ? "+" : "-") + root.window.pad(Math.floor(minutes / 60), 2) + ":"
-                        + root.window.pad(minutes % 60, 2)
-            }
-            list.push({ "text": text, "value": shift })
-        }
+        for (var i = 0; i < shifts.length; ++i)
+            list.push({ "text": zoneText(shifts[i]), "value": shifts[i] })
         return list
     }
 
-    // Selects the first entry with the value; a value without an entry leaves the chooser as it is.
+    // Selects the first entry with the value; a value without an entry leaves the entry as it is.
     function selectValue(chooser, value) {
         for (var i = 0; i < chooser.model.length; ++i) {
             if (chooser.model[i].value === value) {
@@ -56,10 +57,12 @@ Item {
         function onGpsSyncMode(syncMode) {
             root.currentSyncMode = syncMode
             root.selectValue(syncModeChooser, syncMode)
+            syncModeChooser.read(syncMode)
         }
         function onGpsTimeZoneShift(timeZoneShift) {
             root.currentTimeZoneShift = timeZoneShift
             root.selectValue(timeZoneChooser, timeZoneShift)
+            timeZoneChooser.read(timeZoneShift)
         }
         function onSemaStatus2(isSynchronized, isGPSEnabled, isGPSValid, gpsSynchedStatus, isGPSSynchedByCountinuos,
                                gpsNumSatellites) {
@@ -92,7 +95,7 @@ Item {
         y: 88
         text: qsTr("GPS Sync Mode")
     }
-    ComboBoxItem {
+    ReadBackChooser {
         id: syncModeChooser
         objectName: "gpsSyncMode"
         x: 0
@@ -116,7 +119,9 @@ Item {
         y: 88
         text: qsTr("Time zone")
     }
-    ComboBoxItem {
+    // Vantor takes shifts that none of the entries holds (UTC+10:30, UTC-09:30 ...): one read is shown
+    // as read and goes back as it is until the user picks an entry.
+    ReadBackChooser {
         id: timeZoneChooser
         objectName: "gpsTimeZone"
         x: 200
@@ -129,6 +134,7 @@ Item {
         borderColorUnselected: "grey"
         textRole: "text"
         model: root.zones()
+        valueText: root.zoneText
         Component.onCompleted: root.selectValue(timeZoneChooser, root.currentTimeZoneShift)
     }
 
@@ -144,8 +150,8 @@ Item {
             text: qsTr("Set status")
             onClicked: {
                 root.backend.setGPSEnabled(gpsSwitch.checked)
-                root.backend.setGPSTimeZoneShift(timeZoneChooser.model[timeZoneChooser.currentIndex].value)
-                root.backend.setGPSSyncMode(syncModeChooser.model[syncModeChooser.currentIndex].value)
+                root.backend.setGPSTimeZoneShift(timeZoneChooser.valueToSend())
+                root.backend.setGPSSyncMode(syncModeChooser.valueToSend())
             }
         }
         BetterButton {

@@ -25,18 +25,20 @@ Item {
         return list
     }
 
-    // The choosers in screen order: the name used in code, the label and the entries.
+    // The choosers in screen order: the name used in code, the label, the entries and, where Vantor
+    // refuses other values of a setting (with an error reply), the values it takes.
     readonly property var definitions: [
-        { "name": "language", "label": qsTr("Language"), "entries": [
+        { "name": "language", "label": qsTr("Language"), "accepted": [0, 1, 2], "entries": [
                 { "text": qsTr("English"), "value": OrvaneEnum.LANGUAGE_ENG },
                 { "text": qsTr("Italiano"), "value": OrvaneEnum.LANGUAGE_ITA }] },
-        { "name": "dateFormat", "label": qsTr("Date format"), "entries": [
+        { "name": "dateFormat", "label": qsTr("Date format"), "accepted": [0, 1], "entries": [
                 { "text": qsTr("DD/MM/YYYY"), "value": OrvaneEnum.DATE_FORMAT_DD_MM_YYYY },
                 { "text": qsTr("MM/DD/YYYY"), "value": OrvaneEnum.DATE_FORMAT_MM_DD_YYYY }] },
-        { "name": "timeFormat", "label": qsTr("Time format"), "entries": [
+        { "name": "timeFormat", "label": qsTr("Time format"), "accepted": [0, 1], "entries": [
                 { "text": qsTr("24H"), "value": OrvaneEnum.TIME_FORMAT_24_H },
                 { "text": qsTr("12H"), "value": OrvaneEnum.TIME_FORMAT_12_H }] },
-        { "name": "visualizationMode", "label": qsTr("Visualization Mode"), "entries": [
+        { "name": "visualizationMode", "label": qsTr("Visualization Mode"), "accepted": [0, 1, 2, 3, 4, 5, 6],
+            "entries": [
                 { "text": qsTr("Mode 1"), "value": SemaEnum.VISUALIZATION_MODE_1 },
                 { "text": qsTr("Mode 2"), "value": SemaEnum.VISUALIZATION_MODE_2 },
                 { "text": qsTr("Mode 3"), "value": SemaEnum.VISUALIZATION_MODE_3 },
@@ -48,7 +50,7 @@ Item {
         { "name": "isShowTimeOfDay", "label": qsTr("Is Show Time of day"), "entries": trueFalse() },
         { "name": "isCheckFalseStart", "label": qsTr("Is Check False Start"), "entries": trueFalse() },
         { "name": "isGenerateStart", "label": qsTr("Is Generate Start"), "entries": trueFalse() },
-        { "name": "offMode", "label": qsTr("Off Mode"), "entries": [
+        { "name": "offMode", "label": qsTr("Off Mode"), "accepted": [0, 1, 2, 3], "entries": [
                 { "text": qsTr("All off"), "value": SemaEnum.SEMA_OFF_MODE_OFF },
                 { "text": qsTr("Only red"), "value": SemaEnum.SEMA_OFF_MODE_ONLY_RED },
                 { "text": qsTr("Blinking red"), "value": SemaEnum.SEMA_OFF_MODE_BLINKING_RED },
@@ -60,7 +62,7 @@ Item {
         { "name": "displayboardMode", "label": qsTr("Displayboard Mode"), "entries": [
                 { "text": qsTr("Countdown"), "value": OrvaneEnum.COUNTDOWN_MODE },
                 { "text": qsTr("Displayboard"), "value": OrvaneEnum.DISPLAYBOARD_MODE }] },
-        { "name": "displayboardTimeColor", "label": qsTr("Time Color"), "entries": [
+        { "name": "displayboardTimeColor", "label": qsTr("Time Color"), "accepted": [1, 2, 4], "entries": [
                 { "text": qsTr("White"), "value": OrvaneEnum.DISP_COLOR_WHITE },
                 { "text": qsTr("Red"), "value": OrvaneEnum.DISP_COLOR_RED },
                 { "text": qsTr("Green"), "value": OrvaneEnum.DISP_COLOR_GREEN },
@@ -76,47 +78,23 @@ Item {
         { "name": "brightness", "label": qsTr("Brightness"), "entries": numbers(10, 100, 10) }
     ]
 
-    // The values of the last answer to "Get setting", by chooser name (undefined where the answer
-    // had none), and the choosers the user has changed since.
-    property var readValues: ({})
-    property var changedByUser: ({})
-
-    function chooserRow(name) {
+    function chooser(name) {
         for (var i = 0; i < definitions.length; ++i) {
             if (definitions[i].name === name)
-                return chooserRepeater.itemAt(i)
+                return chooserRepeater.itemAt(i).chooser
         }
         return null
     }
 
-    function chooser(name) {
-        var row = chooserRow(name)
-        return row ? row.chooser : null
-    }
-
-    // What "Send setting" sends for a chooser: the entry the user chose, or else the value Vantor
-    // reported, so that a setting nobody touched is written back as it was, even one that none of
-    // the entries holds; before any answer, the chooser's entry.
+    // What "Send setting" sends for a chooser (see ReadBackChooser); undefined leaves the setting out.
     function value(name) {
-        var combo = chooser(name)
-        if (!changedByUser[name] && readValues[name] !== undefined)
-            return readValues[name]
-        return combo.model[combo.currentIndex].value
+        return chooser(name).valueToSend()
     }
 
     function select(name, received) {
-        var row = chooserRow(name)
-        var index = root.window.setComboBoxCurrentIndex(row.chooser, received)
-        var listed = row.chooser.model[index].value === received
-        // A value that no entry holds is shown as it is, not as the first entry.
-        row.unlistedText = received === undefined || received === null || listed ? "" : String(received)
-        readValues[name] = received === null ? undefined : received
-        changedByUser[name] = false
-    }
-
-    function userChose(name) {
-        changedByUser[name] = true
-        chooserRow(name).unlistedText = ""
+        var combo = chooser(name)
+        root.window.setComboBoxCurrentIndex(combo, received)
+        combo.read(received)
     }
 
     function applySettings1(language, dateFormat, timeFormat, visualizationMode, isHighContrast, isTapHandlerEnabled,
@@ -180,10 +158,7 @@ Item {
                     model: root.definitions
 
                     RowLayout {
-                        id: settingRow
                         property alias chooser: combo
-                        // The value read from Vantor when none of the entries holds it.
-                        property string unlistedText: ""
                         width: scroller.usableWidth
                         spacing: 5
 
@@ -191,7 +166,7 @@ Item {
                             Layout.preferredWidth: 180
                             text: modelData.label
                         }
-                        ComboBoxItem {
+                        ReadBackChooser {
                             id: combo
                             objectName: modelData.name
                             Layout.fillWidth: true
@@ -203,8 +178,7 @@ Item {
                             textRole: "text"
                             model: modelData.entries
                             currentIndex: 0
-                            displayText: settingRow.unlistedText !== "" ? settingRow.unlistedText : currentText
-                            onActivated: root.userChose(modelData.name)
+                            acceptedValues: modelData.accepted
                         }
                     }
                 }

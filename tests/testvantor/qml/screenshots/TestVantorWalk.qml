@@ -105,6 +105,8 @@ Item {
             backend.getAllSequences()
             backend.getGPSEnabled()
             backend.getGPSSyncMode()
+            // A shift that none of the time-zone entries holds, shown as read.
+            backend.setGPSTimeZoneShift(630)
             backend.getGPSTimeZoneShift()
             backend.getWifiEnabled()
             // A sequence Vantor does not know: its error reply is logged.

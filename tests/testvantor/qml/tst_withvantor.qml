@@ -1,0 +1,160 @@
+import QtQuick 2.15
+import QtTest 1.2
+
+// TestVantor's window driven as a user drives it against the real Vantor, started by the test on
+// its command port: what "Get" reads is shown, and what "Set" or "Send" writes back leaves Vantor
+// holding what it held, except for what the user chose. A client of the test's own reads and
+// prepares Vantor's state beside the window.
+WindowTestCase {
+    id: testCase
+    name: "WithVantor"
+
+    SignalSpy {
+        id: shiftSpy
+        signalName: "gpsTimeZoneShift"
+    }
+
+    SignalSpy {
+        id: settingsSpy
+        signalName: "settings3Received"
+    }
+
+    function initTestCase() {
+        testSupport.recordWarnings()
+        verify(testTools.startVantor(), "Vantor did not start")
+    }
+
+    function init() {
+        openWindow()
+        shiftSpy.target = window.backend
+        shiftSpy.clear()
+        settingsSpy.target = window.backend
+        settingsSpy.clear()
+    }
+
+    function cleanup() {
+        shiftSpy.target = null
+        settingsSpy.target = null
+        closeWindow()
+        wait(0)
+        compare(testSupport.warnings, [])
+    }
+
+    // Asks Vantor through the test's own client and returns the Data of its answer; Vantor must
+    // not refuse the request.
+    function askVantor(section, data) {
+        var reply = testTools.askVantor(section, data ? data : {})
+        compare(reply.errors, [], section)
+        return reply.data
+    }
+
+    function errorLines() {
+        return window.logArea.allLines().filter(function(line) { return line.indexOf("] Error! ") >= 0 })
+    }
+
+    function test_gpsTimeZoneGoesBackAsRead_data() {
+        // Vantor takes shifts that the chooser does not list; one of them read and set again must
+        // stay, and so must a listed one. A shift the user chooses is the one written.
+        return [
+            { tag: "UTC+10:30", stored: 630, shown: "UTC+10:30", chosen: "", written: 630 },
+            { tag: "UTC+08:45", stored: 525, shown: "UTC+08:45", chosen: "", written: 525 },
+            { tag: "UTC+13:45", stored: 825, shown: "UTC+13:45", chosen: "", written: 825 },
+            { tag: "UTC-02:30", stored: -150, shown: "UTC-02:30", chosen: "", written: -150 },
+            { tag: "UTC-09:30", stored: -570, shown: "UTC-09:30", chosen: "", written: -570 },
+            { tag: "listed UTC+05:45", stored: 345, shown: "UTC+05:45", chosen: "", written: 345 },
+            { tag: "UTC+10:30, then UTC+02:00 chosen", stored: 630, shown: "UTC+10:30", chosen: "UTC+02:00",
+                written: 120 },
+            { tag: "UTC-09:30, then UTC chosen", stored: -570, shown: "UTC-09:30", chosen: "UTC", written: 0 }
+        ]
+    }
+
+    function test_gpsTimeZoneGoesBackAsRead(data) {
+        askVantor("SetGPSTimeZoneShift", { "GPSTimeZoneShift": data.stored })
+        connectTo("127.0.0.1")
+        showTab("GPS")
+        var gps = window.gpsForm
+        press("gpsGetButton", gps)
+        tryCompare(shiftSpy, "count", 1)
+        compare(shiftSpy.signalArguments[0][0], data.stored)
+        compare(gps.timeZoneChooser.displayText, data.shown)
+        if (data.chosen !== "") {
+            choose(gps.timeZoneChooser, data.chosen)
+            compare(gps.timeZoneChooser.displayText, data.chosen)
+        }
+        press("gpsSetButton", gps)
+        // Vantor answers one connection in order: the second reading comes after the writes.
+        press("gpsGetButton", gps)
+        tryCompare(shiftSpy, "count", 2)
+        compare(shiftSpy.signalArguments[1][0], data.written)
+        compare(askVantor("GetGPSTimeZoneShift").GPSTimeZoneShift, data.written)
+        compare(gps.timeZoneChooser.displayText, data.chosen !== "" ? data.chosen : data.shown)
+        compare(errorLines(), [])
+    }
+
+    // Presses "Get setting" and waits for the answer; then the window has also had the replies to
+    // everything it sent before.
+    function getSettings() {
+        var before = settingsSpy.count
+        press("getSettingsButton")
+        tryVerify(function() { return settingsSpy.count > before }, 5000, "no settings from Vantor")
+    }
+
+    // A fresh Vantor reports settings that none of the choosers' entries holds (language 99, none
+    // chosen yet; brightness 1), some of which it refuses back. "Send setting" leaves Vantor holding
+    // what it held, without an error, except for the choosers the user changed.
+    function test_sendSettingKeepsWhatWasRead() {
+        verify(testTools.startVantor(), "Vantor did not start")
+        askVantor("SetSettings", { "DateFormat": 1, "TimeFormat": 1, "VisualizationMode": 3, "IsHighContrast": true,
+                      "OffMode": 3, "DelayFalseStart": 4, "OutputSoundVolume": 50, "PowerSaveTime": 7,
+                      "DisplayboardTimeColor": 4 })
+        var held = askVantor("GetSettings")
+        compare(held.Language, 99)
+        compare(held.Brightness, 1)
+        compare(held.PowerSaveTime, 7)
+
+        connectTo("127.0.0.1")
+        showTab("Settings")
+        var tab = window.settingsTab
+        getSettings()
+        compare(tab.chooser("language").displayText, "99")
+        compare(tab.chooser("brightness").displayText, "1")
+        compare(tab.chooser("powerSaveTime").displayText, "7")
+        compare(tab.chooser("offMode").displayText, "All on")
+        choose(tab.chooser("outputSoundVolume"), "70")
+        press("sendSettingsButton")
+        getSettings()
+        compare(errorLines(), [])
+        var expected = JSON.parse(JSON.stringify(held))
+        expected.OutputSoundVolume = 70
+        compare(askVantor("GetSettings"), expected)
+        // Read again, the choosers show what Vantor holds.
+        compare(tab.chooser("language").displayText, "99")
+        compare(tab.chooser("outputSoundVolume").displayText, "70")
+
+        // A chooser the user changes sends the entry chosen, also one that showed a value read.
+        choose(tab.chooser("brightness"), "40")
+        compare(tab.chooser("brightness").displayText, "40")
+        press("sendSettingsButton")
+        getSettings()
+        expected.Brightness = 40
+        compare(askVantor("GetSettings"), expected)
+
+        // What Vantor holds now is what goes back, until the user changes a chooser.
+        askVantor("SetSettings", { "Brightness": 60, "PowerSaveTime": 2 })
+        expected.Brightness = 60
+        expected.PowerSaveTime = 2
+        getSettings()
+        compare(tab.chooser("brightness").displayText, "60")
+        press("sendSettingsButton")
+        getSettings()
+        compare(askVantor("GetSettings"), expected)
+
+        // A language the user chooses is one Vantor takes.
+        choose(tab.chooser("language"), "Italiano")
+        press("sendSettingsButton")
+        getSettings()
+        expected.Language = 1
+        compare(askVantor("GetSettings"), expected)
+        compare(errorLines(), [])
+    }
+}
