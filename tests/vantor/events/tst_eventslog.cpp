@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "events/eventslog.h"
 #include "testsupport/applicationfixture.h"
+#include "testsupport/caughtmessages.h"
 #include "testsupport/smalldisk.h"
 #include "testsupport/testmain.h"
 #include "time/datetime.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -61,35 +61,6 @@ QStringList appendBurst(EventsLog& log, const QString& prefix, int count)
     return lines;
 }
 
-// Messages of the events log caught while it lives.
-class CaughtMessages
-{
-public:
-    CaughtMessages() { s_previous = qInstallMessageHandler(&CaughtMessages::handle); }
-    ~CaughtMessages() { qInstallMessageHandler(s_previous); }
-    CaughtMessages(const CaughtMessages&) = delete;
-    CaughtMessages& operator=(const CaughtMessages&) = delete;
-
-    static QStringList warnings()
-    {
-        QMutexLocker locker(&s_mutex);
-        return s_warnings;
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext&, const QString& text)
-    {
-        if (type != QtWarningMsg)
-            return;
-        QMutexLocker locker(&s_mutex);
-        s_warnings << text;
-    }
-
-    static inline QtMessageHandler s_previous = nullptr;
-    static inline QMutex s_mutex;
-    static inline QStringList s_warnings;
-};
-
 } // namespace
 
 // The events log: its file, header and record lines, their order, export and delete, and
@@ -110,9 +81,9 @@ private slots:
     void recordsFromSeveralThreadsStayWhole();
     void pendingRecordsWrittenAtDestruction();
     void unopenableLogIsHarmless();
-    void linesWaitForAFolderThatCannotBeWritten_data();
+    void linesWaitForAFolderThatCannotBeWritten_data() { waysBack(); }
     void linesWaitForAFolderThatCannotBeWritten();
-    void fullDiskKeepsEveryLineWhole_data();
+    void fullDiskKeepsEveryLineWhole_data() { waysBack(); }
     void fullDiskKeepsEveryLineWhole();
     void linesStillWaitingAtTheEndGoToTheDiagnosticLog();
     void exportHoldsTheLinesThatWait_data();
@@ -124,6 +95,9 @@ private slots:
     void deleteStartsAFreshFile();
 
 private:
+    // How the lines that waited reach the file once it takes them.
+    static void waysBack();
+
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_folder;
 };
@@ -295,7 +269,7 @@ void TestEventsLog::unopenableLogIsHarmless()
     QVERIFY(!QFile::exists(fileName));
 }
 
-void TestEventsLog::linesWaitForAFolderThatCannotBeWritten_data()
+void TestEventsLog::waysBack()
 {
     QTest::addColumn<bool>("byRetryTimer"); // else by the next line
     QTest::newRow("next line") << false;
@@ -361,13 +335,6 @@ void TestEventsLog::linesWaitForAFolderThatCannotBeWritten()
     QCOMPARE(notices.count(), 2);
 }
 
-void TestEventsLog::fullDiskKeepsEveryLineWhole_data()
-{
-    QTest::addColumn<bool>("byRetryTimer"); // else by the next line
-    QTest::newRow("next line") << false;
-    QTest::newRow("retry timer") << true;
-}
-
 void TestEventsLog::fullDiskKeepsEveryLineWhole()
 {
     QFETCH(bool, byRetryTimer);
@@ -420,7 +387,7 @@ void TestEventsLog::linesStillWaitingAtTheEndGoToTheDiagnosticLog()
     QStringList expected { EventsLog::headerLine() };
     QStringList warnings;
     {
-        CaughtMessages caught;
+        const TestSupport::CaughtMessages caught(QtWarningMsg);
         {
             EventsLog log;
             log.setRetryInterval(kNoRetry);
@@ -429,7 +396,7 @@ void TestEventsLog::linesStillWaitingAtTheEndGoToTheDiagnosticLog()
             QVERIFY(disk.fill());
             expected << appendBurst(log, QStringLiteral("end"), 1000);
         }
-        warnings = CaughtMessages::warnings();
+        warnings = caught.texts();
     }
 
     // What the disk took, then each line it did not take, whole and in order, in the
