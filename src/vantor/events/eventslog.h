@@ -47,9 +47,9 @@ public:
     bool exportTo(const QString& folder);
     // Removes every events log and starts this run's file again with its header.
     void removeAll();
-    // Blocks until every line queued so far is in the file, or waits for the file to open.
+    // Blocks until every line queued so far is in the file or waits for the file to take it.
     void waitForWritten();
-    // Writes the lines that wait, on the calling thread, when the file can be opened now; the retry
+    // Writes the lines that wait, on the calling thread, when the file takes them now; the retry
     // timer calls it.
     void retry();
 
