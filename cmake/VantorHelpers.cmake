@@ -4,12 +4,14 @@ function(vantor_warnings target)
     target_compile_options(${target} PRIVATE ${VANTOR_WARNINGS})
 endfunction()
 
-# vantor_add_test(<name> SOURCES <files...> [LIBS <libs...>] [LOCK <resource>] [TIMEOUT <s>] [LABELS <l...>])
+# vantor_add_test(<name> SOURCES <files...> [LIBS <libs...>] [LOCK <resource>] [TIMEOUT <s>] [LABELS <l...>]
+#                 [PRIVATE_MOUNTS])
 # Builds one test executable and runs it through the isolation wrapper: its own HOME,
 # XDG folders and runtime folder, a pinned time zone that is not UTC, and the offscreen
-# platform, so no test touches a real home or needs a display.
+# platform, so no test touches a real home or needs a display. PRIVATE_MOUNTS runs it in a
+# mount namespace of its own, where it may mount small disks (testsupport/smalldisk.h).
 function(vantor_add_test name)
-    cmake_parse_arguments(T "" "LOCK;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+    cmake_parse_arguments(T "PRIVATE_MOUNTS" "LOCK;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
     vantor_warnings(${name})
@@ -24,6 +26,9 @@ function(vantor_add_test name)
         # machine waits instead of taking the port from under this one.
         set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${T_LOCK})
         list(APPEND T_ENV "VANTOR_TEST_LOCKFILE=/tmp/vantor-test-${T_LOCK}.lock")
+    endif()
+    if(T_PRIVATE_MOUNTS)
+        list(APPEND T_ENV "VANTOR_TEST_MOUNTS=1")
     endif()
     if(T_LABELS)
         set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")

@@ -21,6 +21,12 @@ export LC_ALL=C.UTF-8
 # Tests never sound the PC speaker.
 export VANTOR_TONE_SINK="${VANTOR_TONE_SINK:-log}"
 cd "$tmp/home"
+# A program that mounts disks of its own runs in a mount namespace of its own, where the system
+# allows one; its mounts end with it.
+if [ -n "${VANTOR_TEST_MOUNTS:-}" ] && unshare -m --propagation private true 2>/dev/null; then
+    export VANTOR_TEST_PRIVATE_MOUNTS=1
+    set -- unshare -m --propagation private "$@"
+fi
 if [ -n "${VANTOR_TEST_LOCKFILE:-}" ] && command -v flock >/dev/null 2>&1; then
     flock "$VANTOR_TEST_LOCKFILE" "$@"
 else

@@ -6,5 +6,9 @@
         <source>Events log cannot be written</source>
         <translation>Ereignislog nicht schreibbar</translation>
     </message>
+    <message>
+        <source>Events log written again</source>
+        <translation>Ereignislog wieder geschrieben</translation>
+    </message>
 </context>
 </TS>

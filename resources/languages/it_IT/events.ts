@@ -6,5 +6,9 @@
         <source>Events log cannot be written</source>
         <translation>Registro eventi non scrivibile</translation>
     </message>
+    <message>
+        <source>Events log written again</source>
+        <translation>Registro eventi di nuovo scritto</translation>
+    </message>
 </context>
 </TS>

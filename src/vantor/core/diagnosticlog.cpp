@@ -2,6 +2,7 @@
 
 #include "core/applicationservices.h"
 #include "core/crashrecord.h"
+#include "core/lineappender.h"
 #include "core/sharedapplication.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
-#include <QTextStream>
 
 #include <atomic>
 
@@ -104,11 +104,10 @@ void DiagnosticLog::handleMessage(QtMsgType type, const QMessageLogContext& cont
             const QVariant enabled = instance->property("LOGFILE_ENABLED");
             const QVariant fileName = instance->property("LOGFILE");
             if (enabled.isValid() && enabled.toBool() && fileName.isValid()) {
+                // Whole lines only: a message the disk cannot take in full is left out, not cut.
                 QFile file(fileName.toString());
-                if (file.open(QIODevice::Append | QIODevice::Text)) {
-                    QTextStream stream(&file);
-                    stream << formatLine(type, QDateTime::currentDateTime(), signature, message) << '\n';
-                }
+                if (LineAppender::open(file))
+                    LineAppender::append(file, formatLine(type, QDateTime::currentDateTime(), signature, message));
             }
         }
         // The signal handlers' descriptor follows the file just written (made anew after a

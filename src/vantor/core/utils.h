@@ -45,13 +45,14 @@ public:
 
     Q_INVOKABLE static void processEvents(unsigned long mSec = 50, unsigned long every = 0);
     Q_INVOKABLE static double round(double dbVal, int nPlaces);
-    // The info bar's colour of a failure.
+    // The info bar's colour of a failure, and of a success.
     static inline const QString kErrorColor = QStringLiteral("#d12f2f");
+    static inline const QString kDoneColor = QStringLiteral("#007743");
     // Shows a short coloured notice in the info bar. A notice given before the application object
     // exists, or before its screens listen, is held (holdInfoMessage) and shown when they do
     // (showHeldInfoMessages).
     Q_INVOKABLE static void showInfoMessage(const QString& text, int time = 3000,
-                                            const QString& color = QStringLiteral("#007743"));
+                                            const QString& color = kDoneColor);
     static void holdInfoMessage(const QString& text, int time, const QString& color);
     static void showHeldInfoMessages();
     // The same for a text still to be translated (context and source as QCoreApplication::translate

@@ -1,6 +1,7 @@
 #include "events/eventslog.h"
 
 #include "core/exceptionhandler.h"
+#include "core/lineappender.h"
 #include "core/utils.h"
 #include "time/datetime.h"
 
@@ -11,7 +12,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStringList>
-#include <QTextStream>
 #include <QThreadPool>
 #include <QUrl>
 #include <QWaitCondition>
@@ -31,37 +31,50 @@ struct EventsLog::State
     QString fileName;
     QFile file;
     bool headerWritten = false; // this run's file has its header line
-    bool failing = false; // the file cannot be opened: the lines wait in pending
+    bool failing = false; // the file cannot be opened or takes no more lines: the lines wait in pending
 
-    QMutex queueMutex; // the lines below, the writer flag and the retry timer
+    QMutex queueMutex; // the lines below, the writer flag and the retry timer; taken after fileMutex
     QWaitCondition idle;
     QStringList pending;
     bool writerActive = false;
     QTimer* retryTimer = nullptr; // the log's own, started through its thread's event loop
 
-    bool openFile() { return file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text); }
+    bool openFile() { return LineAppender::open(file); }
 
-    void writeHeader()
-    {
-        if (!file.isOpen())
-            return;
-        QTextStream stream(&file);
-        stream << EventsLog::headerLine() << '\n';
-        stream.flush();
-        headerWritten = true;
-    }
-
-    // With fileMutex held: the file cannot be opened. Said once, when it begins.
-    void fail(const QString& what)
+    // With fileMutex held: the file cannot be opened or written. Said once, when it begins.
+    void fail(const QString& what, const QString& reason)
     {
         if (failing)
             return;
         failing = true;
-        qWarning().noquote() << QStringLiteral("%1: %2 (%3); the events wait and are written as soon as it opens")
-                                    .arg(what, fileName, file.errorString());
+        qWarning().noquote() << QStringLiteral("%1: %2 (%3); the events wait and are written as soon as it takes them")
+                                    .arg(what, fileName, reason);
         Utils::showTranslatedInfoMessage("Vl::Tavix3::UI::EventsLog",
             QT_TRANSLATE_NOOP("Vl::Tavix3::UI::EventsLog", "Events log cannot be written"), 10000,
             Utils::kErrorColor);
+    }
+
+    // With fileMutex held: the lines that waited are in the file. Said once, when the failure ends.
+    void recover()
+    {
+        failing = false;
+        qInfo().noquote() << QStringLiteral("Events log written again: %1; the events that waited are in it").arg(fileName);
+        Utils::showTranslatedInfoMessage("Vl::Tavix3::UI::EventsLog",
+            QT_TRANSLATE_NOOP("Vl::Tavix3::UI::EventsLog", "Events log written again"), 10000, Utils::kDoneColor);
+    }
+
+    // With fileMutex held: the header, unless this run's file has it; false when it is not written.
+    bool writeHeader(const QString& failure)
+    {
+        if (headerWritten)
+            return true;
+        QString reason;
+        if (!LineAppender::append(file, EventsLog::headerLine(), &reason)) {
+            fail(failure, reason);
+            return false;
+        }
+        headerWritten = true;
+        return true;
     }
 
     // With fileMutex held: opens this run's file afresh and writes its header; failure names the
@@ -70,33 +83,52 @@ struct EventsLog::State
     {
         headerWritten = false;
         if (!openFile()) {
-            fail(failure);
+            fail(failure, file.errorString());
             return;
         }
-        failing = false;
-        writeHeader();
+        writeHeader(failure);
     }
 
-    // With fileMutex held: writes the lines, opening the file (and writing the header it lacks)
-    // when it is closed; false when it cannot be opened.
-    bool writeLines(const QStringList& lines)
+    // With fileMutex held: appends the lines that wait to the copy of this run's file at target,
+    // after the header when the file lacks it; false when the copy does not take them all.
+    bool addWaitingLines(const QString& target, const QStringList& waiting) const
     {
-        if (!file.isOpen()) {
-            if (!openFile()) {
-                fail(QStringLiteral("Events log not written"));
+        QFile copy(target);
+        if (!LineAppender::open(copy))
+            return false;
+        if (!headerWritten && !LineAppender::append(copy, EventsLog::headerLine()))
+            return false;
+        for (const QString& line : waiting) {
+            if (!LineAppender::append(copy, line))
                 return false;
-            }
-            if (failing)
-                qInfo().noquote() << QStringLiteral("Events log opened again: %1; the events that waited follow").arg(fileName);
         }
-        failing = false;
-        if (!headerWritten)
-            writeHeader();
-        QTextStream stream(&file);
-        for (const QString& line : lines)
-            stream << line << '\n';
-        stream.flush();
         return true;
+    }
+
+    // With fileMutex held: writes the lines in order, each whole, opening the file (and writing
+    // the header it lacks) when it is closed. Returns how many of them are in the file: the
+    // first one the file does not take ends the write.
+    int writeLines(const QStringList& lines)
+    {
+        const QString failure = QStringLiteral("Events log not written");
+        if (!file.isOpen() && !openFile()) {
+            fail(failure, file.errorString());
+            return 0;
+        }
+        if (!writeHeader(failure))
+            return 0;
+        int written = 0;
+        QString reason;
+        for (const QString& line : lines) {
+            if (!LineAppender::append(file, line, &reason)) {
+                fail(failure, reason);
+                return written;
+            }
+            ++written;
+        }
+        if (failing)
+            recover();
+        return written;
     }
 };
 
@@ -188,11 +220,14 @@ void EventsLog::append(const EntityPtr<Event>& event)
 }
 
 // The one writer: takes the queued lines in order until none is left. Only one runs at a
-// time (writerActive), which keeps the lines in the order of the calls. Lines the file cannot
-// take go back in front of the queue, to wait for the next line or the retry timer.
+// time (writerActive), which keeps the lines in the order of the calls. Lines the file does not
+// take go back in front of the queue, to wait for the next line or the retry timer. The lines
+// are taken with the file held, so that whoever holds the file finds every line not yet in it
+// in the queue.
 void EventsLog::writeQueued(const std::shared_ptr<State>& state)
 {
     for (;;) {
+        QMutexLocker fileLocker(&state->fileMutex);
         QStringList lines;
         {
             QMutexLocker locker(&state->queueMutex);
@@ -203,17 +238,17 @@ void EventsLog::writeQueued(const std::shared_ptr<State>& state)
             }
             lines.swap(state->pending);
         }
-        bool written = true;
+        int written = lines.size();
         try {
-            QMutexLocker locker(&state->fileMutex);
             // No file was ever chosen: there is nowhere to write to.
             if (!state->fileName.isEmpty())
                 written = state->writeLines(lines);
         } catch (const std::exception& e) {
             VL_REPORT_EXCEPTION(e, "Vl::Tavix3::UI::EventsLog::writeQueued");
         }
-        if (!written) {
+        if (written < lines.size()) {
             QMutexLocker locker(&state->queueMutex);
+            lines = lines.mid(written);
             lines.append(state->pending);
             state->pending.swap(lines);
             if (state->retryTimer)
@@ -234,6 +269,11 @@ void EventsLog::retry()
         m_state->writerActive = true;
     }
     writeQueued(m_state);
+}
+
+void EventsLog::setRetryInterval(int ms)
+{
+    m_retryTimer.setInterval(ms);
 }
 
 void EventsLog::waitForWritten()
@@ -258,8 +298,17 @@ bool EventsLog::exportTo(const QString& folder)
         waitForWritten();
         QMutexLocker locker(&m_state->fileMutex);
         m_state->file.close();
+        // Taken with the file held: every line of this run that is not in its file.
+        QStringList waiting;
+        {
+            QMutexLocker queueLocker(&m_state->queueMutex);
+            waiting = m_state->pending;
+        }
 
         const QDir source(m_state->folder);
+        const QString runName = QFileInfo(m_state->fileName).fileName();
+        bool runFileCopied = false;
+        bool intoLogFolder = false;
         const QStringList names = source.entryList(QStringList { kFilePattern }, QDir::Files);
         for (const QString& name : names) {
             const QString sourcePath = source.filePath(name);
@@ -267,8 +316,10 @@ bool EventsLog::exportTo(const QString& folder)
             const QFileInfo targetInfo(targetPath);
             // Exporting into the log folder itself: the file is already there, and removing
             // the "old copy" would delete the log.
-            if (targetInfo.exists() && targetInfo.canonicalFilePath() == QFileInfo(sourcePath).canonicalFilePath())
+            if (targetInfo.exists() && targetInfo.canonicalFilePath() == QFileInfo(sourcePath).canonicalFilePath()) {
+                intoLogFolder = true;
                 continue;
+            }
             if (targetInfo.exists() && !QFile::remove(targetPath)) {
                 qDebug().noquote() << "Copy error " + sourcePath + " to " + targetPath;
                 allCopied = false;
@@ -279,11 +330,31 @@ bool EventsLog::exportTo(const QString& folder)
             if (!QFile::copy(sourcePath, targetPath)) {
                 qDebug().noquote() << "Copy error " + sourcePath + " to " + targetPath;
                 allCopied = false;
+            } else if (name == runName) {
+                runFileCopied = true;
+            }
+        }
+
+        // The lines that wait for this run's file (it cannot be opened, or the disk is full) go
+        // into its copy after what the file holds, so that the copy has every event of the run.
+        if (!waiting.isEmpty()) {
+            const QString targetPath = targetFolder + QLatin1Char('/') + runName;
+            const bool runFileMissing = !QFileInfo::exists(m_state->fileName);
+            bool added = false;
+            // Into the log folder itself, the copy is the log, which does not take them now.
+            if (!intoLogFolder && (runFileCopied || runFileMissing)) {
+                // A copy left by an earlier export of this run is replaced.
+                const bool stale = runFileMissing && QFileInfo::exists(targetPath);
+                added = (!stale || QFile::remove(targetPath)) && m_state->addWaitingLines(targetPath, waiting);
+            }
+            if (!added) {
+                qDebug().noquote() << QStringLiteral("Copy error %1 waiting lines to %2").arg(waiting.size()).arg(targetPath);
+                allCopied = false;
             }
         }
 
         if (!m_state->fileName.isEmpty() && !m_state->openFile())
-            m_state->fail(QStringLiteral("Events log not reopened"));
+            m_state->fail(QStringLiteral("Events log not reopened"), m_state->file.errorString());
     } catch (const std::exception& e) {
         VL_REPORT_EXCEPTION(e, "Vl::Tavix3::UI::EventsLog::exportTo");
         return false;

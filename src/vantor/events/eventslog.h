@@ -14,10 +14,13 @@ namespace Vl::Tavix3::UI {
 // application-data folder. Records are written by one ordered writer on the thread pool, in
 // the order they were handed over, so that the caller never waits for the disk.
 //
-// A file that cannot be opened (a folder that cannot be written) loses nothing: its lines wait, in
-// order, and are written (after the header the file lacks) as soon as it opens, which is tried again
-// with every new line and every kRetryMs. The log and the info bar say so once, when the file begins
-// to fail; lines that still wait when the log goes away are written to the diagnostic log instead.
+// A file that cannot be opened (a folder that cannot be written) or that takes no more lines (a
+// full disk) loses nothing: each line is written whole or not at all, the lines not written wait,
+// in order, and are written (after the header the file may lack) as soon as the file takes them,
+// which is tried again with every new line and every kRetryMs. The log and the info bar say so
+// once when the file begins to fail, and again when the lines that waited are written. An export
+// puts the lines that wait into the copy of this run's file; lines that still wait when the log
+// goes away are written to the diagnostic log instead.
 class EventsLog
 {
 public:
@@ -39,15 +42,19 @@ public:
 
     // Queues the event's line, taken as the event is now; never blocks the caller on file I/O.
     void append(const EntityPtr<Event>& event);
-    // Copies every events log to folder (a path or a "file:" URL); true when every copy succeeded.
+    // Copies every events log to folder (a path or a "file:" URL), the copy of this run's file with
+    // the lines that wait for it; true when every copy succeeded and holds them.
     bool exportTo(const QString& folder);
     // Removes every events log and starts this run's file again with its header.
     void removeAll();
-    // Blocks until every line queued so far is in the file, or waits for the file to open.
+    // Blocks until every line queued so far is in the file or waits for the file to take it.
     void waitForWritten();
-    // Writes the lines that wait, on the calling thread, when the file can be opened now; the retry
+    // Writes the lines that wait, on the calling thread, when the file takes them now; the retry
     // timer calls it.
     void retry();
+
+    // for unit testing
+    void setRetryInterval(int ms);
 
 private:
     struct State;

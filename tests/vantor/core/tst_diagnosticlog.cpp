@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "core/diagnosticlog.h"
 #include "testsupport/applicationfixture.h"
+#include "testsupport/smalldisk.h"
 #include "testsupport/testmain.h"
 
 #include <QCoreApplication>
@@ -34,7 +35,7 @@ QStringList readLines(const QString& path)
 } // namespace
 
 // The diagnostic log: its line format, the chaining to the handler installed before it, the
-// switch that turns the file off, and whole lines from concurrent threads.
+// switch that turns the file off, and whole lines from concurrent threads and on a full disk.
 class TestDiagnosticLog : public QObject
 {
     Q_OBJECT
@@ -48,6 +49,7 @@ private slots:
     void chainsAndWritesTheFile();
     void disabledFileStillCollectsWarnings();
     void concurrentLinesStayWhole();
+    void fullDiskLeavesOnlyWholeLines();
 
 private:
     QString m_logFile;
@@ -147,6 +149,40 @@ void TestDiagnosticLog::concurrentLinesStayWhole()
     QCOMPARE(lines.size(), 4 * perThread);
     for (const QString& line : lines)
         QVERIFY2(line.count(QLatin1Char('|')) == 4 && line.endsWith(QString(40, QLatin1Char('x'))), qPrintable(line));
+}
+
+void TestDiagnosticLog::fullDiskLeavesOnlyWholeLines()
+{
+    TestSupport::SmallDisk disk(TestSupport::testRoot() + QStringLiteral("/disk"), 64);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.error()));
+    const QString logFile = disk.folder() + QStringLiteral("/Vantor.log");
+    qApp->setProperty("LOGFILE", logFile);
+    const QString tail(40, QLatin1Char('x'));
+    qDebug().noquote() << QStringLiteral("before-") + tail;
+    // Full but for what is left in the log's last block: some messages fit, one only in part.
+    QVERIFY(disk.fill());
+    const int before = s_previousCalls;
+    for (int i = 0; i < 300; ++i)
+        qDebug().noquote() << QStringLiteral("full%1-").arg(i) + tail;
+    // The console still has every message.
+    QCOMPARE(s_previousCalls.load(), before + 300);
+    QVERIFY(disk.makeRoom());
+    qDebug().noquote() << QStringLiteral("after-") + tail;
+    qApp->setProperty("LOGFILE", m_logFile);
+
+    // Whole lines only, in order: the first, those the disk took, the one after.
+    const QStringList lines = readLines(logFile);
+    QVERIFY2(lines.size() > 2 && lines.size() < 302, qPrintable(QString::number(lines.size())));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString text = i == 0 ? QStringLiteral("before")
+            : i == lines.size() - 1 ? QStringLiteral("after")
+                                    : QStringLiteral("full%1").arg(i - 1);
+        const QRegularExpression shape(QStringLiteral("^DEBUG\\|\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}\\|"
+                                                      "fullDiskLeavesOnlyWholeLines\\|\\|%1-x{40}$")
+                                           .arg(text));
+        QVERIFY2(shape.match(lines.at(i)).hasMatch(), qPrintable(lines.at(i)));
+    }
 }
 
 VANTOR_TEST_CLASS(TestDiagnosticLog)

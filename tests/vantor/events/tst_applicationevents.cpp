@@ -2,7 +2,9 @@
 #include "app/startup.h"
 #include "core/orvaneenum.h"
 #include "core/sharedapplication.h"
+#include "core/utils.h"
 #include "events/handleevents.h"
+#include "testsupport/smalldisk.h"
 #include "testsupport/testmain.h"
 
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 using namespace Vl::Tavix3::UI;
 
@@ -52,6 +55,8 @@ private slots:
     void eventRecordsReachTheLog();
     void refusedDeletionKeepsTheLogs();
     void exportSaysDoneOnlyWhenEverythingWasCopied();
+    void exportSaysDoneWithTheLinesThatWait_data();
+    void exportSaysDoneWithTheLinesThatWait();
     void unwritableLogAtStartIsToldInTheScreensLanguage();
 
 private:
@@ -264,6 +269,73 @@ void TestApplicationEvents::exportSaysDoneOnlyWhenEverythingWasCopied()
     QCOMPARE(info.at(1).at(0).toString(), QStringLiteral("Export failed"));
     // A failure is shown in the colour of failures, not in the green of success.
     QCOMPARE(info.at(1).at(2).toString(), QStringLiteral("#d12f2f"));
+}
+
+void TestApplicationEvents::exportSaysDoneWithTheLinesThatWait_data()
+{
+    QTest::addColumn<bool>("fullDisk"); // else a data folder in which the log cannot be opened
+    QTest::newRow("log cannot be opened") << false;
+    QTest::newRow("full disk") << true;
+}
+
+void TestApplicationEvents::exportSaysDoneWithTheLinesThatWait()
+{
+    QFETCH(bool, fullDisk);
+    cleanup();
+    m_dir = std::make_unique<QTemporaryDir>(TestSupport::testRoot() + QStringLiteral("/app-XXXXXX"));
+    const QString dataPath = m_dir->path() + QStringLiteral("/data");
+    std::optional<TestSupport::SmallDisk> disk;
+    if (fullDisk) {
+        disk.emplace(dataPath, 64);
+        if (!disk->isMounted())
+            QSKIP(qPrintable(disk->error()));
+    } else {
+        QFile blocker(dataPath);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Events log not opened: ")));
+    }
+    m_application = QSharedPointer<Application>::create(nullptr, nullptr, dataPath, nullptr);
+    setSharedApplication(m_application);
+    // The notice of a log that did not open waits for the screens, which init() would let listen.
+    Utils::showHeldInfoMessages();
+    if (fullDisk) {
+        QVERIFY(disk->fill());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Events log not written: ")));
+    }
+    QStringList expected { EventsLog::headerLine() };
+    for (int i = 0; i < 500; ++i) {
+        auto event = EntityPtr<Event>::create();
+        event->physicalChannel = 1 + i % 4;
+        m_application->writeEventRecord(event);
+        expected << EventsLog::recordLine(*event);
+    }
+    m_application->eventsLog().waitForWritten();
+
+    QSignalSpy info(m_application->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+    const QString target = m_dir->path() + QStringLiteral("/export");
+    QVERIFY(QDir().mkpath(target));
+    m_application->exportLogFiles(QUrl::fromLocalFile(target).toString());
+    QVERIFY(!info.isEmpty());
+    QCOMPARE(info.last().at(0).toString(), QStringLiteral("DONE!"));
+    QCOMPARE(info.last().at(2).toString(), QStringLiteral("#007743"));
+    QFile copy(target + QLatin1Char('/') + QFileInfo(m_application->eventsLog().fileName()).fileName());
+    QVERIFY(copy.open(QIODevice::ReadOnly | QIODevice::Text));
+    QCOMPARE(QString::fromLocal8Bit(copy.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), expected);
+
+    // Room again: the log itself takes the lines, and the operator hears of it.
+    if (fullDisk) {
+        QVERIFY(disk->makeRoom());
+    } else {
+        QVERIFY(QFile::remove(dataPath));
+        QVERIFY(QDir().mkpath(dataPath));
+    }
+    m_application->writeEventRecord(EntityPtr<Event>::create());
+    m_application->eventsLog().waitForWritten();
+    QCOMPARE(info.last().at(0).toString(), QStringLiteral("Events log written again"));
+    resetSharedApplication();
+    m_application.reset();
+    disk.reset();
+    cleanup();
 }
 
 void TestApplicationEvents::unwritableLogAtStartIsToldInTheScreensLanguage()

@@ -1,6 +1,8 @@
 #include "app/application.h"
 #include "events/eventslog.h"
 #include "testsupport/applicationfixture.h"
+#include "testsupport/caughtmessages.h"
+#include "testsupport/smalldisk.h"
 #include "testsupport/testmain.h"
 #include "time/datetime.h"
 
@@ -16,6 +18,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 using namespace Vl::Tavix3::UI;
 
@@ -43,9 +46,25 @@ EntityPtr<Event> makeEvent(const QString& id, qint64 ticks = 85984560000000)
     return event;
 }
 
+// Long enough that the retry timer never fires during a test that does not wait for it.
+constexpr int kNoRetry = 24 * 3600 * 1000;
+
+// The lines of a burst handed over without waiting, as the log should hold them.
+QStringList appendBurst(EventsLog& log, const QString& prefix, int count)
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i) {
+        const auto event = makeEvent(prefix + QString::number(i));
+        log.append(event);
+        lines << EventsLog::recordLine(*event);
+    }
+    return lines;
+}
+
 } // namespace
 
-// The events log: its file, header and record lines, their order, export and delete.
+// The events log: its file, header and record lines, their order, export and delete, and
+// what it does when the file cannot be opened or the disk is full.
 class TestEventsLog : public QObject
 {
     Q_OBJECT
@@ -62,8 +81,13 @@ private slots:
     void recordsFromSeveralThreadsStayWhole();
     void pendingRecordsWrittenAtDestruction();
     void unopenableLogIsHarmless();
-    void linesWaitForAFolderThatCannotBeWritten_data();
+    void linesWaitForAFolderThatCannotBeWritten_data() { waysBack(); }
     void linesWaitForAFolderThatCannotBeWritten();
+    void fullDiskKeepsEveryLineWhole_data() { waysBack(); }
+    void fullDiskKeepsEveryLineWhole();
+    void linesStillWaitingAtTheEndGoToTheDiagnosticLog();
+    void exportHoldsTheLinesThatWait_data();
+    void exportHoldsTheLinesThatWait();
     void exportCopiesEveryLog_data();
     void exportCopiesEveryLog();
     void exportReportsFailure();
@@ -71,6 +95,9 @@ private slots:
     void deleteStartsAFreshFile();
 
 private:
+    // How the lines that waited reach the file once it takes them.
+    static void waysBack();
+
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_folder;
 };
@@ -242,7 +269,7 @@ void TestEventsLog::unopenableLogIsHarmless()
     QVERIFY(!QFile::exists(fileName));
 }
 
-void TestEventsLog::linesWaitForAFolderThatCannotBeWritten_data()
+void TestEventsLog::waysBack()
 {
     QTest::addColumn<bool>("byRetryTimer"); // else by the next line
     QTest::newRow("next line") << false;
@@ -263,6 +290,8 @@ void TestEventsLog::linesWaitForAFolderThatCannotBeWritten()
         QVERIFY(blocker.open(QIODevice::WriteOnly));
     }
     EventsLog log;
+    // Only the way under test may write the lines that waited.
+    log.setRetryInterval(byRetryTimer ? 10 : kNoRetry);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Events log not opened: .*/blocked/Events_")));
     log.open(folder, kRunStart);
 
@@ -273,30 +302,168 @@ void TestEventsLog::linesWaitForAFolderThatCannotBeWritten()
         expected << EventsLog::recordLine(*event);
         log.waitForWritten();  // each line meets the closed file on its own
     }
+    // Then a burst, handed over while the writer meets the closed file again and again.
+    expected << appendBurst(log, QStringLiteral("burst"), 3000);
+    log.waitForWritten();
     QVERIFY(!QFileInfo(log.fileName()).exists());
     QCOMPARE(notices.count(), 1);
     QCOMPARE(notices.at(0).at(0).toString(), QStringLiteral("Events log cannot be written"));
     QCOMPARE(notices.at(0).at(2).toString(), QStringLiteral("#d12f2f"));
 
-    // The folder becomes writable: the lines that waited arrive, in order, after the header.
+    // The folder becomes writable: the lines that waited arrive, once each, in order, after the header.
     QVERIFY(QFile::remove(folder));
     QVERIFY(QDir().mkpath(folder));
     if (byRetryTimer) {
-        log.retry();
+        QTRY_COMPARE_WITH_TIMEOUT(readLines(log.fileName()), expected, 20000);
     } else {
         const auto event = makeEvent(QStringLiteral("e3"));
         log.append(event);
         expected << EventsLog::recordLine(*event);
         log.waitForWritten();
+        QCOMPARE(readLines(log.fileName()), expected);
     }
-    QCOMPARE(readLines(log.fileName()), expected);
+    // The operator is told that nothing waits any more.
+    QTRY_COMPARE(notices.count(), 2);
+    QCOMPARE(notices.at(1).at(0).toString(), QStringLiteral("Events log written again"));
+    QCOMPARE(notices.at(1).at(2).toString(), QStringLiteral("#007743"));
 
     const auto after = makeEvent(QStringLiteral("after"));
     log.append(after);
     expected << EventsLog::recordLine(*after);
     log.waitForWritten();
     QCOMPARE(readLines(log.fileName()), expected);
+    QCOMPARE(notices.count(), 2);
+}
+
+void TestEventsLog::fullDiskKeepsEveryLineWhole()
+{
+    QFETCH(bool, byRetryTimer);
+    TestSupport::ApplicationFixture app(TestSupport::ApplicationFixture::Stage::Constructed);
+    QSignalSpy notices(app->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+    TestSupport::SmallDisk disk(m_dir->path() + QStringLiteral("/disk"), 64);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.error()));
+
+    EventsLog log;
+    log.setRetryInterval(byRetryTimer ? 10 : kNoRetry);
+    log.open(disk.folder(), kRunStart);
+    // The disk is full but for what is left in the log's last block: some lines fit, one only in
+    // part.
+    QVERIFY(disk.fill());
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(QStringLiteral("^Events log not written: .*/Events_2025-01-20_14.05.09.log \\(")));
+    QStringList expected = QStringList { EventsLog::headerLine() } + appendBurst(log, QStringLiteral("full"), 1000);
+    log.waitForWritten();
+
+    // The file holds whole lines only, the first ones in order; the others wait.
+    const QStringList taken = readLines(log.fileName());
+    QVERIFY2(taken.size() > 1 && taken.size() < expected.size(), qPrintable(QString::number(taken.size())));
+    QCOMPARE(taken, expected.mid(0, taken.size()));
     QCOMPARE(notices.count(), 1);
+    QCOMPARE(notices.at(0).at(0).toString(), QStringLiteral("Events log cannot be written"));
+    QCOMPARE(notices.at(0).at(2).toString(), QStringLiteral("#d12f2f"));
+
+    // Space comes back: every line that waited arrives once, in order, whole.
+    QVERIFY(disk.makeRoom());
+    if (byRetryTimer) {
+        QTRY_COMPARE_WITH_TIMEOUT(readLines(log.fileName()), expected, 20000);
+    } else {
+        expected << appendBurst(log, QStringLiteral("next"), 1);
+        log.waitForWritten();
+        QCOMPARE(readLines(log.fileName()), expected);
+    }
+    QTRY_COMPARE(notices.count(), 2);
+    QCOMPARE(notices.at(1).at(0).toString(), QStringLiteral("Events log written again"));
+    QCOMPARE(notices.at(1).at(2).toString(), QStringLiteral("#007743"));
+}
+
+void TestEventsLog::linesStillWaitingAtTheEndGoToTheDiagnosticLog()
+{
+    TestSupport::SmallDisk disk(m_dir->path() + QStringLiteral("/disk"), 64);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.error()));
+
+    QString fileName;
+    QStringList expected { EventsLog::headerLine() };
+    QStringList warnings;
+    {
+        const TestSupport::CaughtMessages caught(QtWarningMsg);
+        {
+            EventsLog log;
+            log.setRetryInterval(kNoRetry);
+            log.open(disk.folder(), kRunStart);
+            fileName = log.fileName();
+            QVERIFY(disk.fill());
+            expected << appendBurst(log, QStringLiteral("end"), 1000);
+        }
+        warnings = caught.texts();
+    }
+
+    // What the disk took, then each line it did not take, whole and in order, in the
+    // diagnostic log: every line once.
+    const QStringList taken = readLines(fileName);
+    QVERIFY(taken.size() < expected.size());
+    const QString prefix = QStringLiteral("Events log line not written: ");
+    QStringList told;
+    for (const QString& warning : qAsConst(warnings)) {
+        if (warning.startsWith(prefix))
+            told << warning.mid(prefix.size());
+    }
+    QCOMPARE(taken + told, expected);
+}
+
+void TestEventsLog::exportHoldsTheLinesThatWait_data()
+{
+    QTest::addColumn<bool>("fullDisk"); // else a folder in which the log cannot be opened
+    QTest::newRow("log cannot be opened") << false;
+    QTest::newRow("full disk") << true;
+}
+
+void TestEventsLog::exportHoldsTheLinesThatWait()
+{
+    QFETCH(bool, fullDisk);
+    std::optional<TestSupport::SmallDisk> disk;
+    QString folder = m_dir->path() + QStringLiteral("/blocked");
+    if (fullDisk) {
+        disk.emplace(m_dir->path() + QStringLiteral("/disk"), 64);
+        if (!disk->isMounted())
+            QSKIP(qPrintable(disk->error()));
+        folder = disk->folder();
+    } else {
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+
+    EventsLog log;
+    log.setRetryInterval(kNoRetry);
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(fullDisk ? QStringLiteral("^Events log not written: ") : QStringLiteral("^Events log not opened: ")));
+    log.open(folder, kRunStart);
+    if (fullDisk)
+        QVERIFY(disk->fill());
+    QStringList expected = QStringList { EventsLog::headerLine() } + appendBurst(log, QStringLiteral("wait"), 1000);
+    log.waitForWritten();
+    QVERIFY(readLines(log.fileName()).size() < expected.size());
+
+    // The copy of this run's file holds every event of the run; a second export replaces it.
+    const QString target = m_dir->path() + QStringLiteral("/export");
+    QVERIFY(QDir().mkpath(target));
+    const QString copy = target + QStringLiteral("/Events_2025-01-20_14.05.09.log");
+    QVERIFY(log.exportTo(target));
+    QCOMPARE(readLines(copy), expected);
+    QVERIFY(log.exportTo(QUrl::fromLocalFile(target).toString()));
+    QCOMPARE(readLines(copy), expected);
+
+    // The lines still wait for the log itself, and reach it once it takes them.
+    if (fullDisk) {
+        QVERIFY(disk->makeRoom());
+    } else {
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(QDir().mkpath(folder));
+    }
+    expected << appendBurst(log, QStringLiteral("after"), 1);
+    log.waitForWritten();
+    QCOMPARE(readLines(log.fileName()), expected);
 }
 
 void TestEventsLog::exportCopiesEveryLog_data()

@@ -2,6 +2,7 @@
 #include "core/sharedapplication.h"
 #include "core/utils.h"
 #include "testsupport/applicationfixture.h"
+#include "testsupport/caughtmessages.h"
 #include "testsupport/testmain.h"
 #include "time/cyclichandler.h"
 #include "time/cyclictask.h"
@@ -29,37 +30,6 @@ using namespace Vl::Tavix3::UI;
 namespace {
 constexpr qint64 kMs = 50;
 constexpr int kWait = 5000; // upper bound for a thread to react, never reached when all is well
-
-// Collects the error lines logged from any thread while it exists.
-class ErrorLines
-{
-public:
-    ErrorLines() { s_previous = qInstallMessageHandler(&ErrorLines::handle); }
-    ~ErrorLines() { qInstallMessageHandler(s_previous); }
-    ErrorLines(const ErrorLines&) = delete;
-    ErrorLines& operator=(const ErrorLines&) = delete;
-
-    QStringList lines() const
-    {
-        QMutexLocker locker(&s_mutex);
-        return s_lines;
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        if (type == QtCriticalMsg) {
-            QMutexLocker locker(&s_mutex);
-            s_lines << message;
-        }
-        if (s_previous)
-            s_previous(type, context, message);
-    }
-
-    static inline QMutex s_mutex;
-    static inline QStringList s_lines;
-    static inline QtMessageHandler s_previous = nullptr;
-};
 
 // One worker on its own, with mutexes the test can hold, started on a thread of its own.
 struct LoneWorker
@@ -403,7 +373,7 @@ void TestCyclicHandler::releaseFromOwnCallbackDoesNotBlock()
 
 void TestCyclicHandler::exceptionsInCallbacksAreReported()
 {
-    const ErrorLines errors;
+    const TestSupport::CaughtMessages errors(QtCriticalMsg);
     std::atomic<int> calls { 0 };
     const unsigned slot = registerEngineLike([&calls](unsigned) {
         const int call = ++calls;
@@ -414,7 +384,7 @@ void TestCyclicHandler::exceptionsInCallbacksAreReported()
     });
     tickThrough(m_nowMs + 400, slot);
     QVERIFY(calls >= 3); // the worker went on after both exceptions
-    const QStringList lines = errors.lines();
+    const QStringList lines = errors.texts();
     QCOMPARE(lines.size(), 2);
     for (const QString& line : lines) {
         QVERIFY2(line.startsWith(QLatin1String("****Exception****")), qPrintable(line));
