@@ -12,13 +12,9 @@ MenuPage {
     readonly property bool isManual: sema.sequenceMode === SemaEnum.SEQUENCE_MODE_MANUAL
     readonly property bool isAutoStart: sema.sequenceMode === SemaEnum.SEQUENCE_MODE_AUTOSTART
     readonly property bool isAuto: sema.sequenceMode === SemaEnum.SEQUENCE_MODE_AUTO
-    // The sequence runs and is switched on; a change elsewhere (the mode, a remote stop) may have
-    // stopped it without switching it off. Both are read, so that the binding follows each.
-    readonly property bool isRunning: {
-        var running = sema.sequenceStatus
-        var off = sema.isOff
-        return running && !off
-    }
+    // The sequence is switched on and runs: a change elsewhere (the mode, a remote stop) may have
+    // stopped it without switching it off.
+    readonly property bool isRunning: !sema.isOff && sema.sequenceStatus
     readonly property color labelColor: isBrightVersion ? "#363636" : "#e9dd2f"
     readonly property string repetitionLabel: qsTr("REPETITION") + " (" + (application.repetitionTimeIndex + 1) + ")"
                                               + application.languageChanged
