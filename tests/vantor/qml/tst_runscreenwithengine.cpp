@@ -12,7 +12,6 @@
 
 #include <QJSValue>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QTest>
 
 #include <memory>
@@ -33,6 +32,14 @@ private slots:
 
 private:
     QString subtitle(QQuickItem* screen) const { return screen->property("formSubTitle").toString(); }
+    // The run screen of ALPINE SKI, opened as the sequence menu opens it.
+    QQuickItem* openAlpineFromMenu()
+    {
+        return m_fixture->openScreen(QStringLiteral("qrc:/menu/HandleSequence.qml"),
+            { { QStringLiteral("objectName"), QStringLiteral("0") },
+                { QStringLiteral("formTitle"), QStringLiteral("ALPINE SKI") },
+                { QStringLiteral("formParam"), QString() }, { QStringLiteral("pageSource"), QString() } });
+    }
     // The name of the image on the right of the title bar ("ok", "pause", ...).
     static QString rightIconName(QQuickItem* screen)
     {
@@ -53,11 +60,7 @@ void TestRunScreenWithEngine::manualStartPauseAndStopFromTheIcons()
     Application* app = m_fixture->app();
     Sema* sema = app->sema();
     sema->setSequenceMode(SemaEnum::SEQUENCE_MODE_MANUAL);
-    // Opened as the sequence menu opens it.
-    QQuickItem* screen = m_fixture->openScreen(QStringLiteral("qrc:/menu/HandleSequence.qml"),
-        { { QStringLiteral("objectName"), QStringLiteral("0") },
-            { QStringLiteral("formTitle"), QStringLiteral("ALPINE SKI") }, { QStringLiteral("formParam"), QString() },
-            { QStringLiteral("pageSource"), QString() } });
+    QQuickItem* screen = openAlpineFromMenu();
     QVERIFY(screen);
     QCOMPARE(screen->property("page").toInt(), 2);
     QCOMPARE(sema->getSequenceType(), SemaEnum::SEMA_SEQUENCE_ALPINE_SKI);
@@ -105,10 +108,7 @@ void TestRunScreenWithEngine::lampsGoDarkWithTheLightsAtTheOperatorStart()
     Sema* sema = app->sema();
     sema->setOffMode(SemaEnum::SEMA_OFF_MODE_BLINKING_RED);
     sema->setSequenceMode(SemaEnum::SEQUENCE_MODE_MANUAL);
-    QQuickItem* screen = m_fixture->openScreen(QStringLiteral("qrc:/menu/HandleSequence.qml"),
-        { { QStringLiteral("objectName"), QStringLiteral("0") },
-            { QStringLiteral("formTitle"), QStringLiteral("ALPINE SKI") }, { QStringLiteral("formParam"), QString() },
-            { QStringLiteral("pageSource"), QString() } });
+    QQuickItem* screen = openAlpineFromMenu();
     QVERIFY(screen);
     QVERIFY(sema->isOff());
     const QStringList lampNames { QStringLiteral("semaRed"), QStringLiteral("semaYellow"),
@@ -158,10 +158,7 @@ void TestRunScreenWithEngine::modeChangedToManualDuringARun()
     Application* app = m_fixture->app();
     Sema* sema = app->sema();
     sema->setSequenceMode(SemaEnum::SEQUENCE_MODE_AUTO);
-    QQuickItem* screen = m_fixture->openScreen(QStringLiteral("qrc:/menu/HandleSequence.qml"),
-        { { QStringLiteral("objectName"), QStringLiteral("0") },
-            { QStringLiteral("formTitle"), QStringLiteral("ALPINE SKI") }, { QStringLiteral("formParam"), QString() },
-            { QStringLiteral("pageSource"), QString() } });
+    QQuickItem* screen = openAlpineFromMenu();
     QVERIFY(screen);
     QCOMPARE(screen->property("page").toInt(), 0);
     QQuickItem* right = MainWindowFixture::findItem(screen, QStringLiteral("rightTouch"));
@@ -197,14 +194,7 @@ void TestRunScreenWithEngine::modeChangedToManualDuringARun()
         // From "Auto" one step down to "Manual", once the page has come to rest on screen.
         QQuickItem* minus = MainWindowFixture::findItem(modeChoice, QStringLiteral("minus"));
         QVERIFY(minus);
-        qreal lastX = -1;
-        const auto atRestOnScreen = [this, minus, &lastX]() {
-            const qreal x = minus->mapToItem(m_fixture->window()->contentItem(), QPointF()).x();
-            const bool resting = x == lastX;
-            lastX = x;
-            return resting && x >= 0 && x + minus->width() <= m_fixture->window()->width();
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(atRestOnScreen(), 20000);
+        QVERIFY(m_fixture->waitUntilAtRestOnScreen(minus));
         m_fixture->tap(minus);
         QCOMPARE(sema->sequenceMode(), SemaEnum::SEQUENCE_MODE_MANUAL);
         QVERIFY(!sema->sequenceStatus());

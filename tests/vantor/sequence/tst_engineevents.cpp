@@ -27,6 +27,23 @@ std::shared_ptr<EngineRig> runningRig(int type = SemaEnum::SEMA_SEQUENCE_ALPINE_
     return rig;
 }
 
+// Starts the selected sequence with bib 1 and its start moment at 12:00:00: in AUTO with a
+// repetition time of 60 s, in MANUAL by the operator's start before that minute.
+void startAtNoonWithBibOne(EngineRig& rig, int type, int mode)
+{
+    Sema& sema = rig.sema();
+    sema.setSequenceType(SemaEnum::SemaSequenceType(type));
+    sema.setSequenceMode(mode);
+    sema.initSema();
+    if (mode == SemaEnum::SEQUENCE_MODE_AUTO) {
+        rig.startAuto(type, "12:00:00", 60 * kSecond);
+    } else {
+        sema.setActivationTime(false);
+        rig.runJobs();
+    }
+    QCOMPARE(sema.nextStartTime().trimmed(), QStringLiteral("12:00:00"));
+}
+
 } // namespace
 
 // Timing events: false starts, the generated start, the events log of a run and the operator key.
@@ -252,17 +269,7 @@ void TestEngineEvents::everyStartMomentGeneratesItsStart()
     sema.resetListInterval(SemaEnum::SEMA_SEQUENCE_CUSTOM);
     for (int i = 0; i < table.size(); ++i)
         sema.setInterval(i, SemaEnum::SEMA_SEQUENCE_CUSTOM, table.at(i));
-    sema.setSequenceType(SemaEnum::SEMA_SEQUENCE_CUSTOM);
-    sema.setSequenceMode(mode);
-    sema.initSema(); // bib 1
-    if (mode == SemaEnum::SEQUENCE_MODE_AUTO) {
-        rig->startAuto(SemaEnum::SEMA_SEQUENCE_CUSTOM, "12:00:00", 60 * kSecond);
-    } else {
-        // The operator's start at 11:59:30 counts down to the next whole minute.
-        sema.setActivationTime(false);
-        rig->runJobs();
-    }
-    QCOMPARE(sema.nextStartTime().trimmed(), QStringLiteral("12:00:00"));
+    startAtNoonWithBibOne(*rig, SemaEnum::SEMA_SEQUENCE_CUSTOM, mode);
 
     rig->runUntil("11:59:58.500");
     rig->sendEvent(EngineRig::at("11:59:58.500"), kStartLine);
@@ -292,8 +299,7 @@ void TestEngineEvents::startOfATableEndingAtZeroWithItsJobLate()
         SemaInterval { -3, SemaEnum::SEMA_SOUND_BOOP, SemaEnum::SEMA_COLOR_RED, false });
     sema.setInterval(1, SemaEnum::SEMA_SEQUENCE_CUSTOM,
         SemaInterval { 0, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_OFF, false });
-    sema.initSema(); // bib 1
-    rig->startAuto(SemaEnum::SEMA_SEQUENCE_CUSTOM, "12:00:00", 60 * kSecond);
+    startAtNoonWithBibOne(*rig, SemaEnum::SEMA_SEQUENCE_CUSTOM, SemaEnum::SEQUENCE_MODE_AUTO);
     rig->setHoldJobs(true);
     rig->runUntil("12:00:00.400");
     QVERIFY(rig->pendingJobs() > 0);
@@ -375,17 +381,7 @@ void TestEngineEvents::startAfterTheLastIntervalBelongsToItsRun()
     QFETCH(QString, firstRunLog);
 
     auto rig = EngineRig::create("11:59:40.000");
-    Sema& sema = rig->sema();
-    sema.setSequenceType(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI);
-    sema.setSequenceMode(mode);
-    sema.initSema(); // bib 1
-    if (mode == SemaEnum::SEQUENCE_MODE_AUTO) {
-        rig->startAuto(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, "12:00:00", 60 * kSecond);
-    } else {
-        sema.setActivationTime(false);
-        rig->runJobs();
-    }
-    QCOMPARE(sema.nextStartTime().trimmed(), QStringLiteral("12:00:00"));
+    startAtNoonWithBibOne(*rig, SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, mode);
 
     rig->runUntil(handledAt);
     const auto event = rig->sendEvent(EngineRig::at(eventTime), kStartLine);
