@@ -298,6 +298,36 @@ private:
         quint64 run = 0;
     };
 
+    // A run whose table ended on its silent last interval, in the tick that began the next run: the
+    // rest of that second is still its own, for start events and its events log.
+    struct EndingRun
+    {
+        quint64 run = 0;
+        boost::optional<qint64> plannedStart;
+        boost::optional<int> bib;
+        // The index after its last interval, from which a start's interval in force is sought.
+        int tableEnd = 0;
+        // The first moment that belongs to the next run: the whole second after the last interval.
+        qint64 until = 0;
+        EntityPtr<Event> generatedStart;
+        EntityPtr<Event> receivedStart;
+        boost::optional<StartEventJob> startJob;
+    };
+
+    // The run a start event is judged in, with the start events it holds.
+    struct JudgingRun
+    {
+        quint64 run;
+        boost::optional<qint64> plannedStart;
+        int nextIndex;
+        boost::optional<int> bib;
+        SemaEnum::SemaColor colour;
+        // The board shows this run's band, where its false-start difference goes.
+        bool showsDelta;
+        EntityPtr<Event>& generatedStart;
+        EntityPtr<Event>& receivedStart;
+    };
+
     bool selectSequence(const QString& text, bool byId);
     bool stopRunningSequence();
     void writeTable(int sequence, const SemaInterval* table, int count);
@@ -321,7 +351,9 @@ private:
     bool isNewSecond(qint64 now) const;
     void drawInfoText();
     void runIntervals(qint64 now);
-    bool endOfTable(qint64 now);
+    // The end of a table; onLastInterval: in the tick of its silent last interval, whose second
+    // stays the ending run's own.
+    bool endOfTable(qint64 now, bool onLastInterval);
     // True when the interval was the silent last one of its table, which ends the run.
     bool fireInterval(int index, const SemaInterval& interval);
     // Fires the due group of intervals that begins at index; true when it ended the run.
@@ -377,6 +409,11 @@ private:
     void goOff();
     void stopRun();
     void endRun();
+    // The run ends in the tick of its silent last interval: it is kept as the ending run up to the
+    // next whole second while the next run goes on.
+    void keepEndingRun(qint64 now);
+    // The ending run's start events go to the events log; nothing of it is kept.
+    void closeEndingRun();
     bool hasRepetitionTime() const;
     void showInfo(const QString& text, int timeMs, const QString& colour);
 
@@ -384,8 +421,13 @@ private:
     void evaluateEvent(const EntityPtr<Event>& event, bool isFalling);
     void evaluateLapLine(const EntityPtr<Event>& event, bool isFalling);
     void evaluateStart(const EntityPtr<Event>& event);
+    void judgeStart(const EntityPtr<Event>& event, qint64 second, const JudgingRun& run);
+    // The job of the interval that generates its run's start: the first of its time group, at 0,
+    // after an interval of another time.
+    static bool isStartMomentJob(const StartEventJob& job);
     void queueStartEventJob(const StartEventJob& job);
     void generateStartEvent(const StartEventJob& job);
+    void writeStartEvents(const EntityPtr<Event>& generated, const EntityPtr<Event>& received);
     void startOwnTimer(QTimer& timer, int intervalMs);
     void stopOwnTimer(QTimer& timer);
     QTimer* timerByName(const QString& name) const;
@@ -455,6 +497,10 @@ private:
     // Counts the runs: a start-event job or a delayed delta of an earlier run does nothing.
     quint64 m_run = 0;
     quint64 m_delayedDeltaRun = 0;
+    // The job that generates the present run's start, queued and not yet run: the run's start is
+    // made by the job or by the end of the run, whichever comes first.
+    boost::optional<StartEventJob> m_startJob;
+    boost::optional<EndingRun> m_endingRun;
     // Serialises the scheduler registration, which must not run under the state mutex.
     QMutex m_registrationMutex;
     QPointer<CyclicHandler> m_scheduler;

@@ -73,38 +73,56 @@ void Sema::evaluateLapLine(const EntityPtr<Event>& event, bool isFalling)
 void Sema::evaluateStart(const EntityPtr<Event>& event)
 {
     QMutexLocker locker(&m_stateMutex);
+    const qint64 second = floorToSecond(event->ticks);
+    // A start in the second after the last interval of the run that ended is that run's; from the
+    // next whole second on, starts belong to the next run.
+    if (m_endingRun && second >= m_endingRun->until)
+        closeEndingRun();
+    if (m_endingRun) {
+        EndingRun& ending = *m_endingRun;
+        // Its silent last interval has switched its lights off.
+        judgeStart(event, second,
+            { ending.run, ending.plannedStart, ending.tableEnd, ending.bib, SemaEnum::SEMA_COLOR_OFF,
+                m_currentIndex && !m_isOff, ending.generatedStart, ending.receivedStart });
+        return;
+    }
     if (!m_currentIndex || m_isOff)
         return;
+    judgeStart(event, second,
+        { m_run, m_plannedStart, *m_currentIndex, m_bib, m_currentColor, true, m_generatedStart, m_receivedStart });
+}
 
+void Sema::judgeStart(const EntityPtr<Event>& event, qint64 second, const JudgingRun& run)
+{
     // The interval in force: the last one whose moment is not after the event's second.
-    const qint64 second = floorToSecond(event->ticks);
-    int index = *m_currentIndex;
+    int index = run.nextIndex;
     while (index > 0) {
-        const qint64 moment = m_plannedStart.value_or(0) + getInterval(index, m_sequenceType).time * kSecond;
+        const qint64 moment = run.plannedStart.value_or(0) + getInterval(index, m_sequenceType).time * kSecond;
         if (second >= moment)
             break;
         --index;
     }
 
     boost::optional<qint64> reference;
-    if (m_generatedStart)
-        reference = m_generatedStart->ticks;
+    if (run.generatedStart)
+        reference = run.generatedStart->ticks;
     else
-        reference = m_plannedStart;
+        reference = run.plannedStart;
     if (!reference)
         return;
     m_falseStartDelta = (event->ticks - *reference) / kDeltaUnit * kDeltaUnit;
 
-    if (m_isSkipOutOfWindow
-        && (m_currentColor == SemaEnum::SEMA_COLOR_OFF || m_currentColor == SemaEnum::NO_SEMA_COLOR))
+    if (m_isSkipOutOfWindow && (run.colour == SemaEnum::SEMA_COLOR_OFF || run.colour == SemaEnum::NO_SEMA_COLOR))
         return;
 
     if (m_isCheckFalseStart) {
         if (m_delayFalseStart <= 0) {
-            holdFalseStartDelta();
-            showSemaTime(m_falseStartDelta, true, false);
+            if (run.showsDelta) {
+                holdFalseStartDelta();
+                showSemaTime(m_falseStartDelta, true, false);
+            }
         } else {
-            m_delayedDeltaRun = m_run;
+            m_delayedDeltaRun = run.run;
             // In 64 bits: the milliseconds of a long delay overflow an int.
             const qint64 delayMs = std::min<qint64>(qint64(m_delayFalseStart) * 1000, std::numeric_limits<int>::max());
             startOwnTimer(m_falseStartDelayTimer, int(delayMs));
@@ -114,19 +132,19 @@ void Sema::evaluateStart(const EntityPtr<Event>& event)
     }
 
     // Of a real and a generated start the later one is skipped; within 0.1 s the generated one.
-    if (m_isGenerateStart && m_generatedStart) {
+    if (m_isGenerateStart && run.generatedStart) {
         if (m_falseStartDelta > 0)
             event->isSkipped = true;
         else
-            m_generatedStart->isSkipped = true;
+            run.generatedStart->isSkipped = true;
     }
 
-    event->bibNumber = m_bib;
+    event->bibNumber = run.bib;
     event->isAuto = false;
     m_ports.remote->sendEvent(event);
-    if (m_receivedStart)
-        m_ports.eventsLog->writeEventRecord(m_receivedStart);
-    m_receivedStart = event;
+    if (run.receivedStart)
+        m_ports.eventsLog->writeEventRecord(run.receivedStart);
+    run.receivedStart = event;
 }
 
 void Sema::onFalseStartDelayTimeout()
@@ -175,14 +193,35 @@ void Sema::queueStartEventJob(const StartEventJob& job)
     });
 }
 
+bool Sema::isStartMomentJob(const StartEventJob& job)
+{
+    return job.first && job.fired.time == 0 && (!job.previous || job.previous->time != 0);
+}
+
 void Sema::generateStartEvent(const StartEventJob& job)
 {
     try {
         QMutexLocker locker(&m_stateMutex);
-        // The job belongs to the run it was queued in; a later run has its own.
-        if (job.run != m_run)
+        if (!isStartMomentJob(job))
             return;
-        if (!job.first || job.fired.time != 0 || (job.previous && job.previous->time == 0) || !m_isGenerateStart)
+        // The start belongs to the run the job was queued in; it is made once, by the job or by
+        // the end of that run, whichever comes first. A run stopped before its start moment has
+        // none.
+        EntityPtr<Event>* generated = nullptr;
+        EntityPtr<Event>* received = nullptr;
+        boost::optional<int> bib;
+        if (m_startJob && m_startJob->run == job.run) {
+            m_startJob.reset();
+            generated = &m_generatedStart;
+            received = &m_receivedStart;
+            bib = m_bib;
+        } else if (m_endingRun && m_endingRun->startJob && m_endingRun->startJob->run == job.run) {
+            m_endingRun->startJob.reset();
+            generated = &m_endingRun->generatedStart;
+            received = &m_endingRun->receivedStart;
+            bib = m_endingRun->bib;
+        }
+        if (!generated || !m_isGenerateStart)
             return;
 
         const auto event = EntityPtr<Event>::create();
@@ -190,17 +229,17 @@ void Sema::generateStartEvent(const StartEventJob& job)
         event->physicalChannel = kGeneratedStartChannel;
         event->isAuto = true;
 
-        if (m_receivedStart) {
-            if (job.plannedStart < m_receivedStart->ticks) {
-                m_receivedStart->isSkipped = true;
-                m_ports.remote->sendEvent(m_receivedStart);
+        if (*received) {
+            if (job.plannedStart < (*received)->ticks) {
+                (*received)->isSkipped = true;
+                m_ports.remote->sendEvent(*received);
             } else {
                 event->isSkipped = true;
             }
         }
-        m_generatedStart = event;
-        m_generatedStart->bibNumber = m_bib;
-        m_ports.remote->sendEvent(m_generatedStart);
+        *generated = event;
+        event->bibNumber = bib;
+        m_ports.remote->sendEvent(event);
     } catch (const std::exception& e) {
         VL_REPORT_EXCEPTION(e, "Vl::Tavix3::UI::Sema::generateStartEvent");
     }
@@ -211,29 +250,72 @@ void Sema::generateStartEvent(const StartEventJob& job)
 void Sema::flushStartEvents()
 {
     QMutexLocker locker(&m_stateMutex);
-    if (m_generatedStart && m_receivedStart) {
+    writeStartEvents(m_generatedStart, m_receivedStart);
+}
+
+void Sema::writeStartEvents(const EntityPtr<Event>& generated, const EntityPtr<Event>& received)
+{
+    if (generated && received) {
         // Time order; at equal times the generated start first.
-        if (m_receivedStart->ticks < m_generatedStart->ticks) {
-            m_ports.eventsLog->writeEventRecord(m_receivedStart);
-            m_ports.eventsLog->writeEventRecord(m_generatedStart);
+        if (received->ticks < generated->ticks) {
+            m_ports.eventsLog->writeEventRecord(received);
+            m_ports.eventsLog->writeEventRecord(generated);
         } else {
-            m_ports.eventsLog->writeEventRecord(m_generatedStart);
-            m_ports.eventsLog->writeEventRecord(m_receivedStart);
+            m_ports.eventsLog->writeEventRecord(generated);
+            m_ports.eventsLog->writeEventRecord(received);
         }
-    } else if (m_generatedStart) {
-        m_ports.eventsLog->writeEventRecord(m_generatedStart);
-    } else if (m_receivedStart) {
-        m_ports.eventsLog->writeEventRecord(m_receivedStart);
+    } else if (generated) {
+        m_ports.eventsLog->writeEventRecord(generated);
+    } else if (received) {
+        m_ports.eventsLog->writeEventRecord(received);
     }
 }
 
-// A run ends: its start events go to the events log and nothing queued for it acts any more.
+// A run ends: its start events go to the events log and nothing queued for it acts any more. A
+// start moment it has passed still gives its start, though the job has not run yet.
 void Sema::endRun()
 {
+    closeEndingRun();
+    if (m_startJob) {
+        const StartEventJob job = *m_startJob;
+        generateStartEvent(job);
+    }
     flushStartEvents();
     m_generatedStart.reset();
     m_receivedStart.reset();
+    m_startJob.reset();
     ++m_run;
+}
+
+void Sema::keepEndingRun(qint64 now)
+{
+    closeEndingRun();
+    EndingRun ending;
+    ending.run = m_run;
+    ending.plannedStart = m_plannedStart;
+    ending.bib = m_bib;
+    ending.tableEnd = m_currentIndex.value_or(0);
+    ending.until = now + kSecond;
+    ending.generatedStart = m_generatedStart;
+    ending.receivedStart = m_receivedStart;
+    ending.startJob = m_startJob;
+    m_endingRun = ending;
+    m_generatedStart.reset();
+    m_receivedStart.reset();
+    m_startJob.reset();
+    ++m_run;
+}
+
+void Sema::closeEndingRun()
+{
+    if (!m_endingRun)
+        return;
+    if (m_endingRun->startJob) {
+        const StartEventJob job = *m_endingRun->startJob;
+        generateStartEvent(job);
+    }
+    writeStartEvents(m_endingRun->generatedStart, m_endingRun->receivedStart);
+    m_endingRun = boost::none;
 }
 
 void Sema::shutDown()

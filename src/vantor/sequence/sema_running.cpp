@@ -105,6 +105,10 @@ void Sema::runTick()
     const qint64 now = floorToSecond(DateTime::getDateTime());
     SemaApplicationState& app = application();
 
+    // The second after the last interval of the run that ended is over.
+    if (m_endingRun && now >= m_endingRun->until)
+        closeEndingRun();
+
     // Display-board text mode: the board belongs to the remote texts; only the status goes on.
     if (boardHoldsRemoteTexts()) {
         markRunFrameStale();
@@ -212,7 +216,7 @@ void Sema::runIntervals(qint64 now)
         // A table whose last interval lights or sounds ends on the next new second.
         if (!isNewSecond(now))
             return;
-        if (!endOfTable(now))
+        if (!endOfTable(now, false))
             return;
         index = 0;
         it = m_intervals.constFind(IntervalKey(index, m_sequenceType));
@@ -228,8 +232,9 @@ void Sema::runIntervals(qint64 now)
         }
         // The silent last interval ends its run in this tick, on its whole second: the next run is
         // planned at once, so that its first countdown value (and, at the minimum repetition time,
-        // its first interval) comes on that second too.
-        if (!endOfTable(now))
+        // its first interval) comes on that second too. The rest of the second stays the ending
+        // run's own.
+        if (!endOfTable(now, true))
             return;
         index = 0;
         it = m_intervals.constFind(IntervalKey(index, m_sequenceType));
@@ -257,6 +262,8 @@ bool Sema::fireIntervalGroup(int index)
         }
         job.plannedStart = *m_plannedStart;
         job.run = m_run;
+        if (isStartMomentJob(job))
+            m_startJob = job;
         queueStartEventJob(job);
 
         m_currentIndex = ++index;
@@ -269,10 +276,13 @@ bool Sema::fireIntervalGroup(int index)
 
 // The end of a table: the next run is planned or the sequence goes off. True when the first
 // interval of a next run is to be handled in this tick.
-bool Sema::endOfTable(qint64 now)
+bool Sema::endOfTable(qint64 now, bool onLastInterval)
 {
+    if (onLastInterval)
+        keepEndingRun(now);
+    else
+        endRun();
     m_currentIndex = 0;
-    endRun();
     switch (m_sequenceMode) {
     case SemaEnum::SEQUENCE_MODE_AUTO:
         if (hasRepetitionTime()) {

@@ -2,7 +2,9 @@
 #include "testsupport/testmain.h"
 #include "vantorprocess.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonDocument>
 #include <QTest>
 #include <QTime>
@@ -58,6 +60,7 @@ private slots:
     void textOnTheStartLight();
     void repetitionTimes();
     void startInDisplayboardModeOnlySelects();
+    void generatedStartOfATableEndingAtItsStartMoment();
 
 private:
     // Waits for a pushed status whose data satisfies the test; the data, or an empty object.
@@ -227,6 +230,72 @@ void TestRemoteStart::startInDisplayboardModeOnlySelects()
             .size(),
         0);
     m_client->exchange(RemoteClient::frame("SetSettings", items(R"([{"DisplayboardMode": 0}])")));
+}
+
+// A custom table whose silent last interval is its start moment, started remotely: the start the
+// program generates at that moment reaches the client and, once the run is over, the events log.
+void TestRemoteStart::generatedStartOfATableEndingAtItsStartMoment()
+{
+    const QString id = QStringLiteral("0E5A7C31-1D2B-4C3D-8E4F-5A6B7C8D9E0F");
+    QJsonObject sequence = items(R"([{"SequenceName": "ENDS AT ZERO",
+        "Sequence": [{"Time": -3, "Color": 2, "Sound": 2, "IsFalseStartWindow": false},
+                     {"Time": 0, "Color": 1, "Sound": 0, "IsFalseStartWindow": false}]}])")
+                               .at(0)
+                               .toObject();
+    sequence.insert("SequenceId", id);
+    QCOMPARE(
+        RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame("SetSequence", { sequence }))), QStringList());
+
+    // MANUAL with a start time: that time is the start moment, the red light 3 s before it.
+    const QString startTime = QTime::currentTime().addSecs(6).toString(QStringLiteral("HH:mm:ss"));
+    const QJsonObject start { { "SequenceMode", 0 }, { "StartTime", startTime }, { "SequenceId", id } };
+    const QList<QJsonObject> answered = m_client->exchange(RemoteClient::frame("SetStartSequence", { start }), 20000);
+    QCOMPARE(RemoteClient::errorsIn(answered), QStringList());
+    const auto isEvent = [](const QJsonObject& message) {
+        return RemoteClient::header(message).value("Section").toString() == QLatin1String("Event");
+    };
+    QJsonObject event;
+    for (const QJsonObject& message : answered) {
+        if (isEvent(message))
+            event = message;
+    }
+    if (event.isEmpty()) {
+        const QByteArray message
+            = m_client->waitForMessage([](const QByteArray& m) { return m.contains("\"Section\":\"Event\""); }, 20000);
+        QVERIFY2(!message.isEmpty(), "no event reached the client");
+        event = RemoteClient::parse(message);
+    }
+    const QJsonObject data = RemoteClient::firstData(event);
+    QCOMPARE(data.value("PhysicalChannel").toInt(), 9);
+    QCOMPARE(data.value("IsAuto").toBool(), true);
+    QCOMPARE(data.value("Time").toString().left(8), startTime);
+
+    // The record "Id;BibNumber;PhysicalChannel;Time;..." of that start in the events log.
+    const QString eventId = data.value("Id").toString();
+    QVERIFY(!eventId.isEmpty());
+    QString record;
+    QElapsedTimer waited;
+    waited.start();
+    while (record.isEmpty() && waited.elapsed() < 10000) {
+        const QStringList logs
+            = QDir(VantorProcess::dataPath()).entryList({ QStringLiteral("Events_*.log") }, QDir::Files);
+        for (const QString& name : logs) {
+            QFile file(VantorProcess::dataPath() + QLatin1Char('/') + name);
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+                continue;
+            for (const QString& line : QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'))) {
+                if (line.startsWith(eventId + QLatin1Char(';')))
+                    record = line;
+            }
+        }
+        if (record.isEmpty())
+            QTest::qWait(100);
+    }
+    QVERIFY2(!record.isEmpty(), "the generated start is not in the events log");
+    const QStringList fields = record.split(QLatin1Char(';'));
+    QCOMPARE(fields.value(2), QStringLiteral("9"));
+    QCOMPARE(fields.value(3).left(8), startTime);
+    m_client->exchange(RemoteClient::frame("SetStopSequence"));
 }
 
 VANTOR_TEST_CLASS(TestRemoteStart)

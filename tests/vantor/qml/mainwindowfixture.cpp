@@ -128,6 +128,22 @@ void MainWindowFixture::tap(QQuickItem* item) const
         item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
 
+bool MainWindowFixture::waitUntilAtRestOnScreen(QQuickItem* item, int timeoutMs) const
+{
+    if (!item)
+        return false;
+    // At rest: where it was at the last look.
+    qreal lastX = -1;
+    return QTest::qWaitFor(
+        [this, item, &lastX]() {
+            const qreal x = item->mapToItem(window()->contentItem(), QPointF()).x();
+            const bool resting = x == lastX;
+            lastX = x;
+            return resting && x >= 0 && x + item->width() <= window()->width();
+        },
+        timeoutMs);
+}
+
 QQuickItem* MainWindowFixture::findItem(QQuickItem* root, const QString& name)
 {
     if (!root)

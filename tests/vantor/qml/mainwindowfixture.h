@@ -45,6 +45,9 @@ public:
     void menuPressed();
     // A tap in the middle of an item of the main window.
     void tap(QQuickItem* item) const;
+    // Waits until the item (on a page that moves in) has come to rest wholly inside the window's
+    // width; false when it has not within the time.
+    bool waitUntilAtRestOnScreen(QQuickItem* item, int timeoutMs = 20000) const;
     // Answers the next message box shown with a key and keeps its header. A box waits in an event
     // loop of its own, so the answer comes from a timer, whatever the test is waiting in.
     void answerNextBox(int key);

@@ -112,15 +112,8 @@ void TestQuestionsWithMessageBox::resetFromTheMainMenu()
     menu->property("view").value<QObject*>()->setProperty("currentIndex", 1);
     QQuickItem* entry = nullptr;
     QTRY_VERIFY((entry = MainWindowFixture::findItem(menu, QStringLiteral("menuIcon_ResetToDefault"))));
-    // Once the page has moved in and come to rest: on screen, and where it was at the last look.
-    qreal lastX = -1;
-    const auto atRestOnScreen = [this, entry, &lastX]() {
-        const qreal x = entry->mapToItem(m_fixture->window()->contentItem(), QPointF()).x();
-        const bool resting = x == lastX;
-        lastX = x;
-        return resting && x >= 0 && x + entry->width() <= m_fixture->window()->width();
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(atRestOnScreen(), 20000);
+    // Once the page has moved in and come to rest on screen.
+    QVERIFY(m_fixture->waitUntilAtRestOnScreen(entry));
     m_fixture->answerNextBox(key);
     m_fixture->tap(entry);
     QTRY_COMPARE(m_fixture->answeredHeader(), QStringLiteral("Reset to default\nAre you sure?"));

@@ -10,6 +10,7 @@
 #include "testsupport/testmain.h"
 #include "time/datetime.h"
 
+#include <QJSValue>
 #include <QQuickItem>
 #include <QTest>
 
@@ -26,9 +27,26 @@ private slots:
     void cleanup();
     void manualStartPauseAndStopFromTheIcons();
     void lampsGoDarkWithTheLightsAtTheOperatorStart();
+    void modeChangedToManualDuringARun_data();
+    void modeChangedToManualDuringARun();
 
 private:
     QString subtitle(QQuickItem* screen) const { return screen->property("formSubTitle").toString(); }
+    // The run screen of ALPINE SKI, opened as the sequence menu opens it.
+    QQuickItem* openAlpineFromMenu()
+    {
+        return m_fixture->openScreen(QStringLiteral("qrc:/menu/HandleSequence.qml"),
+            { { QStringLiteral("objectName"), QStringLiteral("0") },
+                { QStringLiteral("formTitle"), QStringLiteral("ALPINE SKI") },
+                { QStringLiteral("formParam"), QString() }, { QStringLiteral("pageSource"), QString() } });
+    }
+    // The name of the image on the right of the title bar ("ok", "pause", ...).
+    static QString rightIconName(QQuickItem* screen)
+    {
+        const QString source
+            = MainWindowFixture::findItem(screen, QStringLiteral("rightIcon"))->property("source").toString();
+        return source.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0);
+    }
 
     std::unique_ptr<MainWindowFixture> m_fixture;
 };
@@ -42,10 +60,7 @@ void TestRunScreenWithEngine::manualStartPauseAndStopFromTheIcons()
     Application* app = m_fixture->app();
     Sema* sema = app->sema();
     sema->setSequenceMode(SemaEnum::SEQUENCE_MODE_MANUAL);
-    // Opened as the sequence menu opens it.
-    QQuickItem* screen = m_fixture->openScreen(QStringLiteral("qrc:/menu/HandleSequence.qml"),
-        { { QStringLiteral("objectName"), QStringLiteral("0") }, { QStringLiteral("formTitle"), QStringLiteral("ALPINE SKI") },
-            { QStringLiteral("formParam"), QString() }, { QStringLiteral("pageSource"), QString() } });
+    QQuickItem* screen = openAlpineFromMenu();
     QVERIFY(screen);
     QCOMPARE(screen->property("page").toInt(), 2);
     QCOMPARE(sema->getSequenceType(), SemaEnum::SEMA_SEQUENCE_ALPINE_SKI);
@@ -93,10 +108,7 @@ void TestRunScreenWithEngine::lampsGoDarkWithTheLightsAtTheOperatorStart()
     Sema* sema = app->sema();
     sema->setOffMode(SemaEnum::SEMA_OFF_MODE_BLINKING_RED);
     sema->setSequenceMode(SemaEnum::SEQUENCE_MODE_MANUAL);
-    QQuickItem* screen = m_fixture->openScreen(QStringLiteral("qrc:/menu/HandleSequence.qml"),
-        { { QStringLiteral("objectName"), QStringLiteral("0") },
-            { QStringLiteral("formTitle"), QStringLiteral("ALPINE SKI") }, { QStringLiteral("formParam"), QString() },
-            { QStringLiteral("pageSource"), QString() } });
+    QQuickItem* screen = openAlpineFromMenu();
     QVERIFY(screen);
     QVERIFY(sema->isOff());
     const QStringList lampNames { QStringLiteral("semaRed"), QStringLiteral("semaYellow"),
@@ -128,6 +140,85 @@ void TestRunScreenWithEngine::lampsGoDarkWithTheLightsAtTheOperatorStart()
     QCOMPARE(lamps.at(0)->property("isOn").toBool(), false);
     QCOMPARE(MainWindowFixture::warnings(), QStringList());
     DateTime::resetClock();
+}
+
+void TestRunScreenWithEngine::modeChangedToManualDuringARun_data()
+{
+    QTest::addColumn<bool>("fromRaceSettings");
+    QTest::newRow("in the race settings opened from the run screen") << true;
+    QTest::newRow("while the run screen shows, as a remote client does") << false;
+}
+
+// An AUTO run stopped by a change of the sequence mode to MANUAL: the run screen shows that nothing
+// runs, and its OK icon starts a MANUAL countdown. Back from the race settings, the screen arms the
+// sequence in its new mode, as when it first showed the running view.
+void TestRunScreenWithEngine::modeChangedToManualDuringARun()
+{
+    QFETCH(bool, fromRaceSettings);
+    Application* app = m_fixture->app();
+    Sema* sema = app->sema();
+    sema->setSequenceMode(SemaEnum::SEQUENCE_MODE_AUTO);
+    QQuickItem* screen = openAlpineFromMenu();
+    QVERIFY(screen);
+    QCOMPARE(screen->property("page").toInt(), 0);
+    QQuickItem* right = MainWindowFixture::findItem(screen, QStringLiteral("rightTouch"));
+    // The proposed start time, then the repetition time: the run starts on the running view.
+    m_fixture->tap(right);
+    QTRY_COMPARE(screen->property("page").toInt(), 1);
+    m_fixture->tap(right);
+    QTRY_COMPARE(screen->property("page").toInt(), 2);
+    QTRY_VERIFY(sema->sequenceStatus());
+    QVERIFY(!sema->isOff());
+    QCOMPARE(subtitle(screen), QStringLiteral("RUNNING"));
+    QCOMPARE(rightIconName(screen), QStringLiteral("pause"));
+
+    if (fromRaceSettings) {
+        m_fixture->tap(MainWindowFixture::findItem(screen, QStringLiteral("settingsTouch")));
+        m_fixture->waitForStack();
+        QQuickItem* settings = m_fixture->currentScreen();
+        QVERIFY(settings != screen);
+        QCOMPARE(settings->property("formParam").toString(), QStringLiteral("RACE"));
+        auto* model = settings->property("settingsModel").value<QObject*>();
+        QVERIFY(model);
+        int page = -1;
+        for (int i = 0; i < settings->property("settingsCount").toInt() && page < 0; ++i) {
+            QJSValue entry;
+            QMetaObject::invokeMethod(model, "get", Q_RETURN_ARG(QJSValue, entry), Q_ARG(int, i));
+            if (entry.property(QStringLiteral("id")).toString() == QLatin1String("sequenceMode"))
+                page = i;
+        }
+        QVERIFY(page >= 0);
+        QMetaObject::invokeMethod(settings, "showPage", Q_ARG(QVariant, page));
+        QQuickItem* modeChoice = MainWindowFixture::findItem(settings, QStringLiteral("sequenceMode"));
+        QVERIFY(modeChoice);
+        // From "Auto" one step down to "Manual", once the page has come to rest on screen.
+        QQuickItem* minus = MainWindowFixture::findItem(modeChoice, QStringLiteral("minus"));
+        QVERIFY(minus);
+        QVERIFY(m_fixture->waitUntilAtRestOnScreen(minus));
+        m_fixture->tap(minus);
+        QCOMPARE(sema->sequenceMode(), SemaEnum::SEQUENCE_MODE_MANUAL);
+        QVERIFY(!sema->sequenceStatus());
+        m_fixture->menuPressed();
+        m_fixture->waitForStack();
+        QCOMPARE(m_fixture->currentScreen(), screen);
+        // Shown again, the running view arms the MANUAL sequence.
+        QTRY_VERIFY(sema->sequenceStatus());
+        QVERIFY(sema->isOff());
+    } else {
+        sema->setSequenceMode(SemaEnum::SEQUENCE_MODE_MANUAL);
+        QVERIFY(!sema->sequenceStatus());
+    }
+    QTRY_COMPARE(subtitle(screen), QStringLiteral("PAUSE"));
+    QCOMPARE(rightIconName(screen), QStringLiteral("ok"));
+
+    // OK: the operator's start of a MANUAL countdown.
+    m_fixture->tap(right);
+    QTRY_VERIFY(sema->sequenceStatus());
+    QTRY_VERIFY(!sema->isOff());
+    QVERIFY(!sema->nextStartTime().isEmpty());
+    QCOMPARE(subtitle(screen), QStringLiteral("RUNNING"));
+    QCOMPARE(rightIconName(screen), QStringLiteral("pause"));
+    QCOMPARE(MainWindowFixture::warnings(), QStringList());
 }
 
 VANTOR_TEST_CLASS(TestRunScreenWithEngine)

@@ -124,9 +124,13 @@ void EngineRig::tick()
 
 void EngineRig::runUntil(qint64 ticks)
 {
+    // Steps on the whole 10 ms of the day, also after a test set the clock between them.
     const qint64 step = 10 * kMs;
-    while (m_now + step <= ticks) {
-        m_now += step;
+    for (;;) {
+        const qint64 next = m_now + step - ((m_now - day()) % step + step) % step;
+        if (next > ticks)
+            break;
+        m_now = next;
         m_timer.countDown();
         if ((m_now - day()) % (100 * kMs) == 0)
             tick();

@@ -27,6 +27,23 @@ std::shared_ptr<EngineRig> runningRig(int type = SemaEnum::SEMA_SEQUENCE_ALPINE_
     return rig;
 }
 
+// Starts the selected sequence with bib 1 and its start moment at 12:00:00: in AUTO with a
+// repetition time of 60 s, in MANUAL by the operator's start before that minute.
+void startAtNoonWithBibOne(EngineRig& rig, int type, int mode)
+{
+    Sema& sema = rig.sema();
+    sema.setSequenceType(SemaEnum::SemaSequenceType(type));
+    sema.setSequenceMode(mode);
+    sema.initSema();
+    if (mode == SemaEnum::SEQUENCE_MODE_AUTO) {
+        rig.startAuto(type, "12:00:00", 60 * kSecond);
+    } else {
+        sema.setActivationTime(false);
+        rig.runJobs();
+    }
+    QCOMPARE(sema.nextStartTime().trimmed(), QStringLiteral("12:00:00"));
+}
+
 } // namespace
 
 // Timing events: false starts, the generated start, the events log of a run and the operator key.
@@ -40,6 +57,11 @@ private slots:
     void startHandledBeforeTheJobRuns();
     void jobOfAnEndedRunDoesNothing_data();
     void jobOfAnEndedRunDoesNothing();
+    void everyStartMomentGeneratesItsStart_data();
+    void everyStartMomentGeneratesItsStart();
+    void startOfATableEndingAtZeroWithItsJobLate();
+    void startAfterTheLastIntervalBelongsToItsRun_data();
+    void startAfterTheLastIntervalBelongsToItsRun();
     void intervalInForceStepsBackFarEnough();
     void eventAfterTheLastIntervalAddsNoInterval();
     void skipOutOfWindow_data();
@@ -166,18 +188,36 @@ void TestEngineEvents::startHandledBeforeTheJobRuns()
 void TestEngineEvents::jobOfAnEndedRunDoesNothing_data()
 {
     QTest::addColumn<QString>("ending");
-    QTest::newRow("stopped") << "stop";
-    QTest::newRow("paused") << "pause";
-    QTest::newRow("restarted") << "restart";
+    QTest::addColumn<QString>("endedAt");
+    // What the ended run sent and logged: the start of a start moment it passed, never one of a
+    // moment it did not reach.
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QStringList>("logged");
+    const QStringList generated { "event ch9 12:00:00.000 bib- auto" };
+    const QStringList generatedLog { "log ch9 12:00:00.000" };
+    QTest::newRow("stopped after the start moment") << "stop"
+                                                    << "12:00:00.000" << generated << generatedLog;
+    QTest::newRow("paused after the start moment") << "pause"
+                                                   << "12:00:00.000" << generated << generatedLog;
+    QTest::newRow("restarted after the start moment") << "restart"
+                                                      << "12:00:00.000" << generated << generatedLog;
+    QTest::newRow("stopped before the start moment") << "stop"
+                                                     << "11:59:59.900" << QStringList() << QStringList();
+    QTest::newRow("paused before the start moment") << "pause"
+                                                    << "11:59:59.900" << QStringList() << QStringList();
 }
 
-// The start-event job belongs to the run it was queued in.
+// The start-event job belongs to the run it was queued in: a run that ends before its job has run
+// makes its start itself, once, and the job then does nothing, in that run or a later one.
 void TestEngineEvents::jobOfAnEndedRunDoesNothing()
 {
     QFETCH(QString, ending);
+    QFETCH(QString, endedAt);
+    QFETCH(QStringList, sent);
+    QFETCH(QStringList, logged);
     auto rig = runningRig();
     rig->setHoldJobs(true);
-    rig->runUntil("12:00:00.000");
+    rig->runUntil(endedAt);
     QVERIFY(rig->pendingJobs() > 0);
     if (ending == QLatin1String("stop")) {
         rig->sema().setSequenceStatus(false);
@@ -187,9 +227,170 @@ void TestEngineEvents::jobOfAnEndedRunDoesNothing()
         rig->sema().setSequenceStatus(false);
         rig->sema().setSequenceStatus(true);
     }
+    QCOMPARE(rig->texts("event "), sent);
+    QCOMPARE(rig->texts("log "), logged);
     rig->runJobs();
-    QVERIFY(rig->trace("event ").isEmpty());
-    QVERIFY(rig->trace("log ").isEmpty());
+    QCOMPARE(rig->texts("event "), sent);
+    QCOMPARE(rig->texts("log "), logged);
+}
+
+void TestEngineEvents::everyStartMomentGeneratesItsStart_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QList<SemaInterval>>("table");
+
+    const SemaInterval red { -3, SemaEnum::SEMA_SOUND_BOOP, SemaEnum::SEMA_COLOR_RED, false };
+    const SemaInterval green { 0, SemaEnum::SEMA_SOUND_LONG_BIP, SemaEnum::SEMA_COLOR_GREEN, true };
+    const SemaInterval silentOffAtZero { 0, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_OFF, false };
+    const SemaInterval silentOffAtZeroInWindow { 0, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_OFF, true };
+    const SemaInterval silentOffLater { 3, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_OFF, false };
+    for (const int mode : { int(SemaEnum::SEQUENCE_MODE_AUTO), int(SemaEnum::SEQUENCE_MODE_MANUAL) }) {
+        const char* name = mode == SemaEnum::SEQUENCE_MODE_AUTO ? "AUTO" : "MANUAL";
+        QTest::addRow("%s, ends at 0", name) << mode << QList<SemaInterval> { red, silentOffAtZero };
+        QTest::addRow("%s, ends at 0 in a false-start window", name)
+            << mode << QList<SemaInterval> { red, silentOffAtZeroInWindow };
+        QTest::addRow("%s, ends with the group of 0", name)
+            << mode << QList<SemaInterval> { red, green, silentOffAtZero };
+        QTest::addRow("%s, ends after 0", name) << mode << QList<SemaInterval> { red, green, silentOffLater };
+    }
+}
+
+// A run sends and logs the start it generates at its start moment, with its own bib and its own
+// received starts, whatever follows that moment in its table (the table may end right there); the
+// next run has a start of its own.
+void TestEngineEvents::everyStartMomentGeneratesItsStart()
+{
+    QFETCH(int, mode);
+    QFETCH(QList<SemaInterval>, table);
+
+    auto rig = EngineRig::create("11:59:30.000");
+    Sema& sema = rig->sema();
+    QVERIFY(sema.isGenerateStart());
+    sema.resetListInterval(SemaEnum::SEMA_SEQUENCE_CUSTOM);
+    for (int i = 0; i < table.size(); ++i)
+        sema.setInterval(i, SemaEnum::SEMA_SEQUENCE_CUSTOM, table.at(i));
+    startAtNoonWithBibOne(*rig, SemaEnum::SEMA_SEQUENCE_CUSTOM, mode);
+
+    rig->runUntil("11:59:58.500");
+    rig->sendEvent(EngineRig::at("11:59:58.500"), kStartLine);
+    rig->runUntil("12:00:05.000");
+    // The real start came first: the generated one is skipped; both are logged in time order once
+    // the run is over.
+    QCOMPARE(rig->texts("event "),
+        QStringList({ "event ch1 11:59:58.500 bib1", "event ch9 12:00:00.000 skipped bib1 auto" }));
+    QCOMPARE(rig->texts("log "), QStringList({ "log ch1 11:59:58.500", "log ch9 12:00:00.000 skipped" }));
+    if (mode != SemaEnum::SEQUENCE_MODE_AUTO)
+        return;
+
+    rig->runUntil("12:01:05.000");
+    QCOMPARE(rig->texts("event ").mid(2), QStringList { "event ch9 12:01:00.000 bib2 auto" });
+    QCOMPARE(rig->texts("log ").mid(2), QStringList { "log ch9 12:01:00.000" });
+}
+
+// The job of a table's last interval, at 0, has not run when the run's last second is over: the
+// run makes its start then, judged with the real start that came in that second, and the job
+// adds nothing later.
+void TestEngineEvents::startOfATableEndingAtZeroWithItsJobLate()
+{
+    auto rig = EngineRig::create("11:59:30.000");
+    Sema& sema = rig->sema();
+    sema.resetListInterval(SemaEnum::SEMA_SEQUENCE_CUSTOM);
+    sema.setInterval(0, SemaEnum::SEMA_SEQUENCE_CUSTOM,
+        SemaInterval { -3, SemaEnum::SEMA_SOUND_BOOP, SemaEnum::SEMA_COLOR_RED, false });
+    sema.setInterval(1, SemaEnum::SEMA_SEQUENCE_CUSTOM,
+        SemaInterval { 0, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_OFF, false });
+    startAtNoonWithBibOne(*rig, SemaEnum::SEMA_SEQUENCE_CUSTOM, SemaEnum::SEQUENCE_MODE_AUTO);
+    rig->setHoldJobs(true);
+    rig->runUntil("12:00:00.400");
+    QVERIFY(rig->pendingJobs() > 0);
+    rig->sendEvent(EngineRig::at("12:00:00.400"), kStartLine);
+    QCOMPARE(rig->texts("event "), QStringList { "event ch1 12:00:00.400 bib1" });
+    rig->runUntil("12:00:01.000");
+    QCOMPARE(rig->texts("event "),
+        QStringList({ "event ch1 12:00:00.400 bib1", "event ch1 12:00:00.400 skipped bib1",
+            "event ch9 12:00:00.000 bib1 auto" }));
+    QCOMPARE(rig->texts("log "), QStringList({ "log ch9 12:00:00.000", "log ch1 12:00:00.400 skipped" }));
+    rig->runJobs();
+    QCOMPARE(rig->texts("event ").size(), 3);
+    QCOMPARE(rig->texts("log ").size(), 2);
+}
+
+void TestEngineEvents::startAfterTheLastIntervalBelongsToItsRun_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("handledAt");
+    QTest::addColumn<QString>("eventTime");
+    // What the start is sent as (empty: it is ignored), the delta shown (empty: none) and the
+    // events log of the first run once it is over.
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("delta");
+    QTest::addColumn<QString>("firstRunLog");
+
+    // ALPINE SKI with its start moment at 12:00:00: the silent last interval at 12:00:10; the
+    // second after it is still the run's own. In AUTO the next run starts at 12:01:00.
+    const int autoMode = SemaEnum::SEQUENCE_MODE_AUTO;
+    const int manual = SemaEnum::SEQUENCE_MODE_MANUAL;
+    const QString generated = QStringLiteral("log ch9 12:00:00.000");
+    QTest::newRow("just before the last interval") << autoMode << "12:00:09.999"
+                                                   << "12:00:09.999"
+                                                   << "event ch1 12:00:09.999 skipped bib1"
+                                                   << "delta 9.9" << generated + "; log ch1 12:00:09.999 skipped";
+    QTest::newRow("on the last interval") << autoMode << "12:00:10.000"
+                                          << "12:00:10.000"
+                                          << "event ch1 12:00:10.000 skipped bib1"
+                                          << "delta 10.0" << generated + "; log ch1 12:00:10.000 skipped";
+    QTest::newRow("just after the last interval") << autoMode << "12:00:10.001"
+                                                  << "12:00:10.001"
+                                                  << "event ch1 12:00:10.001 skipped bib1"
+                                                  << "delta 10.0" << generated + "; log ch1 12:00:10.001 skipped";
+    QTest::newRow("just before the next whole second") << autoMode << "12:00:10.999"
+                                                       << "12:00:10.999"
+                                                       << "event ch1 12:00:10.999 skipped bib1"
+                                                       << "delta 10.9" << generated + "; log ch1 12:00:10.999 skipped";
+    QTest::newRow("at the next whole second") << autoMode << "12:00:11.000"
+                                              << "12:00:11.000"
+                                              << "event ch1 12:00:11.000 bib2"
+                                              << "delta -49.0" << generated;
+    QTest::newRow("at the next whole second, before its tick") << autoMode << "12:00:10.999"
+                                                               << "12:00:11.000"
+                                                               << "event ch1 12:00:11.000 bib2"
+                                                               << "delta -49.0" << generated;
+    QTest::newRow("just after the next whole second") << autoMode << "12:00:11.001"
+                                                      << "12:00:11.001"
+                                                      << "event ch1 12:00:11.001 bib2"
+                                                      << "delta -48.9" << generated;
+    // MANUAL goes off at the end of the table: nothing shows the difference any more.
+    QTest::newRow("MANUAL, in the second after the last interval")
+        << manual << "12:00:10.500"
+        << "12:00:10.500"
+        << "event ch1 12:00:10.500 skipped bib1" << QString() << generated + "; log ch1 12:00:10.500 skipped";
+    QTest::newRow("MANUAL, at the next whole second") << manual << "12:00:11.000"
+                                                      << "12:00:11.000" << QString() << QString() << generated;
+}
+
+// A start after the last interval belongs to the run up to the next whole second: it is judged
+// against that run's start, carries its bib and is logged with it. From that second on it belongs
+// to the next run.
+void TestEngineEvents::startAfterTheLastIntervalBelongsToItsRun()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, handledAt);
+    QFETCH(QString, eventTime);
+    QFETCH(QString, sent);
+    QFETCH(QString, delta);
+    QFETCH(QString, firstRunLog);
+
+    auto rig = EngineRig::create("11:59:40.000");
+    startAtNoonWithBibOne(*rig, SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, mode);
+
+    rig->runUntil(handledAt);
+    const auto event = rig->sendEvent(EngineRig::at(eventTime), kStartLine);
+    QCOMPARE(rig->texts("event ch1"), sent.isEmpty() ? QStringList() : QStringList { sent });
+    QCOMPARE(rig->texts("delta "), delta.isEmpty() ? QStringList() : QStringList { delta });
+    QVERIFY(!event->isScartIn);
+
+    rig->runUntil("12:00:12.000");
+    QCOMPARE(rig->texts("log ").join("; "), firstRunLog);
 }
 
 // An event delivered late is judged against the interval in force at its own second, however

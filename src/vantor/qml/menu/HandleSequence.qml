@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtQuick.Controls 2.15
 import velmora.Orvane 1.0
 
 // The run screen: prepares the sequence when it opens, starts, pauses and resumes it, follows
@@ -11,6 +12,8 @@ HandleSequenceForm {
     readonly property bool openedFromMenu: formParam === undefined || formParam === null || formParam === ""
     // The custom sequence file it was opened for cannot be read: nothing may run, the screen closes.
     property bool unreadableFile: false
+    // A screen opened from this one (the race settings) covers it.
+    property bool covered: false
 
     function initialPage() {
         if (!openedFromMenu)
@@ -108,7 +111,7 @@ HandleSequenceForm {
             return "2/2 " + qsTr("REPETITION") + " (" + (application.repetitionTimeIndex + 1) + ")"
                     + application.languageChanged
         case 2:
-            return (sema.isOff ? qsTr("PAUSE") : qsTr("RUNNING")) + application.languageChanged
+            return (isRunning ? qsTr("RUNNING") : qsTr("PAUSE")) + application.languageChanged
         case 3:
             return qsTr("EDIT REPETITION") + " (" + (application.repetitionTimeIndex + 1) + ")"
                     + application.languageChanged
@@ -121,6 +124,16 @@ HandleSequenceForm {
 
     onPageChanged: startWhenShown()
     onPopping: leave()
+
+    // A change made on a screen opened from here (the sequence mode in the race settings) may have
+    // stopped the sequence: shown again, the running view starts or arms it in its new mode.
+    StackView.onDeactivated: covered = true
+    StackView.onActivated: {
+        if (!covered)
+            return
+        covered = false
+        startWhenShown()
+    }
 
     Component.onCompleted: {
         open()
@@ -168,9 +181,11 @@ HandleSequenceForm {
             page = 2
         } else if (page === 2) {
             txtSemaTime.text = ""
-            if (isManual && sema.isOff) {
+            if (!sema.sequenceStatus || (isManual && sema.isOff)) {
+                // Stopped, or armed in MANUAL: OK starts it; MANUAL counts down from the operator's start.
                 sema.setSequenceStatus(true)
-                sema.setActivationTime(false)
+                if (isManual)
+                    sema.setActivationTime(false)
             } else {
                 sema.changePause()
             }

@@ -12,6 +12,9 @@ MenuPage {
     readonly property bool isManual: sema.sequenceMode === SemaEnum.SEQUENCE_MODE_MANUAL
     readonly property bool isAutoStart: sema.sequenceMode === SemaEnum.SEQUENCE_MODE_AUTOSTART
     readonly property bool isAuto: sema.sequenceMode === SemaEnum.SEQUENCE_MODE_AUTO
+    // The sequence is switched on and runs: a change elsewhere (the mode, a remote stop) may have
+    // stopped it without switching it off.
+    readonly property bool isRunning: !sema.isOff && sema.sequenceStatus
     readonly property color labelColor: isBrightVersion ? "#363636" : "#e9dd2f"
     readonly property string repetitionLabel: qsTr("REPETITION") + " (" + (application.repetitionTimeIndex + 1) + ")"
                                               + application.languageChanged
@@ -71,7 +74,7 @@ MenuPage {
         fillMode: Image.PreserveAspectFit
         smooth: true
         mipmap: true
-        source: root.page === 2 ? (sema.isOff ? getImage("ok") : getImage("pause")) : getImage("arrowRight")
+        source: root.page === 2 ? (root.isRunning ? getImage("pause") : getImage("ok")) : getImage("arrowRight")
 
         MouseArea {
             id: rightTouch
