@@ -127,6 +127,10 @@ void installSignalHandlers()
     boost::stacktrace::safe_dump_to(warmUp, sizeof(warmUp));
     for (int signal : { SIGFPE, SIGABRT, SIGSEGV, SIGTERM, SIGINT, SIGILL })
         install(signal);
+    // A console whose reader has gone (the end of a pipe such as "Vantor | tee file") would
+    // otherwise end Vantor at its next line; writes there now fail with EPIPE and are lost, as
+    // sockets and files already handle their own errors.
+    ::signal(SIGPIPE, SIG_IGN);
 }
 
 } // namespace Vl::Tavix3::UI

@@ -13,6 +13,7 @@ class SignalRelay;
 // leaves its CrashRecord (its name and a trace of the failing thread, in the diagnostic log and
 // on the standard streams), then restores the default action and raises the signal again, so
 // the process ends with that signal.
+// SIGPIPE is ignored: a write to a pipe whose reader has gone fails instead of ending Vantor.
 // Calling it again only gives a new application instance its relay.
 void installSignalHandlers();
 

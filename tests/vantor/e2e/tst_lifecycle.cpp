@@ -16,8 +16,9 @@
 #include <thread>
 
 // The real program: it starts in an empty home, writes its diagnostic log and settings,
-// survives SIGTERM as the device does, keeps answering through a storm of SIGINTs, a killed
-// run leaves its unclean exit recorded, and a fatal signal leaves its name and trace in the log.
+// survives SIGTERM as the device does, keeps answering through a storm of SIGINTs and after the
+// reader of its console has gone, a killed run leaves its unclean exit recorded, and a fatal
+// signal leaves its name and trace in the log.
 class TestLifecycle : public QObject
 {
     Q_OBJECT
@@ -25,6 +26,7 @@ class TestLifecycle : public QObject
 private slots:
     void startsLogsAndPersists();
     void keepsAnsweringThroughASigintStorm();
+    void outlivesTheReaderOfItsConsole();
     void fatalSignalIsRecordedInTheLog();
 };
 
@@ -100,6 +102,33 @@ void TestLifecycle::keepsAnsweringThroughASigintStorm()
                      [](const QByteArray& message) { return message.contains("\"VersionNumber\":\"1.2.34\""); }, 20000)
                  .isEmpty());
     QVERIFY(vantor.waitForLog(QStringLiteral("|SIGINT")));
+}
+
+// Started as "Vantor | tee file": once tee has ended, every line Vantor writes to its console
+// goes nowhere. The SIGINT's log line and trace are such lines; Vantor logs the signal and goes on.
+void TestLifecycle::outlivesTheReaderOfItsConsole()
+{
+    QProcess reader;
+    reader.setStandardOutputFile(QProcess::nullDevice());
+    VantorProcess vantor;
+    vantor.pipeConsoleTo(reader);
+    QVERIFY(vantor.start());
+    reader.start(QStringLiteral("cat"), QStringList());
+    QVERIFY(reader.waitForStarted());
+    RemoteClient client;
+    QVERIFY(client.connectToServer());
+
+    reader.kill();
+    QVERIFY(reader.waitForFinished());
+    vantor.signal(SIGINT);
+
+    QVERIFY2(vantor.waitForLog(QStringLiteral("|readSignals||SIGINT\n")), qPrintable(vantor.log()));
+    client.send(RemoteClient::frame(QStringLiteral("GetVersionNumber"), { QJsonObject() }, QStringLiteral("after")));
+    QVERIFY(!client
+                 .waitForMessage(
+                     [](const QByteArray& message) { return message.contains("\"VersionNumber\":\"1.2.34\""); })
+                 .isEmpty());
+    QVERIFY(vantor.isRunning());
 }
 
 // The log of a first start is removed once the start-up has seen the new version and then
