@@ -26,7 +26,10 @@ int s_relayPipe[2] = { -1, -1 };
 std::atomic<bool> s_installed { false };
 QPointer<SignalRelay> s_relay;
 
-bool isFault(int signal) { return signal == SIGFPE || signal == SIGABRT || signal == SIGSEGV || signal == SIGILL; }
+bool isFault(int signal)
+{
+    return signal == SIGFPE || signal == SIGABRT || signal == SIGSEGV || signal == SIGILL || signal == SIGBUS;
+}
 
 // The instruction the signal interrupted, from the context the kernel saved; 0 where unknown.
 uintptr_t interruptedAddress(const void* context)
@@ -104,6 +107,8 @@ const char* signalName(int signal)
         return "SIGINT";
     case SIGILL:
         return "SIGILL";
+    case SIGBUS:
+        return "SIGBUS";
     default:
         return "";
     }
@@ -125,7 +130,7 @@ void installSignalHandlers()
     // The first unwinding may load what it needs; done here, never inside a handler.
     void* warmUp[4];
     boost::stacktrace::safe_dump_to(warmUp, sizeof(warmUp));
-    for (int signal : { SIGFPE, SIGABRT, SIGSEGV, SIGTERM, SIGINT, SIGILL })
+    for (int signal : { SIGFPE, SIGABRT, SIGSEGV, SIGTERM, SIGINT, SIGILL, SIGBUS })
         install(signal);
     // A console whose reader has gone (the end of a pipe such as "Vantor | tee file") would
     // otherwise end Vantor at its next line; writes there now fail with EPIPE and are lost, as

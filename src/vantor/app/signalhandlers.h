@@ -4,7 +4,7 @@ namespace Vl::Tavix3::UI {
 
 class SignalRelay;
 
-// Installs the handlers of SIGFPE, SIGABRT, SIGSEGV, SIGTERM, SIGINT and SIGILL, in that order.
+// Installs the handlers of SIGFPE, SIGABRT, SIGSEGV, SIGTERM, SIGINT, SIGILL and SIGBUS, in that order.
 // They are safe at any moment, even when the signal interrupts the allocator or the logger: they
 // make only async-signal-safe calls, and they run on the thread's own signal stack where it has
 // one (the calling thread gets one here; see SignalStack for the others). SIGINT and SIGTERM are

@@ -4,6 +4,7 @@
 //   segv, fpe              a fault: the process ends with that signal, after a trace; the SIGSEGV
 //                          is a write through a null pointer in writeThroughNull(), called by
 //                          callerOfTheFault(), inline in runTheFault() before stepAfterTheCall()
+//   bus                    a read from a mapped page beyond the end of its file (SIGBUS)
 //   int                    SIGINT: logged on the main thread, the program goes on (exit code 7)
 //   abort-in-free          glibc aborts inside free() while it holds the allocator's lock
 //   abort-log-locked       SIGABRT while another thread holds the diagnostic log's lock
@@ -31,6 +32,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -125,6 +128,19 @@ __attribute__((noinline)) int recurse(int depth)
     return recurse(depth + 1) + block[0];
 }
 
+// An empty file mapped for a page: reading it is a bus error.
+int readBeyondTheFile(const char* folder)
+{
+    const QByteArray path = QByteArray(folder) + "/empty-file";
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return 4;
+    void* page = ::mmap(nullptr, size_t(::sysconf(_SC_PAGESIZE)), PROT_READ, MAP_SHARED, fd, 0);
+    if (page == MAP_FAILED)
+        return 4;
+    return *static_cast<volatile const char*>(page);
+}
+
 PluginCall loadPlugin()
 {
     void* library = ::dlopen(CRASH_PLUGIN, RTLD_NOW | RTLD_LOCAL);
@@ -192,6 +208,8 @@ int main(int argc, char** argv)
         return abortInFree();
     if (std::strcmp(what, "fpe") == 0)
         std::raise(SIGFPE);
+    if (std::strcmp(what, "bus") == 0)
+        return readBeyondTheFile(folder);
     if (std::strcmp(what, "overflow") == 0)
         return recurse(0);
     if (std::strcmp(what, "overflow-thread") == 0)

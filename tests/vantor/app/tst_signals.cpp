@@ -224,6 +224,7 @@ void TestSignals::outcome_data()
     const QString plugin = QFileInfo(QStringLiteral(CRASH_PLUGIN)).fileName().prepend(QLatin1Char('/'));
     QTest::newRow("segmentation fault") << "segv" << SIGSEGV << "SIGSEGV" << probe;
     QTest::newRow("floating-point signal") << "fpe" << SIGFPE << "SIGFPE" << probe;
+    QTest::newRow("bus error") << "bus" << SIGBUS << "SIGBUS" << probe;
     QTest::newRow("abort inside free with the allocator locked")
         << "abort-in-free" << SIGABRT << "SIGABRT" << QStringLiteral("/libc.so.6");
     // The log is a FIFO nobody reads: no record there, the console has it.
