@@ -56,9 +56,11 @@ void handleFault(int signal, siginfo_t*, void* context)
     std::raise(signal);
 }
 
-void handleRelayed(int signal)
+void handleRelayed(int signal, siginfo_t*, void* context)
 {
     const int savedErrno = errno;
+    // The trace is taken here, on the thread the signal interrupted, as that thread stands now.
+    CrashRecord::keepInterruptedTrace(interruptedAddress(context));
     const unsigned char number = static_cast<unsigned char>(signal);
     // The pipe does not block: when it is full (a storm nobody reads) the signal is dropped.
     [[maybe_unused]] const ssize_t written = ::write(s_relayPipe[1], &number, 1);
@@ -77,8 +79,8 @@ void install(int signal)
         action.sa_sigaction = handleFault;
         action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
     } else {
-        action.sa_handler = handleRelayed;
-        action.sa_flags = SA_RESTART | SA_ONSTACK;
+        action.sa_sigaction = handleRelayed;
+        action.sa_flags = SA_SIGINFO | SA_RESTART | SA_ONSTACK;
     }
     sigaction(signal, &action, nullptr);
 }

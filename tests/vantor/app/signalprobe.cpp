@@ -5,7 +5,9 @@
 //                          is a write through a null pointer in writeThroughNull(), called by
 //                          callerOfTheFault(), inline in runTheFault() before stepAfterTheCall()
 //   bus                    a read from a mapped page beyond the end of its file (SIGBUS)
-//   int                    SIGINT: logged on the main thread, the program goes on (exit code 7)
+//   int                    SIGINT raised on the main thread in interruptTheMainThread(): logged on
+//                          the main thread, the program goes on (exit code 7)
+//   int-worker             SIGINT sent to a worker thread while it runs spinUntilInterrupted()
 //   abort-in-free          glibc aborts inside free() while it holds the allocator's lock
 //   abort-log-locked       SIGABRT while another thread holds the diagnostic log's lock
 //   overflow               unbounded recursion on the main thread
@@ -33,6 +35,8 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
@@ -66,6 +70,23 @@ __attribute__((noinline)) void runTheFault()
 {
     callerOfTheFault();
     stepAfterTheCall();
+}
+
+// No tail call: this frame stays on the stack while raise() runs the handler.
+__attribute__((noinline)) void interruptTheMainThread()
+{
+    std::raise(SIGINT);
+    ++s_calls;
+}
+
+std::atomic<bool> s_spinning { false };
+std::atomic<bool> s_interrupted { false };
+
+__attribute__((noinline)) void spinUntilInterrupted()
+{
+    s_spinning = true;
+    while (!s_interrupted)
+        sched_yield();
 }
 
 } // namespace Probe
@@ -174,6 +195,28 @@ int faultInQuietPlugin(QCoreApplication& app)
     return app.exec();
 }
 
+// Runs the event loop until the relay has logged a signal: exit code 7 for SIGINT, 6 for another
+// signal, 5 when none comes.
+int exitWhenRelayed(QCoreApplication& app)
+{
+    QObject::connect(Vl::Tavix3::UI::signalRelay(), &Vl::Tavix3::UI::SignalRelay::received, &app,
+        [&app](int signal) { app.exit(signal == SIGINT ? 7 : 6); });
+    QTimer::singleShot(10000, &app, [&app]() { app.exit(5); });
+    return app.exec();
+}
+
+int interruptAWorker(QCoreApplication& app)
+{
+    std::thread worker(Probe::spinUntilInterrupted);
+    while (!Probe::s_spinning)
+        std::this_thread::yield();
+    ::pthread_kill(worker.native_handle(), SIGINT);
+    const int code = exitWhenRelayed(app);
+    Probe::s_interrupted = true;
+    worker.join();
+    return code;
+}
+
 // The diagnostic log as Vantor's start-up sets it up.
 void setUpLog(QCoreApplication& app, const char* folder)
 {
@@ -196,14 +239,13 @@ int main(int argc, char** argv)
     setUpLog(app, folder);
     qDebug() << "probe started:" << what;
 
+    // The log line is written on the main thread once its event loop reads the relay's pipe.
     if (std::strcmp(what, "int") == 0) {
-        // The log line is written on this thread once its event loop reads the relay's pipe.
-        QObject::connect(Vl::Tavix3::UI::signalRelay(), &Vl::Tavix3::UI::SignalRelay::received, &app,
-            [&app](int signal) { app.exit(signal == SIGINT ? 7 : 6); });
-        QTimer::singleShot(10000, &app, [&app]() { app.exit(5); });
-        std::raise(SIGINT);
-        return app.exec();
+        Probe::interruptTheMainThread();
+        return exitWhenRelayed(app);
     }
+    if (std::strcmp(what, "int-worker") == 0)
+        return interruptAWorker(app);
     if (std::strcmp(what, "abort-in-free") == 0)
         return abortInFree();
     if (std::strcmp(what, "fpe") == 0)
