@@ -321,8 +321,10 @@ void TestSignals::interruptTraceIsOfTheInterruptedThread_data()
 {
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QString>("interrupted"); // the function the thread was running
-    QTest::newRow("main thread") << "int" << "Probe::interruptTheMainThread()";
-    QTest::newRow("worker thread") << "int-worker" << "Probe::spinUntilInterrupted()";
+    QTest::newRow("main thread") << "int"
+                                 << "Probe::interruptTheMainThread()";
+    QTest::newRow("worker thread") << "int-worker"
+                                   << "Probe::spinUntilInterrupted()";
 }
 
 // The trace that follows a SIGINT is of the thread the signal interrupted, as it stood then; the

@@ -22,8 +22,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 using namespace Vl::Tavix3::UI;
 
@@ -73,7 +73,7 @@ void checkSignalStacks()
               [&hasStack](const SignalStackSurvey::Thread& thread) {
                   return thread.id == int(::getpid()) && hasStack(thread);
               }),
-          "the GUI thread has its signal stack");
+        "the GUI thread has its signal stack");
 }
 
 } // namespace

@@ -18,9 +18,9 @@
 #include <thread>
 
 // The real program: it starts in an empty home, writes its diagnostic log and settings,
-// survives SIGTERM as the device does, starts with settings it cannot store, keeps answering through a storm of SIGINTs and after the
-// reader of its console has gone, a killed run leaves its unclean exit recorded, and a fatal
-// signal leaves its name and trace in the log.
+// survives SIGTERM as the device does, starts with settings it cannot store, keeps answering
+// through a storm of SIGINTs and after the reader of its console has gone, a killed run leaves
+// its unclean exit recorded, and a fatal signal leaves its name and trace in the log.
 class TestLifecycle : public QObject
 {
     Q_OBJECT
@@ -156,10 +156,10 @@ void TestLifecycle::outlivesTheReaderOfItsConsole()
 
     QVERIFY2(vantor.waitForLog(QStringLiteral("|readSignals||SIGINT\n")), qPrintable(vantor.log()));
     client.send(RemoteClient::frame(QStringLiteral("GetVersionNumber"), { QJsonObject() }, QStringLiteral("after")));
-    QVERIFY(!client
-                 .waitForMessage(
-                     [](const QByteArray& message) { return message.contains("\"VersionNumber\":\"1.2.34\""); })
-                 .isEmpty());
+    QVERIFY(
+        !client
+             .waitForMessage([](const QByteArray& message) { return message.contains("\"VersionNumber\":\"1.2.34\""); })
+             .isEmpty());
     QVERIFY(vantor.isRunning());
 }
 

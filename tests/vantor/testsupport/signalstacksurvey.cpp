@@ -69,9 +69,8 @@ bool isAwaited(const SignalStackSurvey::Thread& thread, const QList<SignalStackS
 }
 
 // Sends the signal to every thread and waits, until the deadline, for the awaited ones to answer.
-QList<SignalStackSurvey::Thread> ask(
-    const QList<SignalStackSurvey::Thread>& running, const QList<SignalStackSurvey::Awaited>& awaited,
-    const QElapsedTimer& clock, int timeoutMs)
+QList<SignalStackSurvey::Thread> ask(const QList<SignalStackSurvey::Thread>& running,
+    const QList<SignalStackSurvey::Awaited>& awaited, const QElapsedTimer& clock, int timeoutMs)
 {
     const int count = std::min(int(running.size()), kMaxThreads);
     s_slotCount.store(0);
@@ -83,8 +82,12 @@ QList<SignalStackSurvey::Thread> ask(
     s_slotCount.store(count);
 
     const int signal = SIGRTMIN;
-    struct sigaction action {};
-    struct sigaction previous {};
+    struct sigaction action
+    {
+    };
+    struct sigaction previous
+    {
+    };
     sigemptyset(&action.sa_mask);
     action.sa_sigaction = answer;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESTART;
@@ -106,7 +109,9 @@ QList<SignalStackSurvey::Thread> ask(
     while (!allAnswered() && clock.elapsed() < timeoutMs)
         ::usleep(1000);
     // Ignoring the signal discards it where it still waits, so the action given back never meets it.
-    struct sigaction ignore {};
+    struct sigaction ignore
+    {
+    };
     sigemptyset(&ignore.sa_mask);
     ignore.sa_handler = SIG_IGN;
     sigaction(signal, &ignore, nullptr);
@@ -164,8 +169,8 @@ QString SignalStackSurvey::describe(const QList<Thread>& threads)
         lines << QStringLiteral("%1 \"%2\": %3")
                      .arg(thread.id)
                      .arg(thread.name,
-                          thread.answered ? QStringLiteral("signal stack of %1 bytes").arg(thread.stackSize)
-                                          : QStringLiteral("no answer"));
+                         thread.answered ? QStringLiteral("signal stack of %1 bytes").arg(thread.stackSize)
+                                         : QStringLiteral("no answer"));
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -15,8 +15,8 @@ class SignalStackSurvey
 public:
     struct Thread
     {
-        int id = 0;           // the kernel's thread id
-        QString name;         // as the kernel keeps it: the first 15 characters
+        int id = 0; // the kernel's thread id
+        QString name; // as the kernel keeps it: the first 15 characters
         bool answered = false;
         std::size_t stackSize = 0; // 0: the thread has no alternate signal stack
     };
