@@ -9,11 +9,11 @@ namespace Vl::Tavix3::UI {
 // ("3# 0x7f... in /path/Vantor+0x4c61b"); nothing is looked up by name, so writing it costs no
 // memory and little time.
 //
-// The writing functions and keepInterruptedTrace() make async-signal-safe calls only (write(2) on descriptors opened
-// beforehand, numbers formatted on the stack). Everything they need is prepared by refresh(),
-// from normal code: a descriptor on the diagnostic log file, kept open for appending and opened
-// again when the file is replaced or removed, the table of loaded modules and the offset of
-// local time.
+// The writing functions and keepInterruptedTrace() make async-signal-safe calls only (write(2)
+// on descriptors opened beforehand, numbers formatted on the stack). Everything they need is
+// prepared by refresh(), from normal code: a descriptor on the diagnostic log file, kept open
+// for appending and opened again when the file is replaced or removed, the table of loaded
+// modules and the offset of local time.
 class CrashRecord
 {
 public:
