@@ -96,10 +96,13 @@ void Application::startUpBookkeeping()
         const QVersionNumber running = QVersionNumber::fromString(getVersion());
         if (m_appSettings.contains(kVersion))
             m_storedVersion = QVersionNumber::fromString(m_appSettings.value(kVersion).toString());
-        m_appSettings.setValue(kVersion, running.normalized().toString());
+        const bool versionStored = m_appSettings.setValue(kVersion, running.normalized().toString());
         m_versionChanged = m_storedVersion != running;
+        // The log is cleared once per new version. A version that cannot be stored would make
+        // every start a new version and clear the log each time, the record of a crash before
+        // this start included: it is kept then.
         const QVariant logFile = qApp ? qApp->property("LOGFILE") : QVariant();
-        if (m_versionChanged && logFile.isValid())
+        if (m_versionChanged && versionStored && logFile.isValid())
             QFile::remove(logFile.toString());
     } catch (const std::exception& e) {
         VL_REPORT_EXCEPTION(e, "Vl::Tavix3::UI::Application::Application");

@@ -26,7 +26,10 @@ int s_relayPipe[2] = { -1, -1 };
 std::atomic<bool> s_installed { false };
 QPointer<SignalRelay> s_relay;
 
-bool isFault(int signal) { return signal == SIGFPE || signal == SIGABRT || signal == SIGSEGV || signal == SIGILL; }
+bool isFault(int signal)
+{
+    return signal == SIGFPE || signal == SIGABRT || signal == SIGSEGV || signal == SIGILL || signal == SIGBUS;
+}
 
 // The instruction the signal interrupted, from the context the kernel saved; 0 where unknown.
 uintptr_t interruptedAddress(const void* context)
@@ -53,9 +56,11 @@ void handleFault(int signal, siginfo_t*, void* context)
     std::raise(signal);
 }
 
-void handleRelayed(int signal)
+void handleRelayed(int signal, siginfo_t*, void* context)
 {
     const int savedErrno = errno;
+    // The trace is taken here, on the thread the signal interrupted, as that thread stands now.
+    CrashRecord::keepInterruptedTrace(interruptedAddress(context));
     const unsigned char number = static_cast<unsigned char>(signal);
     // The pipe does not block: when it is full (a storm nobody reads) the signal is dropped.
     [[maybe_unused]] const ssize_t written = ::write(s_relayPipe[1], &number, 1);
@@ -74,8 +79,8 @@ void install(int signal)
         action.sa_sigaction = handleFault;
         action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
     } else {
-        action.sa_handler = handleRelayed;
-        action.sa_flags = SA_RESTART | SA_ONSTACK;
+        action.sa_sigaction = handleRelayed;
+        action.sa_flags = SA_SIGINFO | SA_RESTART | SA_ONSTACK;
     }
     sigaction(signal, &action, nullptr);
 }
@@ -104,6 +109,8 @@ const char* signalName(int signal)
         return "SIGINT";
     case SIGILL:
         return "SIGILL";
+    case SIGBUS:
+        return "SIGBUS";
     default:
         return "";
     }
@@ -125,8 +132,12 @@ void installSignalHandlers()
     // The first unwinding may load what it needs; done here, never inside a handler.
     void* warmUp[4];
     boost::stacktrace::safe_dump_to(warmUp, sizeof(warmUp));
-    for (int signal : { SIGFPE, SIGABRT, SIGSEGV, SIGTERM, SIGINT, SIGILL })
+    for (int signal : { SIGFPE, SIGABRT, SIGSEGV, SIGTERM, SIGINT, SIGILL, SIGBUS })
         install(signal);
+    // A console whose reader has gone (the end of a pipe such as "Vantor | tee file") would
+    // otherwise end Vantor at its next line; writes there now fail with EPIPE and are lost, as
+    // sockets and files already handle their own errors.
+    ::signal(SIGPIPE, SIG_IGN);
 }
 
 } // namespace Vl::Tavix3::UI

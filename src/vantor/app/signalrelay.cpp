@@ -48,14 +48,18 @@ void SignalRelay::readSignals()
     }
     if (count == 0)
         return;
-    // One trace for what arrived together, and none again before the interval has passed.
+    // One trace for what arrived together, and none again before the interval has passed: one
+    // kept meanwhile is dropped, so that the next trace is of a signal that comes after it.
     const qint64 now = m_clock();
-    if (m_traced && now - m_lastTraceMs < kTraceIntervalMs)
+    if (m_traced && now - m_lastTraceMs < kTraceIntervalMs) {
+        CrashRecord::dropKeptTrace();
         return;
-    m_traced = true;
-    m_lastTraceMs = now;
+    }
     CrashRecord::refresh();
-    CrashRecord::writeTrace(STDOUT_FILENO);
+    if (CrashRecord::writeKeptTrace(STDOUT_FILENO)) {
+        m_traced = true;
+        m_lastTraceMs = now;
+    }
 }
 
 } // namespace Vl::Tavix3::UI

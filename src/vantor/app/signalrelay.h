@@ -9,12 +9,13 @@
 namespace Vl::Tavix3::UI {
 
 // The GUI thread's side of the signal handlers. It carries SIGINT and SIGTERM from their
-// handler, which only writes the signal's number to a pipe, to the thread the relay lives on.
-// There each signal is logged with its name, as a handler could not do safely, and the program
-// goes on. A stack trace (frames as module + offset, nothing looked up by name) follows on
-// standard output, at most one per trace interval: a storm of signals gets one log line each but
-// does not hold the GUI thread up with traces. Once a second the relay also brings the crash
-// record up to date (libraries loaded since, the log file), as the fault handlers cannot.
+// handler, which keeps a trace of the thread the signal interrupted and writes the signal's
+// number to a pipe, to the thread the relay lives on. There each signal is logged with its name,
+// as a handler could not do safely, and the program goes on. The kept trace (frames as module +
+// offset, nothing looked up by name, see CrashRecord) follows on standard output, at most one per
+// trace interval: a storm of signals gets one log line each but does not hold the GUI thread up
+// with traces. Once a second the relay also brings the crash record up to date (libraries loaded
+// since, the log file), as the fault handlers cannot.
 class SignalRelay : public QObject
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "app/signalhandlers.h"
 #include "app/systemfonts.h"
 #include "core/crashrecord.h"
+#include "core/diagnosticlog.h"
 #include "core/orvaneenum.h"
 #include "core/sharedapplication.h"
 #include "core/utils.h"
@@ -93,7 +94,10 @@ int runVantor(int argc, char** argv, const std::function<void(QQmlApplicationEng
     appDataDir.mkpath(QStringLiteral("."));
     app.setProperty("LOGFILE", QStringLiteral("%1/%2.log").arg(appDataPath, QCoreApplication::applicationName()));
     app.setProperty("LOGFILE_ENABLED", true);
-    CrashRecord::refresh(); // a fault from here on is recorded in the log
+    // From here on a fault and every message are recorded in the log: what fails while the
+    // application object is built (its settings, its events log) too, before its init().
+    CrashRecord::refresh();
+    DiagnosticLog::install();
     context->setContextProperty(QStringLiteral("rootPath"), QDir::rootPath());
 
     FileSystemProxyModel::createAppDataFolders();

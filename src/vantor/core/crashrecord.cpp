@@ -236,6 +236,11 @@ void writeFrames(int fd, const Frames& frames, const Line& prefix)
     }
 }
 
+// The trace a signal's handler keeps for writing later: free, being taken, or kept.
+enum KeptTraceState { kNoTrace, kTaking, kKept };
+std::atomic<int> s_keptTraceState { kNoTrace };
+Frames s_keptTrace;
+
 } // namespace
 
 void CrashRecord::refresh()
@@ -273,12 +278,31 @@ void CrashRecord::writeFatal(const char* function, const char* name, uintptr_t f
     writeFrames(STDOUT_FILENO, frames, Line());
 }
 
-void CrashRecord::writeTrace(int fd)
+void CrashRecord::keepInterruptedTrace(uintptr_t interruptedAddress)
 {
-    Frames frames;
-    capture(frames, 0);
-    frames.first = 1; // this function's own frame
+    int expected = kNoTrace;
+    if (!s_keptTraceState.compare_exchange_strong(expected, kTaking))
+        return;
+    capture(s_keptTrace, interruptedAddress);
+    if (s_keptTrace.first == 0)
+        s_keptTrace.first = 1; // the interrupted frame is not among them: start at the caller
+    s_keptTraceState.store(kKept);
+}
+
+bool CrashRecord::writeKeptTrace(int fd)
+{
+    if (s_keptTraceState.load() != kKept)
+        return false;
+    const Frames frames = s_keptTrace;
+    s_keptTraceState.store(kNoTrace);
     writeFrames(fd, frames, Line());
+    return true;
+}
+
+void CrashRecord::dropKeptTrace()
+{
+    int expected = kKept;
+    s_keptTraceState.compare_exchange_strong(expected, kNoTrace);
 }
 
 } // namespace Vl::Tavix3::UI

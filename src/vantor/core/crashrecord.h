@@ -9,11 +9,11 @@ namespace Vl::Tavix3::UI {
 // ("3# 0x7f... in /path/Vantor+0x4c61b"); nothing is looked up by name, so writing it costs no
 // memory and little time.
 //
-// The writing functions make async-signal-safe calls only (write(2) on descriptors opened
-// beforehand, numbers formatted on the stack). Everything they need is prepared by refresh(),
-// from normal code: a descriptor on the diagnostic log file, kept open for appending and opened
-// again when the file is replaced or removed, the table of loaded modules and the offset of
-// local time.
+// The writing functions and keepInterruptedTrace() make async-signal-safe calls only (write(2)
+// on descriptors opened beforehand, numbers formatted on the stack). Everything they need is
+// prepared by refresh(), from normal code: a descriptor on the diagnostic log file, kept open
+// for appending and opened again when the file is replaced or removed, the table of loaded
+// modules and the offset of local time.
 class CrashRecord
 {
 public:
@@ -28,8 +28,16 @@ public:
     // it is among the frames; else at the caller of this function.
     static void writeFatal(const char* function, const char* name, uintptr_t faultAddress);
 
-    // A trace of the calling thread, starting at the caller of this function, to the descriptor.
-    static void writeTrace(int fd);
+    // The trace of a thread that a signal interrupted, taken by the signal's handler on that
+    // thread and written later by another: by then the interrupted thread has moved on. One trace
+    // is kept at a time; a signal that comes while one is kept takes none. The trace starts at
+    // interruptedAddress when it is among the frames, else at the caller of this function.
+    static void keepInterruptedTrace(uintptr_t interruptedAddress);
+    // Writes the kept trace to the descriptor and keeps none any more; false when none is kept.
+    // Not for signal handlers.
+    static bool writeKeptTrace(int fd);
+    // Keeps none any more, without writing it.
+    static void dropKeptTrace();
 };
 
 } // namespace Vl::Tavix3::UI

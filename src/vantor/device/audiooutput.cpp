@@ -1,5 +1,6 @@
 #include "device/audiooutput.h"
 
+#include "core/signalstack.h"
 #include "core/utils.h"
 #include "device/audiooutputthread.h"
 
@@ -12,6 +13,7 @@ AudioOutput::AudioOutput(QMutex* sharedMutex, uint frequencyHz, uint durationMs,
 {
     auto* thread = new QThread();
     thread->setObjectName(QStringLiteral("AudioOutput thread %1 %2").arg(frequencyHz).arg(durationMs));
+    SignalStack::installOnStart(thread);
     m_worker = new AudioOutputThread(sharedMutex, durationMs, frequencyHz);
     connect(m_worker, &AudioOutputThread::quit, m_worker, &AudioOutputThread::quitHandler, Qt::DirectConnection);
     connect(thread, &QThread::started, m_worker, &AudioOutputThread::process);

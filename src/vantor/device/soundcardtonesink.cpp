@@ -1,5 +1,6 @@
 #include "device/soundcardtonesink.h"
 
+#include "core/signalstack.h"
 #include "time/realtimescheduling.h"
 
 #include <QMetaObject>
@@ -44,6 +45,7 @@ std::shared_ptr<SoundCardToneSink> SoundCardToneSink::open(const QList<QAudioDev
 bool SoundCardToneSink::openDevice(SoundCardStream::DeviceLister devices)
 {
     m_thread.setObjectName(QStringLiteral("Tone output thread"));
+    SignalStack::installOnStart(&m_thread);
     m_thread.start();
     m_stream = new SoundCardStream(std::move(devices));
     m_stream->moveToThread(&m_thread);

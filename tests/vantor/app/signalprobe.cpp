@@ -4,7 +4,10 @@
 //   segv, fpe              a fault: the process ends with that signal, after a trace; the SIGSEGV
 //                          is a write through a null pointer in writeThroughNull(), called by
 //                          callerOfTheFault(), inline in runTheFault() before stepAfterTheCall()
-//   int                    SIGINT: logged on the main thread, the program goes on (exit code 7)
+//   bus                    a read from a mapped page beyond the end of its file (SIGBUS)
+//   int                    SIGINT raised on the main thread in interruptTheMainThread(): logged on
+//                          the main thread, the program goes on (exit code 7)
+//   int-worker             SIGINT sent to a worker thread while it runs spinUntilInterrupted()
 //   abort-in-free          glibc aborts inside free() while it holds the allocator's lock
 //   abort-log-locked       SIGABRT while another thread holds the diagnostic log's lock
 //   overflow               unbounded recursion on the main thread
@@ -31,6 +34,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -63,6 +70,23 @@ __attribute__((noinline)) void runTheFault()
 {
     callerOfTheFault();
     stepAfterTheCall();
+}
+
+// No tail call: this frame stays on the stack while raise() runs the handler.
+__attribute__((noinline)) void interruptTheMainThread()
+{
+    std::raise(SIGINT);
+    ++s_calls;
+}
+
+std::atomic<bool> s_spinning { false };
+std::atomic<bool> s_interrupted { false };
+
+__attribute__((noinline)) void spinUntilInterrupted()
+{
+    s_spinning = true;
+    while (!s_interrupted)
+        sched_yield();
 }
 
 } // namespace Probe
@@ -125,6 +149,19 @@ __attribute__((noinline)) int recurse(int depth)
     return recurse(depth + 1) + block[0];
 }
 
+// An empty file mapped for a page: reading it is a bus error.
+int readBeyondTheFile(const char* folder)
+{
+    const QByteArray path = QByteArray(folder) + "/empty-file";
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return 4;
+    void* page = ::mmap(nullptr, size_t(::sysconf(_SC_PAGESIZE)), PROT_READ, MAP_SHARED, fd, 0);
+    if (page == MAP_FAILED)
+        return 4;
+    return *static_cast<volatile const char*>(page);
+}
+
 PluginCall loadPlugin()
 {
     void* library = ::dlopen(CRASH_PLUGIN, RTLD_NOW | RTLD_LOCAL);
@@ -158,6 +195,28 @@ int faultInQuietPlugin(QCoreApplication& app)
     return app.exec();
 }
 
+// Runs the event loop until the relay has logged a signal: exit code 7 for SIGINT, 6 for another
+// signal, 5 when none comes.
+int exitWhenRelayed(QCoreApplication& app)
+{
+    QObject::connect(Vl::Tavix3::UI::signalRelay(), &Vl::Tavix3::UI::SignalRelay::received, &app,
+        [&app](int signal) { app.exit(signal == SIGINT ? 7 : 6); });
+    QTimer::singleShot(10000, &app, [&app]() { app.exit(5); });
+    return app.exec();
+}
+
+int interruptAWorker(QCoreApplication& app)
+{
+    std::thread worker(Probe::spinUntilInterrupted);
+    while (!Probe::s_spinning)
+        std::this_thread::yield();
+    ::pthread_kill(worker.native_handle(), SIGINT);
+    const int code = exitWhenRelayed(app);
+    Probe::s_interrupted = true;
+    worker.join();
+    return code;
+}
+
 // The diagnostic log as Vantor's start-up sets it up.
 void setUpLog(QCoreApplication& app, const char* folder)
 {
@@ -180,18 +239,19 @@ int main(int argc, char** argv)
     setUpLog(app, folder);
     qDebug() << "probe started:" << what;
 
+    // The log line is written on the main thread once its event loop reads the relay's pipe.
     if (std::strcmp(what, "int") == 0) {
-        // The log line is written on this thread once its event loop reads the relay's pipe.
-        QObject::connect(Vl::Tavix3::UI::signalRelay(), &Vl::Tavix3::UI::SignalRelay::received, &app,
-            [&app](int signal) { app.exit(signal == SIGINT ? 7 : 6); });
-        QTimer::singleShot(10000, &app, [&app]() { app.exit(5); });
-        std::raise(SIGINT);
-        return app.exec();
+        Probe::interruptTheMainThread();
+        return exitWhenRelayed(app);
     }
+    if (std::strcmp(what, "int-worker") == 0)
+        return interruptAWorker(app);
     if (std::strcmp(what, "abort-in-free") == 0)
         return abortInFree();
     if (std::strcmp(what, "fpe") == 0)
         std::raise(SIGFPE);
+    if (std::strcmp(what, "bus") == 0)
+        return readBeyondTheFile(folder);
     if (std::strcmp(what, "overflow") == 0)
         return recurse(0);
     if (std::strcmp(what, "overflow-thread") == 0)

@@ -189,30 +189,57 @@ void TestSettings::synchronisationAfterExit()
 void TestSettings::versionChangeDeletesTheLog_data()
 {
     QTest::addColumn<QVariant>("storedVersion");
+    QTest::addColumn<bool>("storeWritable");
     QTest::addColumn<bool>("deleted");
-    QTest::newRow("older version") << QVariant("1.2.33") << true;
-    QTest::newRow("newer version") << QVariant("1.3.0") << true;
-    QTest::newRow("first start") << QVariant() << true;
-    QTest::newRow("same version") << QVariant("1.2.34") << false;
+    QTest::newRow("older version") << QVariant("1.2.33") << true << true;
+    QTest::newRow("newer version") << QVariant("1.3.0") << true << true;
+    QTest::newRow("first start") << QVariant() << true << true;
+    QTest::newRow("same version") << QVariant("1.2.34") << true << false;
+    // The new version cannot be stored, so every start would count as a new version: the log,
+    // with the record of a crash before this start, is kept.
+    QTest::newRow("store cannot be written") << QVariant() << false << false;
 }
 
 void TestSettings::versionChangeDeletesTheLog()
 {
     QFETCH(QVariant, storedVersion);
+    QFETCH(bool, storeWritable);
+    QFETCH(bool, deleted);
     const QString logFile = TestSupport::testRoot() + QStringLiteral("/Vantor.log");
-    {
-        QFile old(logFile);
-        QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Text));
-        old.write("DEBUG|2025-01-20 10:00:00.000|main||a line of the previous run\n");
-    }
+    const QByteArray earlierLine = "DEBUG|2025-01-20 10:00:00.000|main||a line of the previous run\n";
+    const auto writeLog = [&logFile](const QByteArray& line) {
+        QFile log(logFile);
+        QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text));
+        QCOMPARE(log.write(line), qint64(line.size()));
+    };
+    const auto readLog = [&logFile]() {
+        QFile log(logFile);
+        return log.open(QIODevice::ReadOnly | QIODevice::Text) ? log.readAll() : QByteArray();
+    };
+    QFile::remove(logFile);
+    writeLog(earlierLine);
     if (storedVersion.isValid())
         store().setValue("Version", storedVersion);
+    std::unique_ptr<UnwritableFile> unwritable;
+    if (!storeWritable) {
+        unwritable = std::make_unique<UnwritableFile>(store().fileName());
+        QVERIFY(unwritable->isInPlace());
+    }
     const PropertyScope file("LOGFILE", logFile);
     const PropertyScope enabled("LOGFILE_ENABLED", false);  // so that this run writes no new log
 
-    ApplicationFixture app;
+    {
+        ApplicationFixture app(ApplicationFixture::Stage::Constructed);
+        QCOMPARE(!QFile::exists(logFile), deleted);
+        if (!deleted)
+            QCOMPARE(readLog(), earlierLine);
+    }
 
-    QTEST(!QFile::exists(logFile), "deleted");
+    // The next start of the same version keeps what the log holds by then.
+    const QByteArray laterLine = "DEBUG|2025-01-20 10:05:00.000|main||a line of the first run of this version\n";
+    writeLog(laterLine);
+    ApplicationFixture again(ApplicationFixture::Stage::Constructed);
+    QCOMPARE(readLog(), deleted ? laterLine : earlierLine + laterLine);
 }
 
 void TestSettings::olderVersionOffersTheReset_data()

@@ -1,4 +1,5 @@
 #include "app/signalrelay.h"
+#include "core/crashrecord.h"
 #include "testsupport/testmain.h"
 
 #include <QCoreApplication>
@@ -143,17 +144,25 @@ QString timeOfFirstLine(const QString& log)
     return line.match(log).captured(1);
 }
 
-// The function addr2line names at the module's offset.
-QString functionAt(const QString& module, quint64 offset)
+// The functions addr2line names at the module's offsets, in their order.
+QStringList functionsAt(const QString& module, const QList<quint64>& offsets)
 {
+    QStringList arguments { QStringLiteral("-f"), QStringLiteral("-C"), QStringLiteral("-e"), module };
+    for (quint64 offset : offsets)
+        arguments << QStringLiteral("0x") + QString::number(offset, 16);
     QProcess addr2line;
-    addr2line.start(QStringLiteral("addr2line"),
-                    { QStringLiteral("-f"), QStringLiteral("-C"), QStringLiteral("-e"), module,
-                      QStringLiteral("0x") + QString::number(offset, 16) });
+    addr2line.start(QStringLiteral("addr2line"), arguments);
     if (!addr2line.waitForFinished(60000))
-        return QString();
-    return QString::fromLocal8Bit(addr2line.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0);
+        return QStringList();
+    // Two lines per offset: the function, then the source file and line.
+    const QStringList lines = QString::fromLocal8Bit(addr2line.readAllStandardOutput()).split(QLatin1Char('\n'));
+    QStringList functions;
+    for (int i = 0; i + 1 < lines.size(); i += 2)
+        functions << lines.at(i);
+    return functions;
 }
+
+QString functionAt(const QString& module, quint64 offset) { return functionsAt(module, { offset }).value(0); }
 
 // Standard output of this process, sent to a file while the object lives.
 class CapturedOutput
@@ -210,6 +219,8 @@ private slots:
     void outcome_data();
     void outcome();
     void traceOffsetsLeadAddr2lineToTheFunctions();
+    void interruptTraceIsOfTheInterruptedThread_data();
+    void interruptTraceIsOfTheInterruptedThread();
     void sigintStormLogsEverySignalAndFewTraces();
 };
 
@@ -224,6 +235,7 @@ void TestSignals::outcome_data()
     const QString plugin = QFileInfo(QStringLiteral(CRASH_PLUGIN)).fileName().prepend(QLatin1Char('/'));
     QTest::newRow("segmentation fault") << "segv" << SIGSEGV << "SIGSEGV" << probe;
     QTest::newRow("floating-point signal") << "fpe" << SIGFPE << "SIGFPE" << probe;
+    QTest::newRow("bus error") << "bus" << SIGBUS << "SIGBUS" << probe;
     QTest::newRow("abort inside free with the allocator locked")
         << "abort-in-free" << SIGABRT << "SIGABRT" << QStringLiteral("/libc.so.6");
     // The log is a FIFO nobody reads: no record there, the console has it.
@@ -305,6 +317,51 @@ void TestSignals::traceOffsetsLeadAddr2lineToTheFunctions()
              qPrintable(functionAt(caller.module, caller.offset)));
 }
 
+void TestSignals::interruptTraceIsOfTheInterruptedThread_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("interrupted"); // the function the thread was running
+    QTest::newRow("main thread") << "int"
+                                 << "Probe::interruptTheMainThread()";
+    QTest::newRow("worker thread") << "int-worker"
+                                   << "Probe::spinUntilInterrupted()";
+}
+
+// The trace that follows a SIGINT is of the thread the signal interrupted, as it stood then; the
+// relay, which writes it later on the main thread, is not in it.
+void TestSignals::interruptTraceIsOfTheInterruptedThread()
+{
+    QFETCH(QString, mode);
+    QFETCH(QString, interrupted);
+    if (QStandardPaths::findExecutable(QStringLiteral("addr2line")).isEmpty())
+        QSKIP("addr2line (binutils) is not installed");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const Outcome outcome = runProbe({ mode, folder.path() }, folder.path(), 30000);
+    QVERIFY2(outcome.finished, qPrintable(outcome.output));
+    QCOMPARE(outcome.exitCode, 7);
+    QVERIFY2(outcome.log.contains(QStringLiteral("|readSignals||SIGINT\n")), qPrintable(outcome.log));
+
+    const QRegularExpression frameLine(QLatin1Char('^') + kFrame + QLatin1Char('$'));
+    QList<quint64> offsets;
+    int frames = 0;
+    for (const QString& line : outcome.output.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = frameLine.match(line);
+        if (!match.hasMatch())
+            continue;
+        const Frame frame = frameOf(match, 1);
+        QCOMPARE(frame.number, frames++);
+        // Frame 0 is the interrupted instruction, every later one a return address.
+        if (frame.module.endsWith(QStringLiteral("/signalprobe")))
+            offsets << (frame.number == 0 ? frame.offset : frame.offset - 1);
+    }
+    QVERIFY2(frames > 0, qPrintable(outcome.output));
+    const QStringList functions = functionsAt(QStringLiteral(SIGNAL_PROBE), offsets);
+    QVERIFY2(functions.contains(interrupted), qPrintable(functions.join(QLatin1Char('\n'))));
+    for (const QString& function : functions)
+        QVERIFY2(!function.contains(QStringLiteral("SignalRelay")), qPrintable(functions.join(QLatin1Char('\n'))));
+}
+
 // Each relayed signal is logged; the trace that follows is written as module + offset (nothing
 // looked up by name) and at most once per interval of the relay's clock, however many signals
 // come.
@@ -324,16 +381,21 @@ void TestSignals::sigintStormLogsEverySignalAndFewTraces()
         QSignalSpy received(&relay, &Vl::Tavix3::UI::SignalRelay::received);
         const QtMessageHandler previous = qInstallMessageHandler(collectMessage);
         CapturedOutput captured(folder.filePath(QStringLiteral("stdout.txt")));
-        const unsigned char number = SIGINT;
+        // What the handler of each signal does: keep a trace of this thread, pass the number on.
+        const auto handleSignal = [&pipeFds]() {
+            Vl::Tavix3::UI::CrashRecord::keepInterruptedTrace(0);
+            const unsigned char number = SIGINT;
+            return ::write(pipeFds[1], &number, 1);
+        };
         // Each signal alone, as from a sender that keeps sending: every one is read by itself.
         for (int i = 1; i <= kStorm; ++i) {
-            QCOMPARE(::write(pipeFds[1], &number, 1), ssize_t(1));
+            QCOMPARE(handleSignal(), ssize_t(1));
             QTRY_COMPARE(received.count(), i);
             clockMs += Vl::Tavix3::UI::SignalRelay::kTraceIntervalMs / (kStorm + 1);
         }
         // The interval has passed since the first trace: the next signal gets one again.
         clockMs += Vl::Tavix3::UI::SignalRelay::kTraceIntervalMs;
-        QCOMPARE(::write(pipeFds[1], &number, 1), ssize_t(1));
+        QCOMPARE(handleSignal(), ssize_t(1));
         QTRY_COMPARE(received.count(), kStorm + 1);
         output = captured.text();
         qInstallMessageHandler(previous);

@@ -3,8 +3,11 @@
 #include "app/application.h"
 #include "app/startup.h"
 #include "core/sharedapplication.h"
+#include "core/signalstack.h"
+#include "device/systemhw.h"
 #include "events/handleevents.h"
 #include "remote/serialpathfinder.h"
+#include "testsupport/signalstacksurvey.h"
 #include "time/cyclichandler.h"
 
 #include <QDir>
@@ -16,7 +19,11 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <unistd.h>
+#include <utility>
 
 using namespace Vl::Tavix3::UI;
 
@@ -37,6 +44,38 @@ bool threadRuns(QObject* worker, const char* name)
            && worker->thread()->isRunning();
 }
 
+// Every thread of Vantor's own has a signal stack of its own, where the record of a stack
+// overflow is written: the GUI thread, the scheduler and its workers (the engine's tick runs on
+// one), the event thread, the command server and the tone workers.
+void checkSignalStacks()
+{
+    using TestSupport::SignalStackSurvey;
+    const QList<SignalStackSurvey::Awaited> expected {
+        { QStringLiteral("CyclicHandler thread"), 1 },
+        { QStringLiteral("CyclicTask "), int(CyclicHandler::kSlotCount) }, // the scheduler starts them later
+        { QStringLiteral("HandleEvents thread"), 1 },
+        { QStringLiteral("SerialPathFinder thread"), 1 },
+        { QStringLiteral("AudioOutput thread"), int(std::size(SystemHw::kToneTable)) },
+    };
+    const QList<SignalStackSurvey::Thread> threads = SignalStackSurvey::take(expected);
+    const auto hasStack = [](const SignalStackSurvey::Thread& thread) {
+        return thread.answered && thread.stackSize >= SignalStack::kSize;
+    };
+    bool described = false;
+    for (const SignalStackSurvey::Awaited& wanted : expected) {
+        const QList<SignalStackSurvey::Thread> named = SignalStackSurvey::named(threads, wanted.prefix);
+        const bool all = named.size() == wanted.count && std::all_of(named.begin(), named.end(), hasStack);
+        if (!all && !std::exchange(described, true))
+            std::printf("%s\n", qPrintable(SignalStackSurvey::describe(threads)));
+        check(all, qPrintable(QStringLiteral("each %1 has its signal stack").arg(wanted.prefix.trimmed())));
+    }
+    check(std::any_of(threads.begin(), threads.end(),
+              [&hasStack](const SignalStackSurvey::Thread& thread) {
+                  return thread.id == int(::getpid()) && hasStack(thread);
+              }),
+        "the GUI thread has its signal stack");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -51,6 +90,7 @@ int main(int argc, char** argv)
         check(app && threadRuns(app->handleEvents(), "HandleEvents thread"), "the event thread runs");
         check(app && threadRuns(app->serialPathFinder(), "SerialPathFinder thread"), "the command-server thread runs");
         check(QCoreApplication::applicationVersion() == QLatin1String("1.2.34"), "the version comes from :/VERSION");
+        checkSignalStacks();
         dataPath = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         QTimer::singleShot(500, &engine, [&engine]() { emit engine.quit(); });
     });

@@ -1,5 +1,6 @@
 #include "alsatestdevice.h"
 #include "app/application.h"
+#include "core/signalstack.h"
 #include "device/recordingtonesink.h"
 #include "device/soundcardtonesink.h"
 #include "device/systemhw.h"
@@ -7,6 +8,7 @@
 #include "device/tonesinkchooser.h"
 #include "recordedtone.h"
 #include "testsupport/applicationfixture.h"
+#include "testsupport/signalstacksurvey.h"
 #include "testsupport/testmain.h"
 #include "time/realtimescheduling.h"
 #include "ui/infobarmessage.h"
@@ -22,6 +24,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <iterator>
 #include <pthread.h>
 #include <sched.h>
 #include <thread>
@@ -142,6 +145,7 @@ private slots:
     void deviceOfARestartedServerIsOpenedAgain();
     void lostDeviceHandsTonesOnAndComesBack_data();
     void lostDeviceHandsTonesOnAndComesBack();
+    void outputThreadsHaveSignalStacks();
 };
 
 void TestSoundCardOutput::initTestCase()
@@ -435,6 +439,31 @@ void TestSoundCardOutput::lostDeviceHandsTonesOnAndComesBack()
         QCOMPARE(notices.at(0).at(2).toString(), QStringLiteral("#d12f2f"));
         QCOMPARE(notices.at(1).at(0).toString(), QStringLiteral("Tones can be played again"));
         QCOMPARE(notices.at(1).at(2).toString(), QStringLiteral("#007743"));
+    }
+}
+
+// The tone output's threads, as the device services start them on the sound card, have a signal
+// stack of their own, where the record of a stack overflow is written.
+void TestSoundCardOutput::outputThreadsHaveSignalStacks()
+{
+    using TestSupport::SignalStackSurvey;
+    AlsaTestDevice device(AlsaTestDevice::Kind::FileOverNull, 48000, 1);
+    const QByteArray forced = qgetenv("VANTOR_TONE_SINK");
+    qputenv("VANTOR_TONE_SINK", "soundcard");
+    SystemHw systemHw;
+    qputenv("VANTOR_TONE_SINK", forced);
+
+    const QString toneOutput = QStringLiteral("Tone output thread");
+    const QString toneWorker = QStringLiteral("AudioOutput thread");
+    const QList<SignalStackSurvey::Thread> threads
+        = SignalStackSurvey::take({ { toneOutput, 1 }, { toneWorker, int(std::size(SystemHw::kToneTable)) } });
+    const QByteArray all = SignalStackSurvey::describe(threads).toUtf8();
+    QCOMPARE(SignalStackSurvey::named(threads, toneOutput).size(), 1);
+    QCOMPARE(SignalStackSurvey::named(threads, toneWorker).size(), int(std::size(SystemHw::kToneTable)));
+    for (const SignalStackSurvey::Thread& thread :
+        SignalStackSurvey::named(threads, toneOutput) + SignalStackSurvey::named(threads, toneWorker)) {
+        QVERIFY2(thread.answered, all.constData());
+        QVERIFY2(thread.stackSize >= SignalStack::kSize, all.constData());
     }
 }
 

@@ -1,7 +1,9 @@
 #include "remoteclient.h"
 #include "testsupport/testmain.h"
+#include "testsupport/unwritablefile.h"
 #include "vantorprocess.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
@@ -16,15 +18,18 @@
 #include <thread>
 
 // The real program: it starts in an empty home, writes its diagnostic log and settings,
-// survives SIGTERM as the device does, keeps answering through a storm of SIGINTs, a killed
-// run leaves its unclean exit recorded, and a fatal signal leaves its name and trace in the log.
+// survives SIGTERM as the device does, starts with settings it cannot store, keeps answering
+// through a storm of SIGINTs and after the reader of its console has gone, a killed run leaves
+// its unclean exit recorded, and a fatal signal leaves its name and trace in the log.
 class TestLifecycle : public QObject
 {
     Q_OBJECT
 
 private slots:
     void startsLogsAndPersists();
+    void startsWithSettingsThatCannotBeStored();
     void keepsAnsweringThroughASigintStorm();
+    void outlivesTheReaderOfItsConsole();
     void fatalSignalIsRecordedInTheLog();
 };
 
@@ -48,6 +53,35 @@ void TestLifecycle::startsLogsAndPersists()
     vantor.kill();
     QSettings settings(VantorProcess::settingsPath(), QSettings::IniFormat);
     QCOMPARE(settings.value(QStringLiteral("ApplicationCorrectlyClosed")).toBool(), false);
+}
+
+// A folder stands where the settings file should be. What the start-up cannot store is said in
+// the diagnostic log, from the first write on; the version cannot be stored either, so the log
+// is not cleared as for a new version: the record an earlier run left there stays.
+void TestLifecycle::startsWithSettingsThatCannotBeStored()
+{
+    QFile::remove(VantorProcess::settingsPath());
+    QVERIFY(QDir().mkpath(VantorProcess::dataPath()));
+    const QByteArray earlier = "DEBUG|2025-01-20 10:00:00.000|handleFault||SIGSEGV\n"
+                               "DEBUG|2025-01-20 10:00:00.000|handleFault||0# 0x4c61b in /opt/Vantor+0x4c61b\n";
+    {
+        QFile log(VantorProcess::logPath());
+        QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(log.write(earlier), qint64(earlier.size()));
+    }
+    TestSupport::UnwritableFile unwritable(VantorProcess::settingsPath());
+    QVERIFY(unwritable.isInPlace());
+
+    VantorProcess vantor;
+    QVERIFY2(vantor.start(), qPrintable(vantor.output()));
+    const QString log = vantor.log();
+    QVERIFY2(log.startsWith(QString::fromUtf8(earlier)), qPrintable(log));
+    const QRegularExpression notStored(
+        QStringLiteral("^WARN\\|[-0-9 :.]{23}\\|reportWrite\\|\\|Settings not stored: ApplicationCorrectlyClosed "
+                       "cannot be written to .*/Velmora/Vantor\\.conf$"),
+        QRegularExpression::MultilineOption);
+    QVERIFY2(log.contains(notStored), qPrintable(log));
+    vantor.kill();
 }
 
 // Signals interrupt whatever Vantor's threads do at that moment (allocating, logging, answering
@@ -100,6 +134,33 @@ void TestLifecycle::keepsAnsweringThroughASigintStorm()
                      [](const QByteArray& message) { return message.contains("\"VersionNumber\":\"1.2.34\""); }, 20000)
                  .isEmpty());
     QVERIFY(vantor.waitForLog(QStringLiteral("|SIGINT")));
+}
+
+// Started as "Vantor | tee file": once tee has ended, every line Vantor writes to its console
+// goes nowhere. The SIGINT's log line and trace are such lines; Vantor logs the signal and goes on.
+void TestLifecycle::outlivesTheReaderOfItsConsole()
+{
+    QProcess reader;
+    reader.setStandardOutputFile(QProcess::nullDevice());
+    VantorProcess vantor;
+    vantor.pipeConsoleTo(reader);
+    QVERIFY(vantor.start());
+    reader.start(QStringLiteral("cat"), QStringList());
+    QVERIFY(reader.waitForStarted());
+    RemoteClient client;
+    QVERIFY(client.connectToServer());
+
+    reader.kill();
+    QVERIFY(reader.waitForFinished());
+    vantor.signal(SIGINT);
+
+    QVERIFY2(vantor.waitForLog(QStringLiteral("|readSignals||SIGINT\n")), qPrintable(vantor.log()));
+    client.send(RemoteClient::frame(QStringLiteral("GetVersionNumber"), { QJsonObject() }, QStringLiteral("after")));
+    QVERIFY(
+        !client
+             .waitForMessage([](const QByteArray& message) { return message.contains("\"VersionNumber\":\"1.2.34\""); })
+             .isEmpty());
+    QVERIFY(vantor.isRunning());
 }
 
 // The log of a first start is removed once the start-up has seen the new version and then

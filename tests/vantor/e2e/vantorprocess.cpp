@@ -36,6 +36,8 @@ bool VantorProcess::start(int timeoutMs)
     return waitForLog(QStringLiteral("Version: "), timeoutMs);
 }
 
+void VantorProcess::pipeConsoleTo(QProcess& reader) { m_process.setStandardOutputProcess(&reader); }
+
 void VantorProcess::signal(int signalNumber)
 {
     if (m_process.state() != QProcess::NotRunning)
