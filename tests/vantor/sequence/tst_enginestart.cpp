@@ -375,6 +375,9 @@ void TestEngineStart::remoteBib_data()
     QTest::newRow("number") << int(SemaEnum::SEQUENCE_MODE_MANUAL) << QVariant(42) << "42" << true;
     QTest::newRow("number as text") << int(SemaEnum::SEQUENCE_MODE_MANUAL) << QVariant("17") << "17" << true;
     QTest::newRow("not a number") << int(SemaEnum::SEQUENCE_MODE_MANUAL) << QVariant("abc") << "" << true;
+    QTest::newRow("beyond an int") << int(SemaEnum::SEQUENCE_MODE_MANUAL) << QVariant(99999999999LL) << "" << true;
+    QTest::newRow("beyond an int, as text")
+        << int(SemaEnum::SEQUENCE_MODE_MANUAL) << QVariant("99999999999") << "" << true;
     QTest::newRow("unchanged") << int(SemaEnum::SEQUENCE_MODE_MANUAL) << QVariant(1) << "1" << false;
     QTest::newRow("none given") << int(SemaEnum::SEQUENCE_MODE_MANUAL) << QVariant() << "1" << false;
     QTest::newRow("AUTOSTART ignores it") << int(SemaEnum::SEQUENCE_MODE_AUTOSTART) << QVariant(42) << "1" << false;
