@@ -87,6 +87,10 @@
         <translation>GPS-Modus kann nicht gesetzt werden, weil Ambrel aktiv ist</translation>
     </message>
     <message>
+        <source>Error to set bib number</source>
+        <translation>Fehler bei der Startnummer</translation>
+    </message>
+    <message>
         <source>Error to show the sequence screen</source>
         <translation>Der Sequenz-Bildschirm kann nicht angezeigt werden</translation>
     </message>

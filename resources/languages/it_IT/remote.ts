@@ -87,6 +87,10 @@
         <translation>Impossibile impostare la modalità GPS perché Ambrel è attivo</translation>
     </message>
     <message>
+        <source>Error to set bib number</source>
+        <translation>Errore nel numero di pettorale</translation>
+    </message>
+    <message>
         <source>Error to show the sequence screen</source>
         <translation>Impossibile mostrare la schermata della sequenza</translation>
     </message>

@@ -18,6 +18,7 @@
 #include <boost/optional.hpp>
 
 #include <algorithm>
+#include <optional>
 
 namespace Vl::Tavix3::UI {
 
@@ -33,29 +34,18 @@ boost::optional<qint64> timeOf(const QJsonValue& value)
     return DateTime::stringToTimeWithPoint(CommandRequest::text(value), false, ':', '.');
 }
 
-// A bib number as the engine takes it: a whole number or a text; anything else is no bib.
-QVariant bibOf(const QJsonValue& value)
+// A bib number as a client gives it: a whole number that an int holds, as a JSON number or as a
+// decimal text. Nothing for any other value: a number beyond the int range is refused, never cut
+// down to some other bib.
+std::optional<int> bibOf(const QJsonValue& value)
 {
     if (const std::optional<int> number = CommandRequest::integer(value))
-        return *number;
-    if (value.isString())
-        return value.toString();
-    return QVariant();
-}
-
-// A bib number for SetBibNumber: a whole number other than 0, given as a number or a decimal text.
-boost::optional<int> bibNumberOf(const QJsonValue& value)
-{
-    std::optional<int> number = CommandRequest::integer(value);
-    if (!number && value.isString()) {
-        bool ok = false;
-        const int parsed = value.toString().trimmed().toInt(&ok);
-        if (ok)
-            number = parsed;
-    }
-    if (!number || *number == 0)
-        return boost::none;
-    return *number;
+        return number;
+    if (!value.isString())
+        return std::nullopt;
+    bool ok = false;
+    const int number = value.toString().trimmed().toInt(&ok, 10);
+    return ok ? std::optional<int>(number) : std::nullopt;
 }
 
 // A text that is there and not empty.
@@ -243,7 +233,7 @@ void SequenceCommands::setStartSequence(SerialPathFinder& server, const CommandR
             CommandRequest::text(dateValue), '/', OrvaneEnum::DATE_FORMAT_DD_MM_YYYY, nullptr));
     const boost::optional<qint64> repetitionTime = timeOf(first.value(QStringLiteral("RepetitionTime")));
     const QJsonValue bibValue = first.value(QStringLiteral("BibNumber"));
-    const QVariant bib = CommandRequest::isPresent(bibValue) ? bibOf(bibValue) : QVariant();
+    const std::optional<int> bibNumber = bibOf(bibValue);
 
     // A sequence sent along is loaded before any test, under a new identifier of its own.
     if (CommandRequest::isPresent(first.value(QStringLiteral("Sequence")))) {
@@ -268,6 +258,10 @@ void SequenceCommands::setStartSequence(SerialPathFinder& server, const CommandR
         }
         if (!startDate)
             startDate = qint64(DateTime::getDate());
+    }
+    if (CommandRequest::isPresent(bibValue) && !bibNumber) {
+        server.sendError(request, Error::ErrorBibNumber);
+        return;
     }
 
     const bool found
@@ -295,7 +289,8 @@ void SequenceCommands::setStartSequence(SerialPathFinder& server, const CommandR
         server.sendError(request, Error::ErrorShowSequenceScreen);
         return;
     }
-    sema->setRemoteStartSequence(mode, startTime, startDate, repetitionTime, bib);
+    sema->setRemoteStartSequence(
+        mode, startTime, startDate, repetitionTime, bibNumber ? QVariant(*bibNumber) : QVariant());
 }
 
 void SequenceCommands::setStopSequence(SerialPathFinder& server)
@@ -310,8 +305,17 @@ void SequenceCommands::setStopSequence(SerialPathFinder& server)
 void SequenceCommands::setBibNumber(SerialPathFinder& server, const CommandRequest& request)
 {
     Sema* sema = server.application()->sema();
-    for (int i = 0; i < request.itemCount(); ++i)
-        sema->setBibNumber(bibNumberOf(request.item(i).value(QStringLiteral("BibNumber"))));
+    for (int i = 0; i < request.itemCount(); ++i) {
+        // An item without a bib number, or with 0, clears the bib; a value that is no bib number is
+        // refused and changes nothing.
+        const QJsonValue value = request.item(i).value(QStringLiteral("BibNumber"));
+        const std::optional<int> number = bibOf(value);
+        if (CommandRequest::isPresent(value) && !number) {
+            server.sendError(request, Error::ErrorBibNumber);
+            continue;
+        }
+        sema->setBibNumber(number && *number != 0 ? boost::optional<int>(*number) : boost::none);
+    }
 }
 
 void SequenceCommands::setCurrentStartingList(SerialPathFinder& server, const CommandRequest& request, bool byId)

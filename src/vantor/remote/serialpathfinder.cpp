@@ -511,6 +511,8 @@ QString SerialPathFinder::errorText(RemoteError error)
         return tr("Error time color");
     case RemoteError::ErrorGpsModeAmbrel:
         return tr("Error to set GPS mode because Ambrel is enabled");
+    case RemoteError::ErrorBibNumber:
+        return tr("Error to set bib number");
     case RemoteError::ErrorShowSequenceScreen:
         return tr("Error to show the sequence screen");
     case RemoteError::ErrorDelayFalseStart:
@@ -568,6 +570,8 @@ int SerialPathFinder::errorIndex(RemoteError error)
         return 18;
     case RemoteError::ErrorGpsModeAmbrel:
         return 19;
+    case RemoteError::ErrorBibNumber:
+        return 20;
     case RemoteError::ErrorShowSequenceScreen:
         return 21;
     case RemoteError::ErrorDelayFalseStart:

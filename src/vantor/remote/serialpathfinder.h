@@ -55,6 +55,7 @@ public:
         ErrorVisualizationMode, // 12
         ErrorTimeColor, // 15
         ErrorGpsModeAmbrel, // 19
+        ErrorBibNumber, // 20
         ErrorShowSequenceScreen, // 21
         ErrorDelayFalseStart, // 22
         ErrorProgramClosing, // 23

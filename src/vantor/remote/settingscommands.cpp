@@ -414,6 +414,10 @@ void SettingsCommands::setRepetitionTimes(SerialPathFinder& server, const Comman
             = CommandRequest::isPresent(indexValue) ? CommandRequest::integer(indexValue) : std::nullopt;
         if (index)
             writes.push_back([application, v = *index]() { application->setRepetitionTimeIndex(v); });
+        // Set during a run that a remote start saved the times for, they are the ones the run
+        // screen goes back to when it is left: a screen's leaving never takes back a client's set.
+        if (!writes.empty())
+            writes.push_back([sema = app->sema()]() { sema->resaveRepetitionTimes(); });
         bool stored = true;
         const bool written = runWrites(server, application, writes, stored);
         if (!written) {

@@ -300,6 +300,19 @@ void Sema::saveCurrentData()
         m_settings.setValue(kSavedRepetitionTime[i], application().repetitionTimeAt(i));
 }
 
+void Sema::resaveRepetitionTimes()
+{
+    // The three times and the index make one set: restoring the times from before the client's
+    // change would leave them mixed with the index the client chose. Nothing saved, nothing to do.
+    bool saved = m_settings.contains(kSavedSequenceMode);
+    for (const QString& key : kSavedRepetitionTime)
+        saved = saved || m_settings.contains(key);
+    if (!saved)
+        return;
+    for (int i = 0; i < 3; ++i)
+        m_settings.setValue(kSavedRepetitionTime[i], application().repetitionTimeAt(i));
+}
+
 void Sema::loadSavedData()
 {
     // Brought into range as the application's own settings are: a mode no version wrote is not

@@ -157,6 +157,9 @@ public:
     Q_INVOKABLE void displayRepetitionTimeIsNotValid();
     Q_INVOKABLE void saveCurrentData();
     Q_INVOKABLE void loadSavedData();
+    // A remote client has set the repetition times while the data saved for its run wait to be
+    // restored: the application's three times, as they are now, become the saved ones.
+    void resaveRepetitionTimes();
     Q_INVOKABLE bool setStartingListFromFile(const QString& fileName);
     void startSequence();
     void applyActivationTime(boost::optional<qint64> time, bool fromSerial);

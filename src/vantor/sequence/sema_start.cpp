@@ -321,8 +321,10 @@ void Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime, b
 
     if (mode != SemaEnum::SEQUENCE_MODE_AUTOSTART && bib.isValid()) {
         m_isBibFixed = true;
+        // Read from its text: QVariant::toInt would cut a number beyond the int range down to its
+        // low 32 bits, another bib.
         bool isNumber = false;
-        const int number = bib.toInt(&isNumber);
+        const int number = bib.toString().trimmed().toInt(&isNumber, 10);
         const boost::optional<int> value = isNumber ? boost::optional<int>(number) : boost::none;
         if (value != m_bib) {
             m_bib = value;

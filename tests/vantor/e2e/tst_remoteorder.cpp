@@ -57,6 +57,8 @@ private slots:
 
     void changeAfterScreenWorkHolds_data();
     void changeAfterScreenWorkHolds();
+    void repetitionTimesSetDuringARunHold_data();
+    void repetitionTimesSetDuringARunHold();
 
 private:
     std::unique_ptr<VantorProcess> m_vantor;
@@ -178,6 +180,56 @@ void TestRemoteOrder::changeAfterScreenWorkHolds()
     for (auto it = expected.constBegin(); it != expected.constEnd(); ++it)
         QVERIFY2(answer.value(it.key()) == it.value(),
             qPrintable(it.key() + QStringLiteral(": ") + QString::fromUtf8(QJsonDocument(answer).toJson())));
+}
+
+void TestRemoteOrder::repetitionTimesSetDuringARunHold_data()
+{
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QByteArray>("set");
+    // The repetition times as the client set them: read back during the run and after the stop.
+    QTest::addColumn<QJsonObject>("expected");
+
+    const QByteArray manualStart = manualStartFrame({ { "SequenceId", kAlpineId } });
+    const QByteArray twoTimesAndIndex = request("SetRepetitionTimes",
+        R"([{"RepetitionTime1": "00:05:00", "RepetitionTime2": "00:06:00", "RepetitionTimeIndex": 1}])");
+    const QJsonObject clientsSet { { "RepetitionTime1", "00:05:00" }, { "RepetitionTime2", "00:06:00" },
+        { "RepetitionTime3", "00:02:00" }, { "RepetitionTimeIndex", 1 } };
+    QTest::newRow("AUTO, two times and the index") << autoStartFrame() << twoTimesAndIndex << clientsSet;
+    QTest::newRow("MANUAL, two times and the index") << manualStart << twoTimesAndIndex << clientsSet;
+    QTest::newRow("MANUAL, one time") << manualStart
+                                      << request("SetRepetitionTimes", R"([{"RepetitionTime3": "00:07:00"}])")
+                                      << QJsonObject { { "RepetitionTime1", "00:00:30" },
+                                             { "RepetitionTime2", "00:01:00" }, { "RepetitionTime3", "00:07:00" },
+                                             { "RepetitionTimeIndex", 0 } };
+    // The AUTO start has made its repetition time the first one; the client chose its index among
+    // the times as they were then, and the times stay with it.
+    QTest::newRow("AUTO, the index alone")
+        << autoStartFrame() << request("SetRepetitionTimes", R"([{"RepetitionTimeIndex": 2}])")
+        << QJsonObject { { "RepetitionTime1", "00:01:00" }, { "RepetitionTime2", "00:01:00" },
+               { "RepetitionTime3", "00:02:00" }, { "RepetitionTimeIndex", 2 } };
+}
+
+// Repetition times a client sets during a remote run are no part of the run: the stop, whose run
+// screen gives back the mode and times saved at the start, leaves them as the client set them, the
+// times together with the index.
+void TestRemoteOrder::repetitionTimesSetDuringARunHold()
+{
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, set);
+    QFETCH(QJsonObject, expected);
+
+    const auto repetitionTimes = [this]() {
+        for (const QJsonObject& message : m_client->exchange(request("GetRepetitionTimes"))) {
+            if (RemoteClient::header(message).value("Section").toString() == QLatin1String("GetRepetitionTimes"))
+                return RemoteClient::firstData(message);
+        }
+        return QJsonObject();
+    };
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(start)), QStringList());
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(set)), QStringList());
+    QCOMPARE(repetitionTimes(), expected);
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(stopFrame())), QStringList());
+    QCOMPARE(repetitionTimes(), expected);
 }
 
 VANTOR_TEST_CLASS(TestRemoteOrder)

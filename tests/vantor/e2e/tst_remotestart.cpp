@@ -56,6 +56,8 @@ private slots:
     void remoteAutoStartRunsAndReportsStatus();
     void pauseRestartAndStop();
     void bibNumberIsReported();
+    void bibNumberTakenOrRefused_data();
+    void bibNumberTakenOrRefused();
     void statusOutputCanBeSwitchedOff();
     void textOnTheStartLight();
     void repetitionTimes();
@@ -65,6 +67,8 @@ private slots:
 private:
     // Waits for a pushed status whose data satisfies the test; the data, or an empty object.
     QJsonObject waitForStatus(const std::function<bool(const QJsonObject&)>& test, int timeoutMs);
+    // The status with every key, as GetStatus answers it.
+    QJsonObject fullStatus();
 
     std::unique_ptr<VantorProcess> m_vantor;
     std::unique_ptr<RemoteClient> m_client;
@@ -160,12 +164,15 @@ void TestRemoteStart::pauseRestartAndStop()
         [](const QJsonObject& s) { return s.contains("IsActive") && !s.value("IsActive").toBool(); }));
 }
 
+QJsonObject TestRemoteStart::fullStatus()
+{
+    const QList<QJsonObject> messages = m_client->exchange(RemoteClient::frame("GetStatus"));
+    return lastStatus(messages, [](const QJsonObject& s) { return s.contains("BibNumber"); });
+}
+
 void TestRemoteStart::bibNumberIsReported()
 {
-    const auto bibInStatus = [this]() {
-        const QList<QJsonObject> messages = m_client->exchange(RemoteClient::frame("GetStatus"));
-        return lastStatus(messages, [](const QJsonObject& s) { return s.contains("BibNumber"); }).value("BibNumber");
-    };
+    const auto bibInStatus = [this]() { return fullStatus().value("BibNumber"); };
     m_client->exchange(RemoteClient::frame("SetBibNumber", items(R"([{"BibNumber": 42}])")));
     QCOMPARE(bibInStatus().toInt(), 42);
     m_client->exchange(RemoteClient::frame("SetBibNumber", items(R"([{"BibNumber": "17"}])")));
@@ -174,6 +181,51 @@ void TestRemoteStart::bibNumberIsReported()
     QCOMPARE(bibInStatus().toInt(), 0);
     m_client->exchange(RemoteClient::frame("SetBibNumber", items(R"([{"BibNumber": 5}, {}])")));
     QCOMPARE(bibInStatus().toInt(), 0);
+}
+
+void TestRemoteStart::bibNumberTakenOrRefused_data()
+{
+    QTest::addColumn<QJsonValue>("bib");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<int>("taken");
+    QTest::newRow("too large, as text") << QJsonValue("99999999999") << true << 0;
+    QTest::newRow("too large, as number") << QJsonValue(99999999999.0) << true << 0;
+    QTest::newRow("one beyond the largest, as text") << QJsonValue("2147483648") << true << 0;
+    QTest::newRow("too large, negative") << QJsonValue("-99999999999") << true << 0;
+    QTest::newRow("non-numeric") << QJsonValue("12a") << true << 0;
+    QTest::newRow("a fraction") << QJsonValue(1.5) << true << 0;
+    QTest::newRow("a flag") << QJsonValue(true) << true << 0;
+    QTest::newRow("negative") << QJsonValue(-7) << false << -7;
+    QTest::newRow("the largest, as number") << QJsonValue(2147483647) << false << 2147483647;
+    QTest::newRow("the largest, as text") << QJsonValue(" 2147483647") << false << 2147483647;
+}
+
+// SetBibNumber and SetStartSequence take the same bib numbers, and refuse the same values with the
+// same error: a value no bib number can hold changes neither the bib nor the run.
+void TestRemoteStart::bibNumberTakenOrRefused()
+{
+    QFETCH(QJsonValue, bib);
+    QFETCH(bool, refused);
+    QFETCH(int, taken);
+    const QStringList errors = refused ? QStringList { R"({"Error":"Error to set bib number","ErrorIndex":20})" }
+                                       : QStringList();
+    const int before = 5;
+    m_client->exchange(RemoteClient::frame("SetStopSequence")
+        + RemoteClient::frame("SetBibNumber", { QJsonObject { { "BibNumber", before } } }));
+    QCOMPARE(fullStatus().value("BibNumber").toInt(), before);
+
+    QCOMPARE(RemoteClient::errorsIn(
+                 m_client->exchange(RemoteClient::frame("SetBibNumber", { QJsonObject { { "BibNumber", bib } } }))),
+        errors);
+    QCOMPARE(fullStatus().value("BibNumber").toInt(), refused ? before : taken);
+
+    m_client->exchange(RemoteClient::frame("SetBibNumber", { QJsonObject { { "BibNumber", before } } }));
+    const QJsonObject start { { "SequenceId", kAlpineId }, { "SequenceMode", 0 }, { "BibNumber", bib } };
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame("SetStartSequence", { start }))), errors);
+    const QJsonObject status = fullStatus();
+    QCOMPARE(status.value("IsActive").toBool(), !refused);
+    QCOMPARE(status.value("BibNumber").toInt(), refused ? before : taken);
+    m_client->exchange(RemoteClient::frame("SetStopSequence"));
 }
 
 void TestRemoteStart::statusOutputCanBeSwitchedOff()

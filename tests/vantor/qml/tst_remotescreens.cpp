@@ -12,6 +12,7 @@
 #include "sequence/semaenum.h"
 #include "testsupport/boardpixels.h"
 #include "testsupport/testmain.h"
+#include "time/datetime.h"
 
 #include <QJsonDocument>
 #include <QQuickItem>
@@ -62,6 +63,8 @@ private slots:
     void firstRemoteTextStaysOnTheBoard();
     void remoteStartClosesTheScreensUnderIt_data();
     void remoteStartClosesTheScreensUnderIt();
+    void leavingGivesBackTheRepetitionTimes_data();
+    void leavingGivesBackTheRepetitionTimes();
 
 private:
     // The run is active in the mode and with the bib the client asked for, on the run screen.
@@ -284,6 +287,59 @@ void TestRemoteScreens::remoteStartClosesTheScreensUnderIt()
     QVERIFY(!app->isCheckSynchro());
     QVERIFY(!app->isInTestMenu());
     QVERIFY(!sema->isShowingLedTest());
+}
+
+void TestRemoteScreens::leavingGivesBackTheRepetitionTimes_data()
+{
+    QTest::addColumn<QByteArray>("clientSet");
+    QTest::addColumn<QList<qint64>>("expected"); // the three times in seconds, then the index
+    QTest::newRow("changed by the operator alone") << QByteArray() << QList<qint64> { 30, 60, 120, 0 };
+    QTest::newRow("set by the client, then changed by the operator")
+        << RemoteClient::frame("SetRepetitionTimes",
+               items(R"([{"RepetitionTime1": "00:05:00", "RepetitionTime2": "00:06:00", "RepetitionTimeIndex": 1}])"))
+        << QList<qint64> { 300, 360, 120, 1 };
+}
+
+// A remote run saves the repetition times: the operator's change on its run screen holds for the
+// run, and leaving the screen gives back the times saved at the start, or the client's set when a
+// client set the times during the run.
+void TestRemoteScreens::leavingGivesBackTheRepetitionTimes()
+{
+    QFETCH(QByteArray, clientSet);
+    QFETCH(QList<qint64>, expected);
+    Application* app = m_fixture->app();
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame("SetRepetitionTimes",
+                 items(R"([{"RepetitionTime1": "00:00:30", "RepetitionTime2": "00:01:00",
+                           "RepetitionTime3": "00:02:00", "RepetitionTimeIndex": 0}])")))),
+        QStringList());
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(startFrame(SemaEnum::SEQUENCE_MODE_AUTO, 5))), QStringList());
+    if (!clientSet.isEmpty())
+        QCOMPARE(RemoteClient::errorsIn(m_client->exchange(clientSet)), QStringList());
+    const int index = int(expected.at(3));
+    QCOMPARE(app->repetitionTimeIndex(), index);
+
+    // The operator adds a minute to the current repetition time on the screen's editing page.
+    QQuickItem* screen = m_fixture->currentScreen();
+    QVERIFY(screen->property("isRunScreen").toBool());
+    // The editor starts from the run's repetition time, which the remote start set after the
+    // screen had opened.
+    const qint64 before = app->sema()->repetitionTime().toLongLong();
+    m_fixture->tap(MainWindowFixture::findItem(screen, QStringLiteral("editRepetitionTouch")));
+    QTRY_COMPARE(screen->property("page").toInt(), 3);
+    QQuickItem* editor = MainWindowFixture::findItem(screen, QStringLiteral("setRepetition"));
+    QCOMPARE(editor->property("time").toLongLong(), before);
+    m_fixture->tap(
+        MainWindowFixture::findItem(MainWindowFixture::findItem(editor, QStringLiteral("minutesField")), "plus"));
+    QTRY_COMPARE(app->getRepetitionTime(), before + 60 * DateTime::QSEC1);
+    m_fixture->tap(MainWindowFixture::findItem(screen, QStringLiteral("leftTouch")));
+    QTRY_COMPARE(screen->property("page").toInt(), 2);
+    QCOMPARE(app->getRepetitionTime(), before + 60 * DateTime::QSEC1);
+
+    m_fixture->menuPressed();
+    QTRY_VERIFY(!app->isInTimingMenu());
+    const QList<qint64> times { app->repetitionTime1() / DateTime::QSEC1, app->repetitionTime2() / DateTime::QSEC1,
+        app->repetitionTime3() / DateTime::QSEC1, app->repetitionTimeIndex() };
+    QCOMPARE(times, expected);
 }
 
 VANTOR_TEST_CLASS(TestRemoteScreens)

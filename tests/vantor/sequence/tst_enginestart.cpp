@@ -62,6 +62,7 @@ private slots:
     void startDateCheck_data();
     void startDateCheck();
     void savedData();
+    void resavedRepetitionTimes();
 };
 
 void TestEngineStart::autoChoosesTheFirstRunNotBegun_data()
@@ -374,6 +375,9 @@ void TestEngineStart::remoteBib_data()
     QTest::newRow("number") << int(SemaEnum::SEQUENCE_MODE_MANUAL) << QVariant(42) << "42" << true;
     QTest::newRow("number as text") << int(SemaEnum::SEQUENCE_MODE_MANUAL) << QVariant("17") << "17" << true;
     QTest::newRow("not a number") << int(SemaEnum::SEQUENCE_MODE_MANUAL) << QVariant("abc") << "" << true;
+    QTest::newRow("beyond an int") << int(SemaEnum::SEQUENCE_MODE_MANUAL) << QVariant(99999999999LL) << "" << true;
+    QTest::newRow("beyond an int, as text")
+        << int(SemaEnum::SEQUENCE_MODE_MANUAL) << QVariant("99999999999") << "" << true;
     QTest::newRow("unchanged") << int(SemaEnum::SEQUENCE_MODE_MANUAL) << QVariant(1) << "1" << false;
     QTest::newRow("none given") << int(SemaEnum::SEQUENCE_MODE_MANUAL) << QVariant() << "1" << false;
     QTest::newRow("AUTOSTART ignores it") << int(SemaEnum::SEQUENCE_MODE_AUTOSTART) << QVariant(42) << "1" << false;
@@ -550,6 +554,36 @@ void TestEngineStart::savedData()
     QVERIFY(!store.contains("SavedRepetitionTime3"));
     // Loading restores the mode silently, without writing the mode's own key.
     QCOMPARE(store.value("SequenceMode").toInt(), int(SemaEnum::SEQUENCE_MODE_MANUAL));
+}
+
+// The times a remote client sets during a remote run replace the saved ones, all three together, and
+// outside such a run nothing is saved for them.
+void TestEngineStart::resavedRepetitionTimes()
+{
+    auto rig = EngineRig::create("10:00:00.000");
+    Sema& sema = rig->sema();
+    AppSettingsStore store(QStringLiteral("Velmora"), QStringLiteral("Vantor"));
+
+    rig->repetitionTimes[2] = 150 * kSecond;
+    sema.resaveRepetitionTimes();
+    for (const char* key : { "SavedSequenceMode", "SavedRepetitionTime1", "SavedRepetitionTime2",
+             "SavedRepetitionTime3" })
+        QVERIFY2(!store.contains(key), key);
+
+    sema.setSequenceMode(SemaEnum::SEQUENCE_MODE_AUTO);
+    sema.saveCurrentData();
+    rig->repetitionTimes[0] = 300 * kSecond;
+    rig->repetitionTimes[1] = 360 * kSecond;
+    sema.resaveRepetitionTimes();
+    sema.setSequenceMode(SemaEnum::SEQUENCE_MODE_MANUAL);
+    rig->repetitionTimes[0] = 45 * kSecond;
+    rig->repetitionTimes[1] = 45 * kSecond;
+    rig->repetitionTimes[2] = 45 * kSecond;
+    sema.loadSavedData();
+    QCOMPARE(sema.sequenceMode(), SemaEnum::SEQUENCE_MODE_AUTO);
+    QCOMPARE(rig->repetitionTimes[0], 300 * kSecond);
+    QCOMPARE(rig->repetitionTimes[1], 360 * kSecond);
+    QCOMPARE(rig->repetitionTimes[2], 150 * kSecond);
 }
 
 VANTOR_TEST_CLASS(TestEngineStart)

@@ -151,7 +151,11 @@ HandleSequenceForm {
 
     previousRepetitionTouch.onClicked: stepRepetition(-1)
     nextRepetitionTouch.onClicked: stepRepetition(1)
-    editRepetitionTouch.onClicked: page = 3
+    editRepetitionTouch.onClicked: {
+        // A remote start may have changed the repetition time since the screen opened.
+        setRepetition.time = sema.repetitionTime
+        page = 3
+    }
 
     leftTouch.onClicked: {
         if (page === 1) {
