@@ -7,6 +7,7 @@
 #include "scriptedserver.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QQuickItem>
@@ -63,6 +64,10 @@ QString QmlTestTools::readFile(const QString& path) const
         return QString();
     return QString::fromUtf8(file.readAll());
 }
+
+QString QmlTestTools::clipboardText() const { return QGuiApplication::clipboard()->text(); }
+
+void QmlTestTools::setClipboardText(const QString& text) const { QGuiApplication::clipboard()->setText(text); }
 
 double QmlTestTools::residentBytes() const
 {
