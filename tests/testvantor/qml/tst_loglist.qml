@@ -135,10 +135,20 @@ TestCase {
         compare(drawn.length, 2001)
         compare(drawn.text, whole.substring(0, 2000) + "\u2026")
 
-        // Selected from its start to the start of the next line with a click and a Shift+click,
-        // and copied: the whole text of the line.
+        // Selected from its start to after its "…" with a click and a Shift+click, and copied: the
+        // whole text of the line.
         var start = pointOn(list, row, 0)
         mouseClick(view, start.x, start.y)
+        view.positionViewAtIndex(row, ListView.End)
+        waitForRendering(window.contentItem)
+        var after = drawn.positionToRectangle(drawn.length)
+        var end = { "x": Math.round(drawn.x + after.x + 3), "y": Math.round(drawn.y + after.y + after.height / 2 - view.contentY) }
+        mouseClick(view, end.x, end.y, Qt.LeftButton, Qt.ShiftModifier)
+        testTools.setClipboardText("")
+        keyClick(Qt.Key_C, Qt.ControlModifier)
+        compare(testTools.clipboardText(), whole)
+
+        // On to the start of the next line: the line and its end.
         view.positionViewAtIndex(row + 1, ListView.Beginning)
         waitForRendering(window.contentItem)
         var next = pointOn(list, row + 1, 0)
