@@ -253,8 +253,8 @@ TestCase {
     }
 
     // New lines keep the newest in view while the view is at the end; a user who scrolled up to
-    // read an earlier line stays there, also when the window changes its height, until he scrolls
-    // back to the end.
+    // read an earlier line stays there, also when the window changes its height, until the view
+    // is scrolled back to the end.
     function test_viewFollowsTheEndOnlyAtTheEnd(data) {
         connect()
         var list = areaOf(data.area)

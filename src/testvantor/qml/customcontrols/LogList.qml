@@ -6,7 +6,7 @@ import velmora.Orvane 1.0
 // view are drawn, each up to its first 2000 characters, so a line costs the same however many came
 // before it and however long its text; the newest maxLines are kept, and older ones leave the list.
 // New lines bring the view to the end only while it is there, so a user who scrolled up to read
-// stays where he reads. The mouse selects text, also over several lines (a drag, or a click and a
+// keeps the line in view. The mouse selects text, also over several lines (a drag, or a click and a
 // Shift+click); Ctrl+C copies the selected lines whole, Ctrl+A selects all of them.
 Rectangle {
     id: root
