@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/datetime.h"
 #include "app/gpsenum.h"
+#include "app/loglines.h"
 #include "app/orvaneenum.h"
 #include "app/semaenum.h"
 #include "app/sharedapplication.h"
@@ -33,6 +34,7 @@ void registerQmlTypes()
     qmlRegisterType<SemaEnum>(uri, 1, 0, "SemaEnum");
     qmlRegisterType<GPSEnum>(uri, 1, 0, "GPSEnum");
     qmlRegisterType<Backend>(uri, 1, 0, "Backend");
+    qmlRegisterType<LogLines>(uri, 1, 0, "LogLines");
 }
 
 int runTestVantor(int argc, char** argv, const std::function<void(QQmlApplicationEngine&)>& beforeExec)

@@ -460,6 +460,8 @@ Window {
             id: statusPanel
             window: mainForm
             Layout.fillWidth: true
+            // Only an item that fills may be shorter than it would be.
+            Layout.fillHeight: true
             Layout.preferredHeight: 250
             Layout.minimumHeight: 220
             Layout.maximumHeight: 250
@@ -474,8 +476,9 @@ Window {
             objectName: "logArea"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.minimumHeight: 50
-            Layout.preferredHeight: 50
+            // Room for a few lines below what the log says it keeps.
+            Layout.minimumHeight: 50 + logArea.captionHeight
+            Layout.preferredHeight: 50 + logArea.captionHeight
         }
     }
 

@@ -9,6 +9,7 @@
 #include "vantorprocess.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -110,6 +111,10 @@ QString QmlTestTools::readFile(const QString& path) const
         return QString();
     return QString::fromUtf8(file.readAll());
 }
+
+QString QmlTestTools::clipboardText() const { return QGuiApplication::clipboard()->text(); }
+
+void QmlTestTools::setClipboardText(const QString& text) const { QGuiApplication::clipboard()->setText(text); }
 
 double QmlTestTools::residentBytes() const
 {

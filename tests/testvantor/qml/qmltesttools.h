@@ -52,6 +52,9 @@ public:
     // Chooses the file in the open file dialog and accepts it; false while no dialog is shown.
     Q_INVOKABLE bool acceptFileDialog(const QString& path) const;
     Q_INVOKABLE QString readFile(const QString& path) const;
+    // The text on the clipboard.
+    Q_INVOKABLE QString clipboardText() const;
+    Q_INVOKABLE void setClipboardText(const QString& text) const;
     // The memory the test program holds, in bytes (its resident set).
     Q_INVOKABLE double residentBytes() const;
 

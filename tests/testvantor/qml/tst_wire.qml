@@ -127,13 +127,13 @@ WindowTestCase {
     }
 
     // The milliseconds that adding lines and then a click on a tab cost the window, drawn again,
-    // the median of five rounds.
-    function costOfLines(addLine, tabIndex) {
+    // the median of five rounds; with a last line, each round's newest line is that one.
+    function costOfLines(addLine, tabIndex, lastLine) {
         var costs = []
         for (var round = 0; round < 5; ++round) {
             var start = Date.now()
             for (var i = 0; i < 300; ++i)
-                addLine("Line " + round + "." + i)
+                addLine(i === 299 && lastLine !== undefined ? lastLine : "Line " + round + "." + i)
             mouseClick(window.tabBar.itemAt(round % 2 === 0 ? tabIndex : 0))
             waitForRendering(window.contentItem)
             costs.push(Date.now() - start)
@@ -145,14 +145,16 @@ WindowTestCase {
     function test_floodOfLines_data() {
         return [
             { tag: "errors into the log", type: "SemaError", section: "GetStatus", data: [{ "Error": "Flooding" }],
-                signalName: "someError", tab: 0 },
+                longField: "Error", signalName: "someError", tab: 0 },
             { tag: "events", type: "Sema", section: "Event", data: [{ "PhysicalChannel": 1, "Time": "10:00:00.1234",
-                    "Date": "01/02/2024", "IsAuto": true, "BibNumber": 7 }], signalName: "eventReceived", tab: 7 }
+                    "Date": "01/02/2024", "IsAuto": true, "BibNumber": 7 }], longField: "Time", signalName: "eventReceived",
+                tab: 7 }
         ]
     }
 
     // Twenty thousand lines from Vantor: a line costs the window as much as with a short list, it
-    // still answers a click at once, and its memory does not grow with the lines.
+    // still answers a click at once, and its memory does not grow with the lines. A line of 2 MB
+    // from the peer costs the window no more than a short one.
     function test_floodOfLines(data) {
         connectTo("127.0.0.1")
         window.tabBar.currentIndex = data.tab
@@ -171,7 +173,6 @@ WindowTestCase {
         waitForRendering(window.contentItem)
         var longListCost = costOfLines(addLine, data.tab)
         var memoryGrowth = testTools.residentBytes() - memoryBefore
-        window.backend[data.signalName].disconnect(count)
 
         verify(longListCost <= 3 * shortListCost + 50,
                "300 lines and a click cost " + longListCost + " ms after 20000 lines, " + shortListCost + " ms after 1000")
@@ -182,6 +183,22 @@ WindowTestCase {
         verify(lines[lines.length - 1].indexOf("Line 4.299") >= 0, lines[lines.length - 1])
         // The newest line is in view.
         tryVerify(function() { return list.view.atYEnd })
+
+        var longData = JSON.parse(JSON.stringify(data.data))
+        longData[0][data.longField] = "words of a peer ".repeat(131072)
+        server.send(data.type, data.section, longData)
+        tryVerify(function() { return arrived.count === 20001 }, 60000, "the long line did not arrive")
+        window.backend[data.signalName].disconnect(count)
+        var longLineCost = costOfLines(addLine, data.tab, longData[0][data.longField])
+        verify(longLineCost <= 3 * shortListCost + 50,
+               "300 lines and a click cost " + longLineCost + " ms with a line of 2 MB among them, " + shortListCost
+               + " ms without")
+        compare(list.count, list.maxLines)
+        // The long line is the newest, in view, and drawn as its first 2000 characters.
+        tryVerify(function() { return list.view.atYEnd })
+        var newest = list.view.itemAtIndex(list.count - 1)
+        compare(newest.length, 2001)
+        verify(list.allLines()[list.count - 1].indexOf(longData[0][data.longField]) >= 0, "the long line is not kept whole")
     }
 
     function test_setSema() {
