@@ -72,6 +72,11 @@ public:
 
     // Selects a sequence and starts it in AUTO mode with the first start at startTime today.
     void startAuto(int type, const QString& startTime, qint64 repetitionTicks);
+    // Starts in AUTO a custom table of three intervals: red from redFrom seconds (negative: before
+    // the start moment) with a long boop, green at the start moment with a long bip in a
+    // false-start window, off offAt seconds after it. The start moment is 12:00:00 on the day
+    // startDay days on; the run repeats after repetitionTicks.
+    void startRedGreenOff(int redFrom, int offAt, int startDay, qint64 repetitionTicks);
     // A timing event through the engine's slot.
     Vl::Tavix3::UI::EntityPtr<Vl::Tavix3::UI::Event> sendEvent(qint64 ticks, int channel, bool isFalling = true);
 

@@ -507,17 +507,7 @@ void TestEngineEvents::longTimesShowMinutesAndHours()
     sema.setVisualizationMode(layout);
     sema.initSema(); // bib 1
     // A run that lights red 61 min 40 s before its start moment and lasts two hours after it.
-    sema.resetListInterval(SemaEnum::SEMA_SEQUENCE_CUSTOM);
-    sema.setInterval(0, SemaEnum::SEMA_SEQUENCE_CUSTOM,
-        SemaInterval { -3700, SemaEnum::SEMA_SOUND_LONG_BOOP, SemaEnum::SEMA_COLOR_RED, false });
-    sema.setInterval(1, SemaEnum::SEMA_SEQUENCE_CUSTOM,
-        SemaInterval { 0, SemaEnum::SEMA_SOUND_LONG_BIP, SemaEnum::SEMA_COLOR_GREEN, true });
-    sema.setInterval(2, SemaEnum::SEMA_SEQUENCE_CUSTOM,
-        SemaInterval { 7200, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_OFF, false });
-    rig->startAuto(SemaEnum::SEMA_SEQUENCE_CUSTOM, "12:00:00", 4 * 3600 * kSecond);
-    sema.setStartDate(QVariant(qlonglong(EngineRig::day() + startDay * DateTime::kTicksPerDay)));
-    sema.setSequenceStatus(true);
-    rig->runJobs();
+    rig->startRedGreenOff(-3700, 7200, startDay, 4 * 3600 * kSecond);
     QVERIFY(sema.sequenceStatus());
     if (event.isEmpty()) {
         rig->runFor(kSecond);

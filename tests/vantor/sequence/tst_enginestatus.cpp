@@ -223,17 +223,7 @@ void TestEngineStatus::longTimesKeepTheirSignAndHours()
     rig->setNow(EngineRig::at(now) - 2 * kSecond);
     Sema& sema = rig->sema();
     QSignalSpy screen(&sema, &Sema::semaTimeChanged);
-    sema.resetListInterval(SemaEnum::SEMA_SEQUENCE_CUSTOM);
-    sema.setInterval(0, SemaEnum::SEMA_SEQUENCE_CUSTOM,
-        SemaInterval { redFrom, SemaEnum::SEMA_SOUND_LONG_BOOP, SemaEnum::SEMA_COLOR_RED, false });
-    sema.setInterval(1, SemaEnum::SEMA_SEQUENCE_CUSTOM,
-        SemaInterval { 0, SemaEnum::SEMA_SOUND_LONG_BIP, SemaEnum::SEMA_COLOR_GREEN, true });
-    sema.setInterval(2, SemaEnum::SEMA_SEQUENCE_CUSTOM,
-        SemaInterval { 60, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_OFF, false });
-    rig->startAuto(SemaEnum::SEMA_SEQUENCE_CUSTOM, "12:00:00", 60 * 3600 * kSecond);
-    sema.setStartDate(QVariant(qlonglong(EngineRig::day() + startDay * DateTime::kTicksPerDay)));
-    sema.setSequenceStatus(true);
-    rig->runJobs();
+    rig->startRedGreenOff(redFrom, 60, startDay, 60 * 3600 * kSecond);
     rig->runUntil(EngineRig::at(now));
     if (!event.isEmpty())
         rig->sendEvent(EngineRig::at(event), 1);
