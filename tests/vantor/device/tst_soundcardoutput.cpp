@@ -142,6 +142,8 @@ private slots:
     void deviceOfARestartedServerIsOpenedAgain();
     void lostDeviceHandsTonesOnAndComesBack_data();
     void lostDeviceHandsTonesOnAndComesBack();
+    void stalledServerIsLostAndNoToneSoundsLate();
+    void tonesHeldUpByASlowServerSoundOnlyInTheirOwnTime();
 };
 
 void TestSoundCardOutput::initTestCase()
@@ -436,6 +438,135 @@ void TestSoundCardOutput::lostDeviceHandsTonesOnAndComesBack()
         QCOMPARE(notices.at(1).at(0).toString(), QStringLiteral("Tones can be played again"));
         QCOMPARE(notices.at(1).at(2).toString(), QStringLiteral("#007743"));
     }
+}
+
+void TestSoundCardOutput::stalledServerIsLostAndNoToneSoundsLate()
+{
+    // The card's sound server stops in the middle of a run and comes back seconds later, as when
+    // it is suspended: the card takes nothing, says nothing and plays nothing meanwhile. The beeps
+    // of the stall go to the next output (the log: the operator is told), none of them sounds late
+    // once the server is back, and the beeps after it are separate and of their own length.
+    const int rate = 44100;
+    AlsaTestDevice device(AlsaTestDevice::Kind::TestCard, rate, 1);
+    std::shared_ptr<SoundCardToneSink> card;
+    const ToneSinkChooser::Outputs outputs {
+        [&card]() -> std::shared_ptr<ToneSink> {
+            card = SoundCardToneSink::open(&SoundCardToneSink::outputDevices);
+            if (card)
+                card->setReopenInterval(50);
+            return card;
+        },
+        nullptr,
+    };
+    const ToneSinkChooser::Choice choice = ToneSinkChooser::choose(QStringLiteral("soundcard"), outputs);
+    QVERIFY(card);
+
+    TestSupport::ApplicationFixture application;
+    SystemHw* systemHw = application->systemHw();
+    systemHw->setToneSink(choice.sink, choice.audible);
+    systemHw->loadSettings();
+    QSignalSpy notices(application->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+    {
+        QMutexLocker locker(&s_loggedMutex);
+        s_logged.clear();
+    }
+    const QtMessageHandler previousHandler = qInstallMessageHandler(recordLine);
+
+    systemHw->setSound(922, 300);
+    const bool firstRecorded = waitForTone(device, 0, samplesOf(300, rate));
+    QTest::qWait(2 * SoundCardStream::kBufferMs); // what the card holds has played
+    device.stallServer();
+    // The first beep of the stall fills what the card holds and stays there; the next finds the
+    // card given up.
+    systemHw->setSound(922, 300);
+    const bool lost = QTest::qWaitFor([&] { return !card->isAudible(); }, kWaitMs);
+    systemHw->setSound(922, 300);
+    const bool standInPlayed = QTest::qWaitFor([] { return !loggedTones().isEmpty(); }, kWaitMs);
+    device.resumeServer();
+    const bool back = QTest::qWaitFor([&] { return card->isAudible(); }, kWaitMs);
+    QCoreApplication::processEvents(); // the notice of the card's return
+    // The last beep of the countdown and the start tone, a second apart as in a run.
+    const qint64 before = device.recordedFrames();
+    systemHw->setSound(922, 300);
+    QTest::qWait(1000);
+    systemHw->setSound(1840, 1000);
+    const bool lastRecorded = waitForTone(device, before, samplesOf(300, rate) + samplesOf(1000, rate));
+    qInstallMessageHandler(previousHandler);
+    systemHw->setToneSink(nullptr);
+
+    QVERIFY(firstRecorded);
+    QVERIFY(lost);
+    QVERIFY(standInPlayed);
+    QVERIFY(back);
+    QVERIFY(lastRecorded);
+    // The log had the beeps of the stall: the rest of the one the card held, when any was left,
+    // and the next whole.
+    const QStringList standIn = loggedTones();
+    QVERIFY2(!standIn.isEmpty() && standIn.size() <= 2, qPrintable(standIn.join(QLatin1Char('\n'))));
+    QCOMPARE(standIn.last(), QStringLiteral("Tone 922 Hz, 300 ms"));
+
+    // The card played the beep before the stall and those after it, each whole and apart, and
+    // nothing of those it held or missed.
+    const QList<RecordedTone> tones = RecordedTone::find(device.recorded(), rate);
+    QVERIFY2(tones.size() == 3, describe(tones, rate).constData());
+    verifyTone(tones.at(0), 922, 300, rate);
+    verifyTone(tones.at(1), 922, 300, rate);
+    verifyTone(tones.at(2), 1840, 1000, rate);
+
+    QCOMPARE(notices.size(), 2);
+    QCOMPARE(notices.at(0).at(0).toString(), QStringLiteral("Tones cannot be played: no sound card or PC speaker"));
+    QCOMPARE(notices.at(0).at(2).toString(), QStringLiteral("#d12f2f"));
+    QCOMPARE(notices.at(1).at(0).toString(), QStringLiteral("Tones can be played again"));
+    QCOMPARE(notices.at(1).at(2).toString(), QStringLiteral("#007743"));
+}
+
+void TestSoundCardOutput::tonesHeldUpByASlowServerSoundOnlyInTheirOwnTime()
+{
+    // The card's sound server restarts and the new one is slow to answer: the stream, which opens the
+    // card again at once, waits for it, and the tones asked for meanwhile wait with it. Once the
+    // server answers, the tone that was sounding and one whose time has passed are not played, and
+    // the start tone, whose time goes on, sounds only for what is left of it and fades out.
+    const int rate = 44100;
+    AlsaTestDevice device(AlsaTestDevice::Kind::TestCard, rate, 1);
+    std::shared_ptr<SoundCardToneSink> sink = SoundCardToneSink::open(&SoundCardToneSink::outputDevices);
+    QVERIFY(sink);
+    sink->start(922, 300);
+    QVERIFY(waitForTone(device, 0, samplesOf(300, rate)));
+    QTest::qWait(2 * SoundCardStream::kBufferMs); // what the card holds has played
+    const qint64 before = device.recordedFrames();
+
+    device.restartServer();
+    device.stallServer();
+    sink->start(460, 300); // finds the server gone
+    QTest::qWait(100);
+    sink->start(922, 300);
+    QTest::qWait(100);
+    const qint64 startToneEndNs = SoundCardStream::steadyNs() + 1000 * qint64(1000000);
+    sink->start(1840, 1000);
+    QTest::qWait(600);
+    const qint64 answeredNs = SoundCardStream::steadyNs();
+    device.resumeServer();
+    const qint64 settledNs = startToneEndNs + 3 * SoundCardStream::kBufferMs * qint64(1000000);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return SoundCardStream::steadyNs() > settledNs && device.endsQuietly(); }, kWaitMs));
+    sink.reset();
+
+    const std::vector<qint16> recorded = device.recorded();
+    const QList<RecordedTone> tones
+        = RecordedTone::find(std::vector<qint16>(recorded.begin() + before, recorded.end()), rate);
+    QVERIFY2(tones.size() == 1, describe(tones, rate).constData());
+    const RecordedTone& tone = tones.first();
+    const QByteArray description = tone.describe(rate).toUtf8();
+    const double crossingHz = rate / (2.0 * double(tone.length));
+    QVERIFY2(std::abs(tone.frequencyHz(rate) - 1840) <= 1840 * 0.005 + crossingHz + 1, description.constData());
+    // What was left of its time when the server answered, and at most the buffer the card holds
+    // and the one it may trail by.
+    const double leftMs = double(startToneEndNs - answeredNs) / 1e6;
+    QVERIFY2(tone.lengthMs(rate) <= leftMs + 2 * SoundCardStream::kBufferMs + 2, description.constData());
+    QVERIFY2(tone.longestQuiet <= 2, description.constData());
+    // Faded out, not cut off: no step larger than the sine's own.
+    QVERIFY2(tone.largestStep <= 2.0 * M_PI * 1840 / rate * ToneGenerator::kAmplitude * 1.02 + 2,
+        description.constData());
 }
 
 VANTOR_TEST_CLASS(TestSoundCardOutput)
