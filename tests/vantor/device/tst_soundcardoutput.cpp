@@ -119,6 +119,99 @@ QStringList loggedTones()
     return s_logged.filter(QRegularExpression(QStringLiteral("^Tone \\d+ Hz")));
 }
 
+// The device services playing to a test card of 44.1 kHz, their outputs chosen as Vantor chooses
+// them: the card first, tried again every 50 ms once lost, then the speaker given, or the log when
+// none is. Records the operator's notices and, until finished, the lines of the log.
+class ServicesOnTestCard
+{
+public:
+    static constexpr int kRate = 44100;
+
+    explicit ServicesOnTestCard(const std::shared_ptr<ToneSink>& speaker = nullptr)
+        : m_device(AlsaTestDevice::Kind::TestCard, kRate, 1)
+    {
+        const ToneSinkChooser::Outputs outputs {
+            [this]() -> std::shared_ptr<ToneSink> {
+                m_card = SoundCardToneSink::open(&SoundCardToneSink::outputDevices);
+                if (m_card)
+                    m_card->setReopenInterval(50);
+                return m_card;
+            },
+            [speaker]() { return speaker; },
+        };
+        const ToneSinkChooser::Choice choice
+            = ToneSinkChooser::choose(speaker ? QString() : QStringLiteral("soundcard"), outputs);
+        m_audible = choice.audible;
+        systemHw()->setToneSink(choice.sink, choice.audible);
+        systemHw()->loadSettings();
+        m_notices = std::make_unique<QSignalSpy>(m_application->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+        {
+            QMutexLocker locker(&s_loggedMutex);
+            s_logged.clear();
+        }
+        m_previousHandler = qInstallMessageHandler(recordLine);
+    }
+    ~ServicesOnTestCard() { finish(); }
+    ServicesOnTestCard(const ServicesOnTestCard&) = delete;
+    ServicesOnTestCard& operator=(const ServicesOnTestCard&) = delete;
+
+    // The card opened and tones can be heard: where every test starts.
+    bool isReady() const { return m_card && m_audible; }
+    AlsaTestDevice& device() { return m_device; }
+    // Waits until the card has been given up; false when it is not.
+    bool waitUntilLost() const
+    {
+        return QTest::qWaitFor([this] { return !m_card->isAudible(); }, kWaitMs);
+    }
+    // Waits until the card plays again and the notice of it has gone out; false when it does not.
+    bool waitUntilBack() const
+    {
+        const bool back = QTest::qWaitFor([this] { return m_card->isAudible(); }, kWaitMs);
+        QCoreApplication::processEvents();
+        return back;
+    }
+    SystemHw* systemHw() const { return m_application->systemHw(); }
+    const QSignalSpy& notices() const { return *m_notices; }
+    // Plays a beep and waits until the card has played it whole and all it held after it; false
+    // when it does not.
+    bool playBeep()
+    {
+        const qint64 before = m_device.recordedFrames();
+        systemHw()->setSound(922, 300);
+        const bool recorded = waitForTone(m_device, before, samplesOf(300, kRate));
+        QTest::qWait(2 * SoundCardStream::kBufferMs);
+        return recorded;
+    }
+    // Stops recording the log and takes the tones from the card.
+    void finish()
+    {
+        if (m_finished)
+            return;
+        m_finished = true;
+        qInstallMessageHandler(m_previousHandler);
+        systemHw()->setToneSink(nullptr);
+    }
+
+private:
+    AlsaTestDevice m_device;
+    TestSupport::ApplicationFixture m_application;
+    std::shared_ptr<SoundCardToneSink> m_card;
+    bool m_audible = false;
+    std::unique_ptr<QSignalSpy> m_notices;
+    QtMessageHandler m_previousHandler = nullptr;
+    bool m_finished = false;
+};
+
+// The operator heard, once each, that tones cannot be played and that they can be played again.
+void verifyLossAndReturnNotices(const QSignalSpy& notices)
+{
+    QCOMPARE(notices.size(), 2);
+    QCOMPARE(notices.at(0).at(0).toString(), QStringLiteral("Tones cannot be played: no sound card or PC speaker"));
+    QCOMPARE(notices.at(0).at(2).toString(), QStringLiteral("#d12f2f"));
+    QCOMPARE(notices.at(1).at(0).toString(), QStringLiteral("Tones can be played again"));
+    QCOMPARE(notices.at(1).at(2).toString(), QStringLiteral("#007743"));
+}
+
 } // namespace
 
 // The sound card path as Vantor plays it, through Qt Multimedia and ALSA to a device of the test's
@@ -350,54 +443,28 @@ void TestSoundCardOutput::lostDeviceHandsTonesOnAndComesBack_data()
 void TestSoundCardOutput::lostDeviceHandsTonesOnAndComesBack()
 {
     QFETCH(bool, speaker);
-    const int rate = 44100;
-    AlsaTestDevice device(AlsaTestDevice::Kind::TestCard, rate, 1);
-    std::shared_ptr<SoundCardToneSink> card;
     const auto speakerSink = std::make_shared<RecordingToneSink>();
-    const ToneSinkChooser::Outputs outputs {
-        [&card]() -> std::shared_ptr<ToneSink> {
-            card = SoundCardToneSink::open(&SoundCardToneSink::outputDevices);
-            if (card)
-                card->setReopenInterval(50);
-            return card;
-        },
-        [&]() -> std::shared_ptr<ToneSink> { return speaker ? speakerSink : nullptr; },
-    };
-    const ToneSinkChooser::Choice choice
-        = ToneSinkChooser::choose(speaker ? QString() : QStringLiteral("soundcard"), outputs);
-    QVERIFY(card);
-    QVERIFY(choice.audible);
+    ServicesOnTestCard services(speaker ? speakerSink : nullptr);
+    QVERIFY(services.isReady());
+    const int rate = ServicesOnTestCard::kRate;
+    AlsaTestDevice& device = services.device();
+    SystemHw* systemHw = services.systemHw();
 
-    TestSupport::ApplicationFixture application;
-    SystemHw* systemHw = application->systemHw();
-    systemHw->setToneSink(choice.sink, choice.audible);
-    systemHw->loadSettings();
-    QSignalSpy notices(application->infoBarMessage(), &InfoBarMessage::showInfoMessage);
-    {
-        QMutexLocker locker(&s_loggedMutex);
-        s_logged.clear();
-    }
-    const QtMessageHandler previousHandler = qInstallMessageHandler(recordLine);
-
-    systemHw->setSound(922, 300);
-    const bool firstRecorded = waitForTone(device, 0, samplesOf(300, rate));
-    QTest::qWait(2 * SoundCardStream::kBufferMs); // what the card holds has played
+    const bool firstRecorded = services.playBeep();
     device.unplug();
     // The tone that finds the card gone goes on in the next output, for what is left of it, and so
     // do the tones after it until the card is back.
     systemHw->setSound(1840, 1000);
-    const bool lost = QTest::qWaitFor([&] { return !card->isAudible(); }, kWaitMs);
+    const bool lost = services.waitUntilLost();
     systemHw->setSound(460, 300);
     const bool standInPlayed = speaker ? speakerSink->waitForTones(2, kWaitMs)
                                        : QTest::qWaitFor([] { return loggedTones().size() >= 2; }, kWaitMs);
     device.plug();
-    const bool back = QTest::qWaitFor([&] { return card->isAudible(); }, kWaitMs);
-    QCoreApplication::processEvents(); // the notice of the card's return
+    const bool back = services.waitUntilBack();
     const qint64 before = device.recordedFrames();
     systemHw->setSound(2000, 300);
     const bool lastRecorded = waitForTone(device, before, samplesOf(300, rate));
-    qInstallMessageHandler(previousHandler);
-    systemHw->setToneSink(nullptr);
+    services.finish();
 
     QVERIFY(firstRecorded);
     QVERIFY(lost);
@@ -429,15 +496,10 @@ void TestSoundCardOutput::lostDeviceHandsTonesOnAndComesBack()
     verifyTone(tones.at(1), 2000, 300, rate);
 
     // The operator hears of the loss when tones can no longer be heard, and of the return.
-    if (speaker) {
-        QCOMPARE(notices.size(), 0);
-    } else {
-        QCOMPARE(notices.size(), 2);
-        QCOMPARE(notices.at(0).at(0).toString(), QStringLiteral("Tones cannot be played: no sound card or PC speaker"));
-        QCOMPARE(notices.at(0).at(2).toString(), QStringLiteral("#d12f2f"));
-        QCOMPARE(notices.at(1).at(0).toString(), QStringLiteral("Tones can be played again"));
-        QCOMPARE(notices.at(1).at(2).toString(), QStringLiteral("#007743"));
-    }
+    if (speaker)
+        QCOMPARE(services.notices().size(), 0);
+    else
+        verifyLossAndReturnNotices(services.notices());
 }
 
 void TestSoundCardOutput::stalledServerIsLostAndNoToneSoundsLate()
@@ -446,53 +508,29 @@ void TestSoundCardOutput::stalledServerIsLostAndNoToneSoundsLate()
     // it is suspended: the card takes nothing, says nothing and plays nothing meanwhile. The beeps
     // of the stall go to the next output (the log: the operator is told), none of them sounds late
     // once the server is back, and the beeps after it are separate and of their own length.
-    const int rate = 44100;
-    AlsaTestDevice device(AlsaTestDevice::Kind::TestCard, rate, 1);
-    std::shared_ptr<SoundCardToneSink> card;
-    const ToneSinkChooser::Outputs outputs {
-        [&card]() -> std::shared_ptr<ToneSink> {
-            card = SoundCardToneSink::open(&SoundCardToneSink::outputDevices);
-            if (card)
-                card->setReopenInterval(50);
-            return card;
-        },
-        nullptr,
-    };
-    const ToneSinkChooser::Choice choice = ToneSinkChooser::choose(QStringLiteral("soundcard"), outputs);
-    QVERIFY(card);
+    ServicesOnTestCard services;
+    QVERIFY(services.isReady());
+    const int rate = ServicesOnTestCard::kRate;
+    AlsaTestDevice& device = services.device();
+    SystemHw* systemHw = services.systemHw();
 
-    TestSupport::ApplicationFixture application;
-    SystemHw* systemHw = application->systemHw();
-    systemHw->setToneSink(choice.sink, choice.audible);
-    systemHw->loadSettings();
-    QSignalSpy notices(application->infoBarMessage(), &InfoBarMessage::showInfoMessage);
-    {
-        QMutexLocker locker(&s_loggedMutex);
-        s_logged.clear();
-    }
-    const QtMessageHandler previousHandler = qInstallMessageHandler(recordLine);
-
-    systemHw->setSound(922, 300);
-    const bool firstRecorded = waitForTone(device, 0, samplesOf(300, rate));
-    QTest::qWait(2 * SoundCardStream::kBufferMs); // what the card holds has played
+    const bool firstRecorded = services.playBeep();
     device.stallServer();
     // The first beep of the stall fills what the card holds and stays there; the next finds the
     // card given up.
     systemHw->setSound(922, 300);
-    const bool lost = QTest::qWaitFor([&] { return !card->isAudible(); }, kWaitMs);
+    const bool lost = services.waitUntilLost();
     systemHw->setSound(922, 300);
     const bool standInPlayed = QTest::qWaitFor([] { return !loggedTones().isEmpty(); }, kWaitMs);
     device.resumeServer();
-    const bool back = QTest::qWaitFor([&] { return card->isAudible(); }, kWaitMs);
-    QCoreApplication::processEvents(); // the notice of the card's return
+    const bool back = services.waitUntilBack();
     // The last beep of the countdown and the start tone, a second apart as in a run.
     const qint64 before = device.recordedFrames();
     systemHw->setSound(922, 300);
     QTest::qWait(1000);
     systemHw->setSound(1840, 1000);
     const bool lastRecorded = waitForTone(device, before, samplesOf(300, rate) + samplesOf(1000, rate));
-    qInstallMessageHandler(previousHandler);
-    systemHw->setToneSink(nullptr);
+    services.finish();
 
     QVERIFY(firstRecorded);
     QVERIFY(lost);
@@ -513,11 +551,7 @@ void TestSoundCardOutput::stalledServerIsLostAndNoToneSoundsLate()
     verifyTone(tones.at(1), 922, 300, rate);
     verifyTone(tones.at(2), 1840, 1000, rate);
 
-    QCOMPARE(notices.size(), 2);
-    QCOMPARE(notices.at(0).at(0).toString(), QStringLiteral("Tones cannot be played: no sound card or PC speaker"));
-    QCOMPARE(notices.at(0).at(2).toString(), QStringLiteral("#d12f2f"));
-    QCOMPARE(notices.at(1).at(0).toString(), QStringLiteral("Tones can be played again"));
-    QCOMPARE(notices.at(1).at(2).toString(), QStringLiteral("#007743"));
+    verifyLossAndReturnNotices(services.notices());
 }
 
 void TestSoundCardOutput::tonesHeldUpByASlowServerSoundOnlyInTheirOwnTime()
