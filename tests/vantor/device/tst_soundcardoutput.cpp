@@ -581,8 +581,7 @@ void TestSoundCardOutput::tonesHeldUpByASlowServerSoundOnlyInTheirOwnTime()
     const qint64 answeredNs = SoundCardStream::steadyNs();
     device.resumeServer();
     const qint64 settledNs = startToneEndNs + 3 * SoundCardStream::kBufferMs * qint64(1000000);
-    QVERIFY(QTest::qWaitFor(
-        [&] { return SoundCardStream::steadyNs() > settledNs && device.endsQuietly(); }, kWaitMs));
+    QVERIFY(QTest::qWaitFor([&] { return SoundCardStream::steadyNs() > settledNs && device.endsQuietly(); }, kWaitMs));
     sink.reset();
 
     const std::vector<qint16> recorded = device.recorded();
@@ -599,8 +598,8 @@ void TestSoundCardOutput::tonesHeldUpByASlowServerSoundOnlyInTheirOwnTime()
     QVERIFY2(tone.lengthMs(rate) <= leftMs + 2 * SoundCardStream::kBufferMs + 2, description.constData());
     QVERIFY2(tone.longestQuiet <= 2, description.constData());
     // Faded out, not cut off: no step larger than the sine's own.
-    QVERIFY2(tone.largestStep <= 2.0 * M_PI * 1840 / rate * ToneGenerator::kAmplitude * 1.02 + 2,
-        description.constData());
+    QVERIFY2(
+        tone.largestStep <= 2.0 * M_PI * 1840 / rate * ToneGenerator::kAmplitude * 1.02 + 2, description.constData());
 }
 
 VANTOR_TEST_CLASS(TestSoundCardOutput)

@@ -1,8 +1,8 @@
 // Every screen readable on the device: the screen tour walks every screen the menus open, the run
 // screen, the message boxes, the info bar's notices, the wait overlay, the display-board output
 // screen and the LED mirror window, with the real application object, engine, device services and
-// board, in each theme and language; every text shown must be whole, at least 12 px, clear of its neighbours, inside the
-// 320 × 280 window and in a colour that stands out, and QML must say nothing.
+// board, in each theme and language; every text shown must be whole, at least 12 px, clear of its
+// neighbours, inside the 320 × 280 window and in a colour that stands out, and QML must say nothing.
 #include "app/application.h"
 #include "app/systemfonts.h"
 #include "mainwindowfixture.h"
