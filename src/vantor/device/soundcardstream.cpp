@@ -190,11 +190,17 @@ void SoundCardStream::deviceLost(const QString& reason)
         m_feedTimer.start();
         return;
     }
-    // What sounded would play late once a device is back.
+    qWarning().noquote() << "No sound card opens; trying again every" << m_reopenTimer.interval() << "ms";
+    giveUpDevice();
+}
+
+// Tones go elsewhere until a device opens again: what sounded would play late once one is back.
+void SoundCardStream::giveUpDevice()
+{
     m_generator.reset();
     m_unwritten.clear();
     m_pendingRequestNs = -1;
-    qWarning().noquote() << "No sound card opens; trying again every" << m_reopenTimer.interval() << "ms";
+    m_toneEndNs = -1;
     m_reopenTimer.start();
     if (m_playingObserver)
         m_playingObserver(false);
@@ -214,8 +220,20 @@ void SoundCardStream::startTone(uint frequencyHz, uint durationMs, qint64 reques
 {
     if (!m_output || !m_generator)
         return;
+    // The thread may have waited meanwhile for a device that did not answer: a tone whose time has
+    // passed would only sound late, and so would the rest of the one before it, which the new one
+    // would fade out.
+    const qint64 now = steadyNs();
+    dropLateTone(now);
+    const qint64 endNs = requestedNs + qint64(durationMs) * 1000000;
+    if (now >= endNs) {
+        qDebug().noquote().nospace() << "Tone " << frequencyHz << " Hz, " << durationMs
+                                     << " ms not played: its time passed before the sound card could take it";
+        return;
+    }
     m_generator->start(frequencyHz, durationMs);
     m_pendingRequestNs = m_generator->isSounding() ? requestedNs : -1;
+    m_toneEndNs = endNs;
     feed();
 }
 
@@ -247,6 +265,7 @@ void SoundCardStream::feed()
         deviceLost(stopReason());
         return;
     }
+    dropLateTone(steadyNs());
     if (m_unwritten.isEmpty() && !m_generator->isSounding()) {
         m_feedTimer.stop();
         m_stalledSinceNs = -1;
@@ -255,7 +274,7 @@ void SoundCardStream::feed()
     const int frameBytes = m_format.bytesPerFrame();
     const int room = m_output->bytesFree() / frameBytes * frameBytes;
     if (room == 0) {
-        handleFullDevice();
+        handleFullDevice(steadyNs());
         if (!m_output)
             return;
     } else {
@@ -280,31 +299,55 @@ void SoundCardStream::feed()
         m_feedTimer.start();
 }
 
-// The device has no room while a tone waits. It empties within its buffer's time while it plays;
-// one that takes nothing for longer is not playing.
-void SoundCardStream::handleFullDevice()
+// How long what the device holds lasts.
+qint64 SoundCardStream::bufferNs() const
 {
-    const qint64 now = steadyNs();
+    const qint64 heldUs = m_output ? m_format.durationForBytes(m_output->bufferSize()) : 0;
+    return std::max<qint64>(heldUs, kBufferMs * 1000) * 1000;
+}
+
+// When the newest tone would go on sounding more than a buffer after the end of its own time, the
+// rest of it is dropped. A tone the device is playing fades out from where it is; samples made and
+// not taken (by a device that went away since) never reached the device open now, which stops on
+// the silence it has.
+void SoundCardStream::dropLateTone(qint64 nowNs)
+{
+    if (m_toneEndNs < 0 || nowNs <= m_toneEndNs + bufferNs())
+        return;
+    if (m_generator->isSounding() || !m_unwritten.isEmpty()) {
+        qDebug().noquote() << "The rest of a tone is not played: its time ended" << (nowNs - m_toneEndNs) / 1000000
+                           << "ms ago";
+        if (m_unwritten.isEmpty()) {
+            m_generator->start(0, 0);
+        } else {
+            m_generator = std::make_unique<ToneGenerator>(m_format.sampleRate());
+            m_unwritten.clear();
+        }
+    }
+    m_pendingRequestNs = -1;
+    m_toneEndNs = -1;
+}
+
+// The device has no room while a tone waits. It empties within its buffer's time while it plays;
+// one that takes nothing for longer is not playing, on every audio system: a sound server that was
+// stopped takes nothing and says nothing, and ALSA's output says nothing of a card that went away
+// while it waits for room. Opening a device again at once would wait for a server that does not
+// answer: the operator's tones go elsewhere first, and the device is tried again later.
+void SoundCardStream::handleFullDevice(qint64 nowNs)
+{
     if (m_stalledSinceNs < 0) {
-        m_stalledSinceNs = now;
+        m_stalledSinceNs = nowNs;
         return;
     }
-    const qint64 bufferUs = std::max<qint64>(m_format.durationForBytes(m_output->bufferSize()), kBufferMs * 1000);
-    const qint64 stalledNs = now - m_stalledSinceNs;
-    if (stalledNs <= bufferUs * 1000)
+    const qint64 stalledNs = nowNs - m_stalledSinceNs;
+    if (stalledNs <= bufferNs())
         return;
-    m_stalledSinceNs = -1;
-    if (m_device.realm() == QLatin1String("alsa")) {
-        // ALSA's output reports no error for a card that went away while it waits for room.
-        deviceLost(QStringLiteral("it took no samples for %1 ms").arg(stalledNs / 1000000));
-        return;
-    }
-    // A sound server can hold a short stream back until more than it lets us write has arrived.
-    // Pausing and resuming starts it with what it has.
-    if (m_restarts++ == 0)
-        qDebug().noquote() << "The sound card" << m_device.deviceName() << "held a tone back; restarting it";
-    m_output->suspend();
-    m_output->resume();
+    qWarning().noquote() << "The sound card" << m_device.deviceName() << "stopped playing tones: it took no samples for"
+                         << stalledNs / 1000000 << "ms; trying it again every" << m_reopenTimer.interval() << "ms";
+    m_lastLossNs = nowNs;
+    giveUpDevice();
+    // Closed once the observer has been told: closing can wait for the device too.
+    closeOutput(true);
 }
 
 } // namespace Vl::Tavix3::UI

@@ -22,11 +22,17 @@ namespace Vl::Tavix3::UI {
 // first device that works in push mode, hands a new tone's first samples to the device as soon as
 // the tone arrives and keeps the device's buffer full from a short timer until the tone has ended.
 //
-// A device that stops (a sound server that restarts, a card unplugged) is closed and opened again
-// at once, the tone sounding carrying on where it was; when no device opens, the stream says so to
-// its observer and tries again every reopen interval until one does. A device stops when its output
-// says so, or, for ALSA's output, which says nothing of a card that went away while it waits for
-// room, when it takes no samples for longer than its buffer lasts.
+// A device whose output stops (a sound server that restarts, a card unplugged) is closed and opened
+// again at once, the tone sounding carrying on where it was; when no device opens, the stream says so
+// to its observer and tries again every reopen interval until one does. A device that takes no
+// samples for longer than its buffer lasts, whatever its audio system, is not playing (a sound server
+// that was stopped, a card that went away while the output waits for room, of which ALSA's output
+// says nothing): the stream says so to its observer at once, drops what it held, and tries again
+// every reopen interval; an open that waits for a stopped server holds up only this thread.
+//
+// A tone never sounds late: one that reaches the stream after its own time has passed is dropped,
+// and one that is still sounding more than a buffer after the end of its own time (the thread or
+// the device was held up) fades out there.
 class SoundCardStream : public QObject
 {
     Q_OBJECT
@@ -71,9 +77,12 @@ private:
     void checkOutput();
     QString stopReason() const;
     void deviceLost(const QString& reason);
+    void giveUpDevice();
     void tryReopen();
     void feed();
-    void handleFullDevice();
+    qint64 bufferNs() const;
+    void dropLateTone(qint64 nowNs);
+    void handleFullDevice(qint64 nowNs);
     void fillFrames(int frames);
 
     DeviceLister m_devices;
@@ -89,9 +98,9 @@ private:
     HandoffObserver m_observer;
     PlayingObserver m_playingObserver;
     qint64 m_pendingRequestNs = -1; // the request whose first sample is not handed yet
+    qint64 m_toneEndNs = -1; // where the own time of the newest tone ends
     qint64 m_stalledSinceNs = -1; // since when the device has had no room while a tone sounds
     qint64 m_lastLossNs = -1; // when the device last stopped
-    int m_restarts = 0; // of a stalled device
 };
 
 } // namespace Vl::Tavix3::UI

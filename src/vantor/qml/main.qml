@@ -739,115 +739,6 @@ QtObject {
                             source: systemHw.isBluetoothDeviceConnected ? "qrc:/resources/BT_ok.png" : getImage("bluetooth")
                         }
                     }
-
-                    Rectangle {
-                        id: infoBar
-                        objectName: "infoBar"
-
-                        // Notices waiting to be shown, each { message, time, color }.
-                        property var queue: []
-                        property string shownColor: "#0000FF"
-                        property alias displayTimer: displayTimer
-                        property alias text: infoText.text
-
-                        function showNotice(message, time, color) {
-                            infoText.text = message
-                            displayTimer.interval = time
-                            shownColor = color
-                            state = "showInfoBar"
-                            displayTimer.restart()
-                        }
-
-                        function add(message, time, color) {
-                            if (queue.length === 0 && state === "" && !displayTimer.running) {
-                                showNotice(message, time, color)
-                                return
-                            }
-                            if (queue.length > 0) {
-                                var last = queue[queue.length - 1]
-                                if (last.message === message && last.color === color)
-                                    return
-                            } else if (displayTimer.running && infoText.text === message && shownColor === color) {
-                                return
-                            }
-                            var list = queue.slice()
-                            list.push({ "message": message, "time": time, "color": color })
-                            queue = list
-                        }
-
-                        function next() {
-                            if (queue.length === 0)
-                                return
-                            var list = queue.slice()
-                            var notice = list.shift()
-                            queue = list
-                            showNotice(notice.message, notice.time, notice.color)
-                        }
-
-                        function showNextWhenHidden() {
-                            if (state === "" && y <= -toolBarHeight)
-                                next()
-                        }
-
-                        function hide() {
-                            displayTimer.stop()
-                            state = ""
-                        }
-
-                        width: parent.width
-                        height: toolBarHeight
-                        y: -toolBarHeight
-                        opacity: 0
-                        z: 2
-                        color: shownColor
-
-                        states: State {
-                            name: "showInfoBar"
-                            PropertyChanges {
-                                target: infoBar
-                                y: 0
-                                opacity: 1
-                            }
-                        }
-
-                        transitions: Transition {
-                            NumberAnimation {
-                                properties: "y,width,height,opacity"
-                                duration: 600
-                                easing.type: Easing.OutCubic
-                            }
-                        }
-
-                        // The next notice follows once the bar has slid all the way away.
-                        onYChanged: {
-                            if (state === "" && y <= -toolBarHeight)
-                                Qt.callLater(infoBar.showNextWhenHidden)
-                        }
-
-                        Text {
-                            id: infoText
-                            objectName: "infoText"
-                            anchors.fill: parent
-                            font.pixelSize: 18
-                            horizontalAlignment: Text.AlignHCenter
-                            verticalAlignment: Text.AlignVCenter
-                            elide: Text.ElideRight
-                            color: Qt.colorEqual(infoBar.color, colorYellow) ? "black" : "white"
-                        }
-
-                        Timer {
-                            id: displayTimer
-                            interval: 3000
-                            repeat: false
-                            onTriggered: infoBar.state = ""
-                        }
-
-                        MouseArea {
-                            anchors.fill: parent
-                            enabled: displayTimer.running
-                            onClicked: infoBar.hide()
-                        }
-                    }
                 }
 
                 StackView {
@@ -950,6 +841,172 @@ QtObject {
                 width: defaultWidth
                 height: defaultHeight - toolBarHeight
                 visible: mainItem.messageBoxListCounter !== 0
+            }
+
+            // Notices slide down over the status bar, in the bar's 18 px when they fit a line. A longer
+            // one takes the largest size down to 15 px that keeps it on one line, else two lines at
+            // the largest size down to 12 px that holds it (more lines at 12 px, should even that not
+            // do); on more than one line the bar grows over the top of the screen to show it whole.
+            // It lies above the message boxes: a tap hides it.
+            Item {
+                objectName: "infoBarArea"
+                z: 10
+                x: screenColumn.x
+                y: screenColumn.y
+                width: defaultWidth
+                height: infoBar.height
+                clip: true
+
+                Rectangle {
+                    id: infoBar
+                    objectName: "infoBar"
+
+                    // Notices waiting to be shown, each { message, time, color }.
+                    property var queue: []
+                    property string shownColor: "#0000FF"
+                    property alias displayTimer: displayTimer
+                    property alias text: infoText.text
+                    readonly property int pixelSize: 18
+                    readonly property int oneLinePixelSize: 15
+                    readonly property int minimumPixelSize: 12
+                    readonly property int padding: 4
+                    property int noticeHeight: toolBarHeight
+
+                    // The largest size from largest down to smallest at which the notice being laid
+                    // out takes no more than that many lines; 0 when none does.
+                    function fittingPixelSize(largest, smallest, lines) {
+                        for (var size = largest; size >= smallest; --size) {
+                            noticeFit.font.pixelSize = size
+                            if (noticeFit.lineCount <= lines)
+                                return size
+                        }
+                        return 0
+                    }
+
+                    // Sets the notice's size and makes the bar as high as its lines. The size is
+                    // found on a text of its own: the bar's height never hangs on the text it holds.
+                    function layOut(message) {
+                        noticeFit.text = message
+                        var size = fittingPixelSize(pixelSize, oneLinePixelSize, 1)
+                                || fittingPixelSize(pixelSize, minimumPixelSize, 2) || minimumPixelSize
+                        noticeFit.font.pixelSize = size
+                        infoText.font.pixelSize = size
+                        noticeHeight = noticeFit.lineCount > 1 ? Math.ceil(noticeFit.contentHeight) + 2 * padding
+                                                               : toolBarHeight
+                    }
+
+                    function showNotice(message, time, color) {
+                        layOut(message)
+                        infoText.text = message
+                        displayTimer.interval = time
+                        shownColor = color
+                        state = "showInfoBar"
+                        displayTimer.restart()
+                    }
+
+                    function add(message, time, color) {
+                        if (queue.length === 0 && state === "" && !displayTimer.running) {
+                            showNotice(message, time, color)
+                            return
+                        }
+                        if (queue.length > 0) {
+                            var last = queue[queue.length - 1]
+                            if (last.message === message && last.color === color)
+                                return
+                        } else if (displayTimer.running && infoText.text === message && shownColor === color) {
+                            return
+                        }
+                        var list = queue.slice()
+                        list.push({ "message": message, "time": time, "color": color })
+                        queue = list
+                    }
+
+                    function next() {
+                        if (queue.length === 0)
+                            return
+                        var list = queue.slice()
+                        var notice = list.shift()
+                        queue = list
+                        showNotice(notice.message, notice.time, notice.color)
+                    }
+
+                    function isHidden() {
+                        return state === "" && y <= -height
+                    }
+
+                    function showNextWhenHidden() {
+                        if (isHidden())
+                            next()
+                    }
+
+                    function hide() {
+                        displayTimer.stop()
+                        state = ""
+                    }
+
+                    width: parent.width
+                    height: noticeHeight
+                    y: -height
+                    opacity: 0
+                    color: shownColor
+
+                    states: State {
+                        name: "showInfoBar"
+                        PropertyChanges {
+                            target: infoBar
+                            y: 0
+                            opacity: 1
+                        }
+                    }
+
+                    transitions: Transition {
+                        NumberAnimation {
+                            properties: "y,width,height,opacity"
+                            duration: 600
+                            easing.type: Easing.OutCubic
+                        }
+                    }
+
+                    // The next notice follows once the bar has slid all the way away.
+                    onYChanged: {
+                        if (isHidden())
+                            Qt.callLater(infoBar.showNextWhenHidden)
+                    }
+
+                    Text {
+                        id: infoText
+                        objectName: "infoText"
+                        anchors.fill: parent
+                        anchors.leftMargin: infoBar.padding
+                        anchors.rightMargin: infoBar.padding
+                        font.pixelSize: infoBar.pixelSize
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        wrapMode: Text.WordWrap
+                        color: Qt.colorEqual(infoBar.color, colorYellow) ? "black" : "white"
+                    }
+
+                    // Lays a notice out unseen.
+                    Text {
+                        id: noticeFit
+                        visible: false
+                        width: infoText.width
+                        wrapMode: Text.WordWrap
+                    }
+
+                    Timer {
+                        id: displayTimer
+                        interval: 3000
+                        repeat: false
+                        onTriggered: infoBar.state = ""
+                    }
+
+                    MouseArea {
+                        anchors.fill: parent
+                        enabled: displayTimer.running
+                        onClicked: infoBar.hide()
+                    }
+                }
             }
 
             Rectangle {

@@ -11,11 +11,16 @@
 // While the file named by "unplugged" exists it behaves as a card that was unplugged: it does not
 // open, and a stream open on it fails every call from then on. When the file named by "server" is
 // replaced, the writes of the streams open before fail from then on while new ones open as before:
-// the card of a sound server that restarted.
+// the card of a sound server that restarted. While the file named by "stalled" exists it behaves as
+// the card of a sound server that was stopped: its clock stands still, so a stream open on it takes
+// nothing once what it holds is full, without an error and without running dry, and a stream being
+// opened waits for it to answer; once the file is gone it plays on what it held, from where it
+// stopped, and the streams waiting open. As on a real card, a reset drops what the stream holds:
+// closed after one, it plays nothing more and its close does not wait.
 //
 //   pcm_type.vantortestcard { lib "<this library>" }
 //   pcm.name { type vantortestcard rate 44100 channels 1 slack 250 record "<file>" ahead "<file>"
-//              unplugged "<file>" server "<file>" }
+//              unplugged "<file>" server "<file>" stalled "<file>" }
 //
 // The recording: the frames played, signed 16-bit little-endian, interleaved; each run of playing
 // after the first (the card starts again after an xrun, or another stream starts) begins with
@@ -47,6 +52,7 @@ struct TestCard
     unsigned slackMs = 0;
     std::string unpluggedPath;
     std::string serverPath;
+    std::string stalledPath;
     ino_t server = 0; // the server file's identity when the stream opened
     bool unpluggedSeen = false; // the stream has seen its card unplugged
     int recordFd = -1;
@@ -58,6 +64,8 @@ struct TestCard
     int64_t written = 0; // frames since the last prepare
     int64_t dryAt = -1; // clock position where the card ran dry and waits for more; -1 while playing
     std::vector<char> beforeStart; // frames written while prepared, recorded when the card starts
+    int64_t stallStart = -1; // real frame position where the clock stopped; -1 while it runs
+    int64_t stalledFrames = 0; // how long the clock has stood still, in all
 
     int frameBytes() const { return int(channels) * 2; }
     int64_t slackFrames() const { return int64_t(slackMs) * rate / 1000; }
@@ -71,6 +79,26 @@ int64_t nowFrame(unsigned rate)
 }
 
 TestCard* cardOf(snd_pcm_ioplug_t* io) { return static_cast<TestCard*>(io->private_data); }
+
+bool stalled(const TestCard* card)
+{
+    return !card->stalledPath.empty() && access(card->stalledPath.c_str(), F_OK) == 0;
+}
+
+// The card's own clock, in frames: real time less the time it stood still. A stall begins and ends
+// when a call finds the marker made or gone (the output polls the card every few milliseconds).
+int64_t cardClock(TestCard* card)
+{
+    const int64_t now = nowFrame(card->rate);
+    const bool isStalled = stalled(card);
+    if (isStalled && card->stallStart < 0) {
+        card->stallStart = now;
+    } else if (!isStalled && card->stallStart >= 0) {
+        card->stalledFrames += now - card->stallStart;
+        card->stallStart = -1;
+    }
+    return (card->stallStart >= 0 ? card->stallStart : now) - card->stalledFrames;
+}
 
 bool unplugged(const TestCard* card)
 {
@@ -105,20 +133,20 @@ void append(int fd, const char* bytes, size_t size)
 }
 
 // Frames played since the card started, never more than were written.
-int64_t played(const TestCard* card)
+int64_t played(TestCard* card)
 {
     if (!card->started)
         return 0;
     if (card->dryAt >= 0)
         return card->written;
-    return std::min(nowFrame(card->rate) - card->startFrame, card->written);
+    return std::min(cardClock(card) - card->startFrame, card->written);
 }
 
 // Whether the card has run dry for longer than it waits; until then, a card that has just run
 // dry waits.
 bool ranDry(TestCard* card)
 {
-    const int64_t now = nowFrame(card->rate);
+    const int64_t now = cardClock(card);
     if (card->dryAt < 0) {
         if (now - card->startFrame < card->written)
             return false;
@@ -139,7 +167,7 @@ int cardStart(snd_pcm_ioplug_t* io)
     append(card->recordFd, card->beforeStart.data(), card->beforeStart.size());
     card->beforeStart.clear();
     card->started = true;
-    card->startFrame = nowFrame(card->rate);
+    card->startFrame = cardClock(card);
     card->hwAtStart = io->hw_ptr;
     card->dryAt = -1;
     return 0;
@@ -193,7 +221,7 @@ snd_pcm_sframes_t cardTransfer(
             return -EPIPE;
         if (card->dryAt >= 0) {
             // It waited: it plays on from now.
-            card->startFrame += nowFrame(card->rate) - card->dryAt;
+            card->startFrame += cardClock(card) - card->dryAt;
             card->dryAt = -1;
         }
     }
@@ -224,10 +252,13 @@ int cardPrepare(snd_pcm_ioplug_t* io)
     return 0;
 }
 
-// Plays what was written, in real time.
+// Plays what was written, in real time; after a reset ALSA counts nothing as queued any more, and
+// nothing is played.
 int cardDrain(snd_pcm_ioplug_t* io)
 {
     TestCard* card = cardOf(io);
+    if (io->appl_ptr == io->hw_ptr)
+        return 0;
     while (card->started && !gone(card) && played(card) < card->written)
         usleep(1000);
     return 0;
@@ -297,6 +328,8 @@ bool configure(TestCard* card, snd_config_t* conf)
             card->unpluggedPath = text;
         else if (!strcmp(id, "server") && snd_config_get_string(entry, &text) == 0)
             card->serverPath = text;
+        else if (!strcmp(id, "stalled") && snd_config_get_string(entry, &text) == 0)
+            card->stalledPath = text;
         else {
             SNDERR("Unknown field %s", id);
             return false;
@@ -322,6 +355,9 @@ SND_PCM_PLUGIN_DEFINE_FUNC(vantortestcard)
         release(card);
         return -ENODEV;
     }
+    // A stopped server does not answer: the open waits for it.
+    while (stalled(card))
+        usleep(1000);
     card->server = serverIdentity(card);
     card->io.version = SND_PCM_IOPLUG_VERSION;
     card->io.name = "Vantor test card";

@@ -48,9 +48,11 @@ AlsaTestDevice::AlsaTestDevice(Kind kind, int rate, int channels)
     , m_ahead(QDir(m_recordings.path()).filePath(QStringLiteral("held-ahead.txt")))
     , m_unpluggedMarker(homeFile(QStringLiteral("test-card-unplugged")))
     , m_server(homeFile(QStringLiteral("test-card-server")))
+    , m_stalledMarker(homeFile(QStringLiteral("test-card-stalled")))
 {
     QFile::remove(m_recording);
     QFile::remove(m_unpluggedMarker);
+    QFile::remove(m_stalledMarker);
     restartServer();
     QString device;
     if (kind == Kind::FileOverNull) {
@@ -58,11 +60,12 @@ AlsaTestDevice::AlsaTestDevice(Kind kind, int rate, int channels)
                      .arg(m_recording);
     } else {
         device = QStringLiteral("    type vantortestcard\n    rate %1\n    channels %2\n    slack %3\n"
-                                "    record \"%4\"\n    ahead \"%5\"\n    unplugged \"%6\"\n    server \"%7\"\n")
+                                "    record \"%4\"\n    ahead \"%5\"\n    unplugged \"%6\"\n    server \"%7\"\n"
+                                "    stalled \"%8\"\n")
                      .arg(rate)
                      .arg(channels)
                      .arg(kSlackMs)
-                     .arg(m_recording, m_ahead, m_unpluggedMarker, m_server);
+                     .arg(m_recording, m_ahead, m_unpluggedMarker, m_server, m_stalledMarker);
     }
     const QString config = QStringLiteral("pcm_type.vantortestcard {\n    lib \"%1\"\n}\n"
                                           "pcm.!default {\n%2    hint {\n        show on\n"
@@ -78,6 +81,7 @@ AlsaTestDevice::~AlsaTestDevice()
     QFile::remove(homeFile(QStringLiteral(".asoundrc")));
     QFile::remove(m_unpluggedMarker);
     QFile::remove(m_server);
+    QFile::remove(m_stalledMarker);
     snd_config_update_free_global();
 }
 
@@ -136,5 +140,13 @@ void AlsaTestDevice::unplug()
 void AlsaTestDevice::plug() { QFile::remove(m_unpluggedMarker); }
 
 void AlsaTestDevice::restartServer() { writeNewFile(m_server, QByteArray("restarted\n")); }
+
+void AlsaTestDevice::stallServer()
+{
+    QFile marker(m_stalledMarker);
+    marker.open(QIODevice::WriteOnly);
+}
+
+void AlsaTestDevice::resumeServer() { QFile::remove(m_stalledMarker); }
 
 } // namespace TestSupport

@@ -17,7 +17,7 @@ namespace TestSupport {
 // - TestCard: the tests' sound card plugin (alsatestcard.cpp) at a fixed rate and channel count,
 //   playing in real time and recording what it plays; it waits a while for a late writer
 //   before it runs dry, tells how far ahead each write reached, and can be unplugged or have its
-//   sound server restarted.
+//   sound server restarted or stopped for a while.
 class AlsaTestDevice
 {
 public:
@@ -48,6 +48,11 @@ public:
     void plug();
     // The streams open on the test card fail from now on; new ones open as before.
     void restartServer();
+    // The test card's sound server stops until resumed: the card takes nothing more and plays
+    // nothing, without an error, and a stream being opened waits; resumed, it plays on what it
+    // held and the waiting streams open.
+    void stallServer();
+    void resumeServer();
 
 private:
     Kind m_kind;
@@ -58,6 +63,7 @@ private:
     QString m_ahead;
     QString m_unpluggedMarker;
     QString m_server;
+    QString m_stalledMarker;
 };
 
 } // namespace TestSupport

@@ -122,6 +122,99 @@ QStringList loggedTones()
     return s_logged.filter(QRegularExpression(QStringLiteral("^Tone \\d+ Hz")));
 }
 
+// The device services playing to a test card of 44.1 kHz, their outputs chosen as Vantor chooses
+// them: the card first, tried again every 50 ms once lost, then the speaker given, or the log when
+// none is. Records the operator's notices and, until finished, the lines of the log.
+class ServicesOnTestCard
+{
+public:
+    static constexpr int kRate = 44100;
+
+    explicit ServicesOnTestCard(const std::shared_ptr<ToneSink>& speaker = nullptr)
+        : m_device(AlsaTestDevice::Kind::TestCard, kRate, 1)
+    {
+        const ToneSinkChooser::Outputs outputs {
+            [this]() -> std::shared_ptr<ToneSink> {
+                m_card = SoundCardToneSink::open(&SoundCardToneSink::outputDevices);
+                if (m_card)
+                    m_card->setReopenInterval(50);
+                return m_card;
+            },
+            [speaker]() { return speaker; },
+        };
+        const ToneSinkChooser::Choice choice
+            = ToneSinkChooser::choose(speaker ? QString() : QStringLiteral("soundcard"), outputs);
+        m_audible = choice.audible;
+        systemHw()->setToneSink(choice.sink, choice.audible);
+        systemHw()->loadSettings();
+        m_notices = std::make_unique<QSignalSpy>(m_application->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+        {
+            QMutexLocker locker(&s_loggedMutex);
+            s_logged.clear();
+        }
+        m_previousHandler = qInstallMessageHandler(recordLine);
+    }
+    ~ServicesOnTestCard() { finish(); }
+    ServicesOnTestCard(const ServicesOnTestCard&) = delete;
+    ServicesOnTestCard& operator=(const ServicesOnTestCard&) = delete;
+
+    // The card opened and tones can be heard: where every test starts.
+    bool isReady() const { return m_card && m_audible; }
+    AlsaTestDevice& device() { return m_device; }
+    // Waits until the card has been given up; false when it is not.
+    bool waitUntilLost() const
+    {
+        return QTest::qWaitFor([this] { return !m_card->isAudible(); }, kWaitMs);
+    }
+    // Waits until the card plays again and the notice of it has gone out; false when it does not.
+    bool waitUntilBack() const
+    {
+        const bool back = QTest::qWaitFor([this] { return m_card->isAudible(); }, kWaitMs);
+        QCoreApplication::processEvents();
+        return back;
+    }
+    SystemHw* systemHw() const { return m_application->systemHw(); }
+    const QSignalSpy& notices() const { return *m_notices; }
+    // Plays a beep and waits until the card has played it whole and all it held after it; false
+    // when it does not.
+    bool playBeep()
+    {
+        const qint64 before = m_device.recordedFrames();
+        systemHw()->setSound(922, 300);
+        const bool recorded = waitForTone(m_device, before, samplesOf(300, kRate));
+        QTest::qWait(2 * SoundCardStream::kBufferMs);
+        return recorded;
+    }
+    // Stops recording the log and takes the tones from the card.
+    void finish()
+    {
+        if (m_finished)
+            return;
+        m_finished = true;
+        qInstallMessageHandler(m_previousHandler);
+        systemHw()->setToneSink(nullptr);
+    }
+
+private:
+    AlsaTestDevice m_device;
+    TestSupport::ApplicationFixture m_application;
+    std::shared_ptr<SoundCardToneSink> m_card;
+    bool m_audible = false;
+    std::unique_ptr<QSignalSpy> m_notices;
+    QtMessageHandler m_previousHandler = nullptr;
+    bool m_finished = false;
+};
+
+// The operator heard, once each, that tones cannot be played and that they can be played again.
+void verifyLossAndReturnNotices(const QSignalSpy& notices)
+{
+    QCOMPARE(notices.size(), 2);
+    QCOMPARE(notices.at(0).at(0).toString(), QStringLiteral("Tones cannot be played: no sound card or PC speaker"));
+    QCOMPARE(notices.at(0).at(2).toString(), QStringLiteral("#d12f2f"));
+    QCOMPARE(notices.at(1).at(0).toString(), QStringLiteral("Tones can be played again"));
+    QCOMPARE(notices.at(1).at(2).toString(), QStringLiteral("#007743"));
+}
+
 } // namespace
 
 // The sound card path as Vantor plays it, through Qt Multimedia and ALSA to a device of the test's
@@ -146,6 +239,8 @@ private slots:
     void lostDeviceHandsTonesOnAndComesBack_data();
     void lostDeviceHandsTonesOnAndComesBack();
     void outputThreadsHaveSignalStacks();
+    void stalledServerIsLostAndNoToneSoundsLate();
+    void tonesHeldUpByASlowServerSoundOnlyInTheirOwnTime();
 };
 
 void TestSoundCardOutput::initTestCase()
@@ -352,54 +447,28 @@ void TestSoundCardOutput::lostDeviceHandsTonesOnAndComesBack_data()
 void TestSoundCardOutput::lostDeviceHandsTonesOnAndComesBack()
 {
     QFETCH(bool, speaker);
-    const int rate = 44100;
-    AlsaTestDevice device(AlsaTestDevice::Kind::TestCard, rate, 1);
-    std::shared_ptr<SoundCardToneSink> card;
     const auto speakerSink = std::make_shared<RecordingToneSink>();
-    const ToneSinkChooser::Outputs outputs {
-        [&card]() -> std::shared_ptr<ToneSink> {
-            card = SoundCardToneSink::open(&SoundCardToneSink::outputDevices);
-            if (card)
-                card->setReopenInterval(50);
-            return card;
-        },
-        [&]() -> std::shared_ptr<ToneSink> { return speaker ? speakerSink : nullptr; },
-    };
-    const ToneSinkChooser::Choice choice
-        = ToneSinkChooser::choose(speaker ? QString() : QStringLiteral("soundcard"), outputs);
-    QVERIFY(card);
-    QVERIFY(choice.audible);
+    ServicesOnTestCard services(speaker ? speakerSink : nullptr);
+    QVERIFY(services.isReady());
+    const int rate = ServicesOnTestCard::kRate;
+    AlsaTestDevice& device = services.device();
+    SystemHw* systemHw = services.systemHw();
 
-    TestSupport::ApplicationFixture application;
-    SystemHw* systemHw = application->systemHw();
-    systemHw->setToneSink(choice.sink, choice.audible);
-    systemHw->loadSettings();
-    QSignalSpy notices(application->infoBarMessage(), &InfoBarMessage::showInfoMessage);
-    {
-        QMutexLocker locker(&s_loggedMutex);
-        s_logged.clear();
-    }
-    const QtMessageHandler previousHandler = qInstallMessageHandler(recordLine);
-
-    systemHw->setSound(922, 300);
-    const bool firstRecorded = waitForTone(device, 0, samplesOf(300, rate));
-    QTest::qWait(2 * SoundCardStream::kBufferMs); // what the card holds has played
+    const bool firstRecorded = services.playBeep();
     device.unplug();
     // The tone that finds the card gone goes on in the next output, for what is left of it, and so
     // do the tones after it until the card is back.
     systemHw->setSound(1840, 1000);
-    const bool lost = QTest::qWaitFor([&] { return !card->isAudible(); }, kWaitMs);
+    const bool lost = services.waitUntilLost();
     systemHw->setSound(460, 300);
     const bool standInPlayed = speaker ? speakerSink->waitForTones(2, kWaitMs)
                                        : QTest::qWaitFor([] { return loggedTones().size() >= 2; }, kWaitMs);
     device.plug();
-    const bool back = QTest::qWaitFor([&] { return card->isAudible(); }, kWaitMs);
-    QCoreApplication::processEvents(); // the notice of the card's return
+    const bool back = services.waitUntilBack();
     const qint64 before = device.recordedFrames();
     systemHw->setSound(2000, 300);
     const bool lastRecorded = waitForTone(device, before, samplesOf(300, rate));
-    qInstallMessageHandler(previousHandler);
-    systemHw->setToneSink(nullptr);
+    services.finish();
 
     QVERIFY(firstRecorded);
     QVERIFY(lost);
@@ -431,15 +500,110 @@ void TestSoundCardOutput::lostDeviceHandsTonesOnAndComesBack()
     verifyTone(tones.at(1), 2000, 300, rate);
 
     // The operator hears of the loss when tones can no longer be heard, and of the return.
-    if (speaker) {
-        QCOMPARE(notices.size(), 0);
-    } else {
-        QCOMPARE(notices.size(), 2);
-        QCOMPARE(notices.at(0).at(0).toString(), QStringLiteral("Tones cannot be played: no sound card or PC speaker"));
-        QCOMPARE(notices.at(0).at(2).toString(), QStringLiteral("#d12f2f"));
-        QCOMPARE(notices.at(1).at(0).toString(), QStringLiteral("Tones can be played again"));
-        QCOMPARE(notices.at(1).at(2).toString(), QStringLiteral("#007743"));
-    }
+    if (speaker)
+        QCOMPARE(services.notices().size(), 0);
+    else
+        verifyLossAndReturnNotices(services.notices());
+}
+
+void TestSoundCardOutput::stalledServerIsLostAndNoToneSoundsLate()
+{
+    // The card's sound server stops in the middle of a run and comes back seconds later, as when
+    // it is suspended: the card takes nothing, says nothing and plays nothing meanwhile. The beeps
+    // of the stall go to the next output (the log: the operator is told), none of them sounds late
+    // once the server is back, and the beeps after it are separate and of their own length.
+    ServicesOnTestCard services;
+    QVERIFY(services.isReady());
+    const int rate = ServicesOnTestCard::kRate;
+    AlsaTestDevice& device = services.device();
+    SystemHw* systemHw = services.systemHw();
+
+    const bool firstRecorded = services.playBeep();
+    device.stallServer();
+    // The first beep of the stall fills what the card holds and stays there; the next finds the
+    // card given up.
+    systemHw->setSound(922, 300);
+    const bool lost = services.waitUntilLost();
+    systemHw->setSound(922, 300);
+    const bool standInPlayed = QTest::qWaitFor([] { return !loggedTones().isEmpty(); }, kWaitMs);
+    device.resumeServer();
+    const bool back = services.waitUntilBack();
+    // The last beep of the countdown and the start tone, a second apart as in a run.
+    const qint64 before = device.recordedFrames();
+    systemHw->setSound(922, 300);
+    QTest::qWait(1000);
+    systemHw->setSound(1840, 1000);
+    const bool lastRecorded = waitForTone(device, before, samplesOf(300, rate) + samplesOf(1000, rate));
+    services.finish();
+
+    QVERIFY(firstRecorded);
+    QVERIFY(lost);
+    QVERIFY(standInPlayed);
+    QVERIFY(back);
+    QVERIFY(lastRecorded);
+    // The log had the beeps of the stall: the rest of the one the card held, when any was left,
+    // and the next whole.
+    const QStringList standIn = loggedTones();
+    QVERIFY2(!standIn.isEmpty() && standIn.size() <= 2, qPrintable(standIn.join(QLatin1Char('\n'))));
+    QCOMPARE(standIn.last(), QStringLiteral("Tone 922 Hz, 300 ms"));
+
+    // The card played the beep before the stall and those after it, each whole and apart, and
+    // nothing of those it held or missed.
+    const QList<RecordedTone> tones = RecordedTone::find(device.recorded(), rate);
+    QVERIFY2(tones.size() == 3, describe(tones, rate).constData());
+    verifyTone(tones.at(0), 922, 300, rate);
+    verifyTone(tones.at(1), 922, 300, rate);
+    verifyTone(tones.at(2), 1840, 1000, rate);
+
+    verifyLossAndReturnNotices(services.notices());
+}
+
+void TestSoundCardOutput::tonesHeldUpByASlowServerSoundOnlyInTheirOwnTime()
+{
+    // The card's sound server restarts and the new one is slow to answer: the stream, which opens the
+    // card again at once, waits for it, and the tones asked for meanwhile wait with it. Once the
+    // server answers, the tone that was sounding and one whose time has passed are not played, and
+    // the start tone, whose time goes on, sounds only for what is left of it and fades out.
+    const int rate = 44100;
+    AlsaTestDevice device(AlsaTestDevice::Kind::TestCard, rate, 1);
+    std::shared_ptr<SoundCardToneSink> sink = SoundCardToneSink::open(&SoundCardToneSink::outputDevices);
+    QVERIFY(sink);
+    sink->start(922, 300);
+    QVERIFY(waitForTone(device, 0, samplesOf(300, rate)));
+    QTest::qWait(2 * SoundCardStream::kBufferMs); // what the card holds has played
+    const qint64 before = device.recordedFrames();
+
+    device.restartServer();
+    device.stallServer();
+    sink->start(460, 300); // finds the server gone
+    QTest::qWait(100);
+    sink->start(922, 300);
+    QTest::qWait(100);
+    const qint64 startToneEndNs = SoundCardStream::steadyNs() + 1000 * qint64(1000000);
+    sink->start(1840, 1000);
+    QTest::qWait(600);
+    const qint64 answeredNs = SoundCardStream::steadyNs();
+    device.resumeServer();
+    const qint64 settledNs = startToneEndNs + 3 * SoundCardStream::kBufferMs * qint64(1000000);
+    QVERIFY(QTest::qWaitFor([&] { return SoundCardStream::steadyNs() > settledNs && device.endsQuietly(); }, kWaitMs));
+    sink.reset();
+
+    const std::vector<qint16> recorded = device.recorded();
+    const QList<RecordedTone> tones
+        = RecordedTone::find(std::vector<qint16>(recorded.begin() + before, recorded.end()), rate);
+    QVERIFY2(tones.size() == 1, describe(tones, rate).constData());
+    const RecordedTone& tone = tones.first();
+    const QByteArray description = tone.describe(rate).toUtf8();
+    const double crossingHz = rate / (2.0 * double(tone.length));
+    QVERIFY2(std::abs(tone.frequencyHz(rate) - 1840) <= 1840 * 0.005 + crossingHz + 1, description.constData());
+    // What was left of its time when the server answered, and at most the buffer the card holds
+    // and the one it may trail by.
+    const double leftMs = double(startToneEndNs - answeredNs) / 1e6;
+    QVERIFY2(tone.lengthMs(rate) <= leftMs + 2 * SoundCardStream::kBufferMs + 2, description.constData());
+    QVERIFY2(tone.longestQuiet <= 2, description.constData());
+    // Faded out, not cut off: no step larger than the sine's own.
+    QVERIFY2(
+        tone.largestStep <= 2.0 * M_PI * 1840 / rate * ToneGenerator::kAmplitude * 1.02 + 2, description.constData());
 }
 
 // The tone output's threads, as the device services start them on the sound card, have a signal

@@ -1,8 +1,8 @@
 // Every screen readable on the device: the screen tour walks every screen the menus open, the run
-// screen, the message boxes, the wait overlay, the display-board output screen and the LED mirror
-// window, with the real application object, engine, device services and board, in each theme and
-// language; every text shown must be whole, at least 12 px, clear of its neighbours, inside the
-// 320 × 280 window and in a colour that stands out, and QML must say nothing.
+// screen, the message boxes, the info bar's notices, the wait overlay, the display-board output
+// screen and the LED mirror window, with the real application object, engine, device services and
+// board, in each theme and language; every text shown must be whole, at least 12 px, clear of its
+// neighbours, inside the 320 × 280 window and in a colour that stands out, and QML must say nothing.
 #include "app/application.h"
 #include "app/systemfonts.h"
 #include "mainwindowfixture.h"
@@ -131,9 +131,7 @@ void TestReadability::everyScreenIsReadable()
     QVERIFY(tour.languages().contains(language));
     recorder.follow(&tour);
 
-    // The info bar's notices arrive at the engine's pace and slide over the status bar for a few
-    // seconds, elided to the bar's width.
-    const ReadabilityCheck check(kMinimumPixelSize, kMinimumContrast, { QStringLiteral("infoBar") });
+    const ReadabilityCheck check(kMinimumPixelSize, kMinimumContrast);
     QStringList problems;
     QStringList views;
     const QStringList failures = tour.run(theme, language, [&](const QString& view, QQuickWindow* window) {

@@ -189,6 +189,57 @@ TestCase {
         verify(Qt.colorEqual(infoBar().color, data.color))
     }
 
+    // Every notice is shown whole: in the bar's 18 px when it fits a line, else on one line down to
+    // 15 px, else on two or more lines down to 12 px, the bar growing over the screen to hold them.
+    function test_infoBarShowsNoticesWhole_data() {
+        var longest = "The events log cannot be written to its folder, the settings cannot be stored, and "
+                + "the sound card, the PC speaker and every other output of tones are gone as well"
+        return [
+            { "tag": "short", "message": "DONE!" },
+            { "tag": "tones lost, en", "message": "Tones cannot be played: no sound card or PC speaker" },
+            { "tag": "tones back, en", "message": "Tones can be played again" },
+            { "tag": "tones lost, it",
+              "message": "Impossibile riprodurre i toni: nessuna scheda audio né altoparlante del PC" },
+            { "tag": "tones back, it", "message": "I toni possono essere riprodotti di nuovo" },
+            { "tag": "tones lost, de",
+              "message": "Töne können nicht abgespielt werden: keine Soundkarte und kein PC-Lautsprecher" },
+            { "tag": "tones back, de", "message": "Töne können wieder abgespielt werden" },
+            { "tag": "longer than two lines", "message": longest }
+        ]
+    }
+
+    function test_infoBarShowsNoticesWhole(data) {
+        var bar = infoBar()
+        var text = helper.find("infoText")
+        var area = helper.find("infoBarArea")
+        infoBarMessage.showInfoMessage(data.message, 60000, "#d12f2f")
+        tryCompare(bar, "y", 0, 20000)
+        compare(text.text, data.message)
+        verify(!text.truncated)
+        verify(text.contentWidth <= text.width + 0.5, text.contentWidth + " px in " + text.width)
+        verify(text.contentHeight <= text.height + 0.5, text.contentHeight + " px in " + text.height)
+        // The whole bar is seen, from the top of the window down.
+        compare(area.height, bar.height)
+        var size = text.fontInfo.pixelSize
+        verify(size >= 12, size + " px")
+        if (data.tag === "short")
+            compare(size, 18)
+        if (text.lineCount === 1) {
+            verify(size >= 15, size + " px on one line")
+            compare(bar.height, helper.root.toolBarHeight)
+        } else {
+            verify(bar.height > helper.root.toolBarHeight)
+            // Two lines at the largest size that holds them, more only at the smallest.
+            verify(text.lineCount === 2 || size === 12, text.lineCount + " lines at " + size + " px")
+        }
+        if (data.tag === "longer than two lines")
+            verify(text.lineCount > 2)
+        // Hidden, it is out of sight: the next notice comes down from above the window.
+        bar.hide()
+        tryVerify(function() { return bar.isHidden() }, 20000)
+        verify(bar.y + bar.height <= 0)
+    }
+
     function test_tapHidesTheInfoBar() {
         var bar = infoBar()
         bar.add("notice", 60000, "#007743")

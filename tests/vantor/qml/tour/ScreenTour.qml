@@ -3,8 +3,9 @@ import velmora.Orvane 1.0
 
 // The tour of Vantor's screens, as an operator reaches them: the main menu and every screen its
 // menus open, the run screen in its three modes (counting down), the starting-list choosers with a
-// real workbook, the service screens, the message boxes, the wait overlay, the splash window, and
-// in display-board mode the output screen and the LED mirror window after a remote text.
+// real workbook, the service screens, the message boxes, the info bar's notices that tones cannot
+// be played and can be played again, the wait overlay, the splash window, and in display-board
+// mode the output screen and the LED mirror window after a remote text.
 //
 // steps(theme, language) lists the steps for one theme and language. A step is
 //   { name, claim, act(), ready(), window } and, for a screen of several pages,
@@ -27,8 +28,13 @@ Item {
     function idle() {
         var infoBar = mainForm.infoBar
         var shown = infoBar.state === "showInfoBar" && infoBar.y === 0
-        var hidden = infoBar.state === "" && infoBar.y <= -toolBarHeight
-        return !stack.busy && (shown || hidden)
+        return !stack.busy && (shown || infoBar.isHidden())
+    }
+
+    // The info bar shows this notice, all the way down.
+    function noticeShown(text) {
+        var infoBar = mainForm.infoBar
+        return infoBar.state === "showInfoBar" && infoBar.y === 0 && infoBar.text === text
     }
 
     function top() {
@@ -228,6 +234,24 @@ Item {
                     && application.isHighContrast === (theme === "light")
         }))
         step("main-menu", "the main menu's pages", null, named("initialPage"), menuPages())
+
+        // The info bar's notices as the device services show them when the tones lose their output
+        // and when they have it again (the longest of the info bar); their texts are read when the
+        // step runs, in the language set by then.
+        function showNotice(name, claim, source, color) {
+            var text = ""
+            step(name, claim, function() {
+                text = qsTranslate("Vl::Tavix3::UI::SystemHw", source)
+                mainForm.infoBar.hide()
+                utils.showInfoMessage(text, 10000, color)
+            }, function() { return noticeShown(text) })
+        }
+        showNotice("tones-lost-notice", "the notice that tones cannot be played",
+                   "Tones cannot be played: no sound card or PC speaker", colorRed)
+        showNotice("tones-back-notice", "the notice that tones can be played again", "Tones can be played again",
+                   colorGreen)
+        step("", "the info bar gone", function() { mainForm.infoBar.hide() },
+             function() { return mainForm.infoBar.isHidden() && mainForm.infoBar.queue.length === 0 })
 
         step("languages", "the language list of the first start", function() {
             mainForm.openScreen("qrc:/menu/MenuPage.qml", {

@@ -193,10 +193,9 @@ QColor borderColor(const QQuickItem* rectangle)
 
 } // namespace
 
-ReadabilityCheck::ReadabilityCheck(int minimumPixelSize, double minimumContrast, const QStringList& passing)
+ReadabilityCheck::ReadabilityCheck(int minimumPixelSize, double minimumContrast)
     : m_minimumPixelSize(minimumPixelSize)
     , m_minimumContrast(minimumContrast)
-    , m_passing(passing)
 {
 }
 
@@ -258,7 +257,7 @@ QStringList ReadabilityCheck::check(QQuickWindow* window) const
 void ReadabilityCheck::collect(QQuickItem* item, qreal opacity, const QRectF& clip, QQuickItem* clipper,
     QQuickItem* group, QList<Painted>* painted) const
 {
-    if (!item->isVisible() || m_passing.contains(item->objectName()))
+    if (!item->isVisible())
         return;
     opacity *= item->opacity();
     if (opacity < 0.01)

@@ -21,9 +21,7 @@ public:
     // The smallest pixel size a text may be drawn at, and the least contrast between a text's,
     // an icon's or a bar's colour and what lies behind it (the ratio of relative luminances, 1 to
     // 21).
-    // passing: objectNames of items whose texts come and go on their own (a notice sliding over
-    // the status bar); they are neither checked nor in the way of others.
-    ReadabilityCheck(int minimumPixelSize, double minimumContrast, const QStringList& passing = {});
+    ReadabilityCheck(int minimumPixelSize, double minimumContrast);
 
     // One line per problem, naming the text, icon or bar by its path of object names.
     QStringList check(QQuickWindow* window) const;
@@ -67,7 +65,6 @@ private:
 
     int m_minimumPixelSize;
     double m_minimumContrast;
-    QStringList m_passing;
     // Each picture's ink, read once.
     mutable QHash<QUrl, Ink> m_inks;
 };
