@@ -22,8 +22,8 @@
         <translation>FERTIG!</translation>
     </message>
     <message>
-        <source>Tones cannot be played: no sound card or PC speaker</source>
-        <translation>Töne können nicht abgespielt werden: keine Soundkarte und kein PC-Lautsprecher</translation>
+        <source>No sound output: tones are not heard</source>
+        <translation>Keine Tonausgabe: Töne nicht hörbar</translation>
     </message>
     <message>
         <source>Tones can be played again</source>

@@ -22,8 +22,8 @@
         <translation>FATTO!</translation>
     </message>
     <message>
-        <source>Tones cannot be played: no sound card or PC speaker</source>
-        <translation>Impossibile riprodurre i toni: nessuna scheda audio né altoparlante del PC</translation>
+        <source>No sound output: tones are not heard</source>
+        <translation>Nessuna uscita audio: toni non udibili</translation>
     </message>
     <message>
         <source>Tones can be played again</source>

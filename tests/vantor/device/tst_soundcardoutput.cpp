@@ -209,7 +209,7 @@ private:
 void verifyLossAndReturnNotices(const QSignalSpy& notices)
 {
     QCOMPARE(notices.size(), 2);
-    QCOMPARE(notices.at(0).at(0).toString(), QStringLiteral("Tones cannot be played: no sound card or PC speaker"));
+    QCOMPARE(notices.at(0).at(0).toString(), QStringLiteral("No sound output: tones are not heard"));
     QCOMPARE(notices.at(0).at(2).toString(), QStringLiteral("#d12f2f"));
     QCOMPARE(notices.at(1).at(0).toString(), QStringLiteral("Tones can be played again"));
     QCOMPARE(notices.at(1).at(2).toString(), QStringLiteral("#007743"));

@@ -310,7 +310,7 @@ void TestToneOutput::noOutputDeviceFallsBackWithOneNotice()
     systemHw->loadSettings();
     systemHw->loadSettings();
     QCOMPARE(notices.size(), 1);
-    QCOMPARE(notices.at(0).at(0).toString(), QStringLiteral("Tones cannot be played: no sound card or PC speaker"));
+    QCOMPARE(notices.at(0).at(0).toString(), QStringLiteral("No sound output: tones are not heard"));
     QCOMPARE(notices.at(0).at(2).toString(), QStringLiteral("#d12f2f"));
 
     // Requests that waited for their tones would take at least the tones' length together.

@@ -196,14 +196,13 @@ TestCase {
                 + "the sound card, the PC speaker and every other output of tones are gone as well"
         return [
             { "tag": "short", "message": "DONE!" },
-            { "tag": "tones lost, en", "message": "Tones cannot be played: no sound card or PC speaker" },
-            { "tag": "tones back, en", "message": "Tones can be played again" },
-            { "tag": "tones lost, it",
-              "message": "Impossibile riprodurre i toni: nessuna scheda audio né altoparlante del PC" },
-            { "tag": "tones back, it", "message": "I toni possono essere riprodotti di nuovo" },
-            { "tag": "tones lost, de",
-              "message": "Töne können nicht abgespielt werden: keine Soundkarte und kein PC-Lautsprecher" },
-            { "tag": "tones back, de", "message": "Töne können wieder abgespielt werden" },
+            { "tag": "tones lost, en", "message": "No sound output: tones are not heard", "oneLine": true },
+            { "tag": "tones back, en", "message": "Tones can be played again", "oneLine": true },
+            { "tag": "tones lost, it", "message": "Nessuna uscita audio: toni non udibili", "oneLine": true },
+            { "tag": "tones back, it", "message": "I toni possono essere riprodotti di nuovo", "oneLine": true },
+            { "tag": "tones lost, de", "message": "Keine Tonausgabe: Töne nicht hörbar", "oneLine": true },
+            { "tag": "tones back, de", "message": "Töne können wieder abgespielt werden", "oneLine": true },
+            { "tag": "two lines", "message": "Tones cannot be played: no sound card or PC speaker" },
             { "tag": "longer than two lines", "message": longest }
         ]
     }
@@ -234,6 +233,9 @@ TestCase {
         }
         if (data.tag === "longer than two lines")
             verify(text.lineCount > 2)
+        // Our own notices stay on the bar's line and so never cover the screen's title.
+        if (data.oneLine)
+            compare(text.lineCount, 1)
         // Hidden, it is out of sight: the next notice comes down from above the window.
         bar.hide()
         tryVerify(function() { return bar.isHidden() }, 20000)

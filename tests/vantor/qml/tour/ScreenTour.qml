@@ -247,7 +247,7 @@ Item {
             }, function() { return noticeShown(text) })
         }
         showNotice("tones-lost-notice", "the notice that tones cannot be played",
-                   "Tones cannot be played: no sound card or PC speaker", colorRed)
+                   "No sound output: tones are not heard", colorRed)
         showNotice("tones-back-notice", "the notice that tones can be played again", "Tones can be played again",
                    colorGreen)
         step("", "the info bar gone", function() { mainForm.infoBar.hide() },
