@@ -9,7 +9,8 @@ endfunction()
 # Builds one test executable and runs it through the isolation wrapper: its own HOME,
 # XDG folders and runtime folder, a pinned time zone that is not UTC, and the offscreen
 # platform, so no test touches a real home or needs a display. PRIVATE_MOUNTS runs it in a
-# mount namespace of its own, where it may mount small disks (testsupport/smalldisk.h).
+# mount namespace of its own, shared with the programs it starts, where it may mount small disks
+# and pin files (testsupport/smalldisk.h, testsupport/pinnedfile.h).
 function(vantor_add_test name)
     cmake_parse_arguments(T "PRIVATE_MOUNTS" "LOCK;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
     add_executable(${name} ${T_SOURCES})

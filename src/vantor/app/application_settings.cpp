@@ -388,7 +388,7 @@ void Application::resetToDefault()
         m_sema->resetAllIntervals();
     }
 
-    Utils::showInfoMessage(tr("DONE!"), 3000, QStringLiteral("#007743"));
+    Utils::showInfoMessage(tr("DONE!"), 3000, Utils::kDoneColor);
 }
 
 QString Application::settingsMessage() const

@@ -108,7 +108,7 @@ void SystemHw::toneAudibilityChanged(bool audible)
         reportInaudibleTones();
     } else if (wasReported) {
         qInfo() << "Tones can be played again";
-        Utils::showInfoMessage(tr("Tones can be played again"), 10000, QStringLiteral("#007743"));
+        Utils::showInfoMessage(tr("Tones can be played again"), 10000, Utils::kDoneColor);
     }
 }
 
@@ -243,7 +243,7 @@ void SystemHw::setWifiPassword(const QString& wifiName, const QString& password)
     m_settings.setValue(kWifiPasswords, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)));
 }
 
-void SystemHw::clearAllBT() { Utils::showInfoMessage(tr("DONE!"), 3000, QStringLiteral("#007743")); }
+void SystemHw::clearAllBT() { Utils::showInfoMessage(tr("DONE!"), 3000, Utils::kDoneColor); }
 
 void SystemHw::setPowerSaveTime(int value)
 {

@@ -296,6 +296,11 @@ void Sema::loadSetting(const QString& key, const QVariant& value)
 void Sema::saveCurrentData()
 {
     m_settings.setValue(kSavedSequenceMode, int(sequenceMode()));
+    saveRepetitionTimes();
+}
+
+void Sema::saveRepetitionTimes()
+{
     for (int i = 0; i < 3; ++i)
         m_settings.setValue(kSavedRepetitionTime[i], application().repetitionTimeAt(i));
 }
@@ -307,10 +312,8 @@ void Sema::resaveRepetitionTimes()
     bool saved = m_settings.contains(kSavedSequenceMode);
     for (const QString& key : kSavedRepetitionTime)
         saved = saved || m_settings.contains(key);
-    if (!saved)
-        return;
-    for (int i = 0; i < 3; ++i)
-        m_settings.setValue(kSavedRepetitionTime[i], application().repetitionTimeAt(i));
+    if (saved)
+        saveRepetitionTimes();
 }
 
 void Sema::loadSavedData()

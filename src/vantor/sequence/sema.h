@@ -176,7 +176,6 @@ public:
 
     // Timing events and false starts.
     void showRepetitionTimeInfo();
-    void flushStartEvents();
 
     // Starting lists.
     Q_INVOKABLE QVariantMap loadStartingList(const QString& fileName);
@@ -332,6 +331,8 @@ private:
     };
 
     bool selectSequence(const QString& text, bool byId);
+    // The application's three repetition times, as they are now, become the saved ones.
+    void saveRepetitionTimes();
     bool stopRunningSequence();
     void writeTable(int sequence, const SemaInterval* table, int count);
     SemaInterval& intervalForEdit(int index, int sequence);
@@ -412,9 +413,9 @@ private:
     void goOff();
     void stopRun();
     void endRun();
-    // The run ends in the tick of its silent last interval: it is kept as the ending run up to the
-    // next whole second while the next run goes on.
-    void keepEndingRun(qint64 now);
+    // The run ends in the tick of its silent last interval: it is kept as the ending run up to
+    // until, the next whole second, while the next run goes on.
+    void keepEndingRun(qint64 until);
     // The ending run's start events go to the events log; nothing of it is kept.
     void closeEndingRun();
     bool hasRepetitionTime() const;

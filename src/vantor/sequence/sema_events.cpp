@@ -247,12 +247,6 @@ void Sema::generateStartEvent(const StartEventJob& job)
 
 // ---- The events log of a run ----
 
-void Sema::flushStartEvents()
-{
-    QMutexLocker locker(&m_stateMutex);
-    writeStartEvents(m_generatedStart, m_receivedStart);
-}
-
 void Sema::writeStartEvents(const EntityPtr<Event>& generated, const EntityPtr<Event>& received)
 {
     if (generated && received) {
@@ -272,22 +266,15 @@ void Sema::writeStartEvents(const EntityPtr<Event>& generated, const EntityPtr<E
 }
 
 // A run ends: its start events go to the events log and nothing queued for it acts any more. A
-// start moment it has passed still gives its start, though the job has not run yet.
+// start moment it has passed still gives its start, though the job has not run yet. It is closed
+// at once as an ending run is at the end of its second.
 void Sema::endRun()
 {
+    keepEndingRun(0);
     closeEndingRun();
-    if (m_startJob) {
-        const StartEventJob job = *m_startJob;
-        generateStartEvent(job);
-    }
-    flushStartEvents();
-    m_generatedStart.reset();
-    m_receivedStart.reset();
-    m_startJob.reset();
-    ++m_run;
 }
 
-void Sema::keepEndingRun(qint64 now)
+void Sema::keepEndingRun(qint64 until)
 {
     closeEndingRun();
     EndingRun ending;
@@ -295,7 +282,7 @@ void Sema::keepEndingRun(qint64 now)
     ending.plannedStart = m_plannedStart;
     ending.bib = m_bib;
     ending.tableEnd = m_currentIndex.value_or(0);
-    ending.until = now + kSecond;
+    ending.until = until;
     ending.generatedStart = m_generatedStart;
     ending.receivedStart = m_receivedStart;
     ending.startJob = m_startJob;

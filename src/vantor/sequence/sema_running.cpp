@@ -279,7 +279,7 @@ bool Sema::fireIntervalGroup(int index)
 bool Sema::endOfTable(qint64 now, bool onLastInterval)
 {
     if (onLastInterval)
-        keepEndingRun(now);
+        keepEndingRun(now + kSecond);
     else
         endRun();
     m_currentIndex = 0;

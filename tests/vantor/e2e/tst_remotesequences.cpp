@@ -180,8 +180,9 @@ private:
 
 void TestRemoteSequences::initTestCase()
 {
-    // The program must share the mounts through which the tests pin its files.
-    m_canPin = TestSupport::PinnedFile::isolateMounts(&m_pinError);
+    // The program shares the mounts through which the tests pin its files.
+    m_pinError = TestSupport::privateMountsError();
+    m_canPin = m_pinError.isEmpty();
     m_vantor = std::make_unique<VantorProcess>();
     QVERIFY2(m_vantor->start(), qPrintable(m_vantor->output()));
     m_client = std::make_unique<RemoteClient>();

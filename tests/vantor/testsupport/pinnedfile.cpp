@@ -1,10 +1,11 @@
 #include "testsupport/pinnedfile.h"
 
+#include "testsupport/testmain.h"
+
 #include <QFile>
 
 #include <cerrno>
 #include <cstring>
-#include <sched.h>
 #include <sys/mount.h>
 
 namespace TestSupport {
@@ -18,26 +19,11 @@ QString lastError(const char* what)
 
 } // namespace
 
-bool PinnedFile::isolateMounts(QString* error)
-{
-    static bool isolated = false;
-    if (isolated)
-        return true;
-    // The mounts of the new namespace are made private first: a mount made here must not reach the
-    // namespace the test was started in.
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-        if (error)
-            *error = lastError("no mount namespace of the test's own");
-        return false;
-    }
-    isolated = true;
-    return true;
-}
-
 PinnedFile::PinnedFile(const QString& path)
     : m_path(path)
 {
-    if (!isolateMounts(&m_error))
+    m_error = privateMountsError();
+    if (!m_error.isEmpty())
         return;
     const QByteArray name = QFile::encodeName(m_path);
     if (::mount(name.constData(), name.constData(), nullptr, MS_BIND, nullptr) != 0) {

@@ -6,8 +6,9 @@ namespace TestSupport {
 
 // A file that nobody can remove or rename while the object lives, not even root, whom file modes do
 // not stop: the file is mounted over itself, and a mount point stays where it is. It can still be read
-// and written. The mount is made in a mount namespace of this process's own (see isolateMounts), so
-// nothing outside the test sees it, and it goes with the process whatever happens to the test.
+// and written. The mount is made in the test program's own mount namespace (see privateMountsError),
+// which the programs it starts share, so nothing outside the test sees it, and it goes with the
+// program whatever happens to the test.
 class PinnedFile
 {
 public:
@@ -21,10 +22,6 @@ public:
     QString error() const { return m_error; }
     // Frees the file before the end of the object's life.
     void release();
-
-    // Gives the calling thread, and the processes it starts from now on, a mount namespace of their
-    // own; a program under test that is to see the pinned files must be started after this.
-    static bool isolateMounts(QString* error = nullptr);
 
 private:
     QString m_path;

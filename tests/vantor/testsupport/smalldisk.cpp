@@ -1,5 +1,7 @@
 #include "testsupport/smalldisk.h"
 
+#include "testsupport/testmain.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -19,11 +21,9 @@ QString fillerPath(const QString& folder) { return folder + QStringLiteral("/fil
 SmallDisk::SmallDisk(const QString& folder, int kilobytes)
     : m_folder(folder)
 {
-    // Never in the system's own mount table: only where the wrapper gave the program its own.
-    if (qEnvironmentVariable("VANTOR_TEST_PRIVATE_MOUNTS") != QLatin1String("1")) {
-        m_error = QStringLiteral("no mount namespace of the test's own (run it through ctest as root)");
+    m_error = privateMountsError();
+    if (!m_error.isEmpty())
         return;
-    }
     if (!QDir().mkpath(folder)) {
         m_error = QStringLiteral("cannot create ") + folder;
         return;

@@ -6,8 +6,8 @@ namespace TestSupport {
 
 // A disk of a few kilobytes (a tmpfs mounted on a folder) while it lives, to run out of space
 // for real: fill() takes every free byte, makeRoom() gives them back. Mounting needs root and a
-// mount namespace of the test program's own, which tests/run-isolated.sh makes for the programs
-// registered with PRIVATE_MOUNTS; elsewhere nothing is mounted and error() says why.
+// mount namespace of the test program's own (see privateMountsError); elsewhere nothing is
+// mounted and error() says why.
 class SmallDisk
 {
 public:

@@ -31,6 +31,14 @@ QString testRoot()
     return root.isEmpty() ? QDir::tempPath() : root;
 }
 
+QString privateMountsError()
+{
+    // Never in the system's own mount table: only where the wrapper gave the program its own.
+    if (qEnvironmentVariable("VANTOR_TEST_PRIVATE_MOUNTS") != QLatin1String("1"))
+        return QStringLiteral("no mount namespace of the test's own (run it through ctest as root)");
+    return QString();
+}
+
 int runAll(int argc, char** argv)
 {
     // "-class Name" runs only that class; other arguments go to QtTest.

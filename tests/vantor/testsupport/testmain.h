@@ -18,6 +18,11 @@ int runAll(int argc, char** argv);
 // The isolated folder this test program runs in (set by tests/run-isolated.sh).
 QString testRoot();
 
+// Empty when this program, and every program it starts, runs in a mount namespace of its own
+// (made by tests/run-isolated.sh for the programs registered with PRIVATE_MOUNTS), where it may
+// mount and its mounts end with it; else why it may not mount.
+QString privateMountsError();
+
 } // namespace TestSupport
 
 #define VANTOR_TEST_CLASS(Class)                                                                                       \
