@@ -17,9 +17,9 @@ public:
     enum ProtocolType {
         VELMORA_PROTOCOL = 0,
         VELMORA_TAVIX2_PROTOCOL = 1,
-        ALGE_PROTOCOL = 2,
+        PEER_TIMER_PROTOCOL = 2,
         RADIO_MODEM_PROTOCOL = 3,
-        FINISHLYNX_PROTOCOL = 4,
+        PHOTO_FINISH_PROTOCOL = 4,
         MAX_PROTOCOL_TYPE = 5
     };
     Q_ENUM(ProtocolType)
