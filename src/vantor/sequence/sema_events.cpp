@@ -91,6 +91,11 @@ void Sema::evaluateStart(const EntityPtr<Event>& event)
     // whose time it was, or the run switched on since before it.
     const qint64 stamp = event->ticks;
     const qint64 second = floorToSecond(stamp);
+    // The tick of the start's second may not have run yet (the scheduler's thread follows the clock
+    // a little behind): it runs first, so that a run that ended at that second is over.
+    if (m_currentIndex && !m_isOff && m_lastRefresh && second > *m_lastRefresh
+        && floorToSecond(DateTime::getDateTime()) >= second)
+        sequenceTick(0);
     const bool boardShowsARun = m_currentIndex && !m_isOff;
     for (EndedRun& ended : m_endedRuns) {
         if (stamp < ended.begin || stamp >= ended.end)

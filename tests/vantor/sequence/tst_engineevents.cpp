@@ -95,6 +95,8 @@ private slots:
     void startAfterTheLastIntervalBelongsToItsRun();
     void lateStartBelongsToTheRunOfItsStamp_data();
     void lateStartBelongsToTheRunOfItsStamp();
+    void startAfterARunsEndBeforeItsTick_data();
+    void startAfterARunsEndBeforeItsTick();
     void startStampedBeforeARunEndedIsItsOwn_data();
     void startStampedBeforeARunEndedIsItsOwn();
     void startStampedBeforeARunBeganIsNotItsOwn_data();
@@ -579,6 +581,41 @@ void TestEngineEvents::lateStartBelongsToTheRunOfItsStamp()
     if (mode != SemaEnum::SEQUENCE_MODE_MANUAL)
         generated << "event ch9 12:01:00.000 bib2 auto";
     QCOMPARE(rig->texts("event ch9"), generated);
+}
+
+void TestEngineEvents::startAfterARunsEndBeforeItsTick_data()
+{
+    QTest::addColumn<int>("mode");
+    // What the start is sent as (empty: it is ignored), and the delta shown.
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("delta");
+    QTest::newRow("AUTO") << int(SemaEnum::SEQUENCE_MODE_AUTO) << "event ch1 12:00:01.002 bib2"
+                          << "delta -58.9";
+    QTest::newRow("MANUAL") << int(SemaEnum::SEQUENCE_MODE_MANUAL) << QString() << QString();
+}
+
+// A table ending lit at its start moment ends at the next whole second. A start stamped just after
+// it, handled before the tick of that second has run, is not that run's: in AUTO it is an early
+// start of the next run, in MANUAL it comes after the run.
+void TestEngineEvents::startAfterARunsEndBeforeItsTick()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, sent);
+    QFETCH(QString, delta);
+
+    auto rig = EngineRig::create("11:59:30.000");
+    writeCustomTable(rig->sema(),
+        { SemaInterval { -3, SemaEnum::SEMA_SOUND_BOOP, SemaEnum::SEMA_COLOR_RED, false },
+            SemaInterval { 0, SemaEnum::SEMA_SOUND_LONG_BIP, SemaEnum::SEMA_COLOR_GREEN, true } });
+    startAtNoonWithBibOne(*rig, SemaEnum::SEMA_SEQUENCE_CUSTOM, mode);
+    rig->runUntil("12:00:00.900");
+    // The clock has passed 12:00:01; the scheduler has not ticked yet.
+    rig->setNow("12:00:01.005");
+    rig->sendEvent(EngineRig::at("12:00:01.002"), kStartLine);
+    QCOMPARE(rig->texts("event ch1"), sent.isEmpty() ? QStringList() : QStringList { sent });
+    QCOMPARE(rig->texts("delta "), delta.isEmpty() ? QStringList() : QStringList { delta });
+    rig->runUntil("12:00:05.000");
+    QCOMPARE(rig->texts("log "), QStringList { "log ch9 12:00:00.000" });
 }
 
 void TestEngineEvents::startStampedBeforeARunEndedIsItsOwn_data()
