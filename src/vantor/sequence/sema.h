@@ -443,6 +443,10 @@ private:
     // at its end; its start events go to the events log once starts stamped in it can no longer
     // be on their way; its record goes long after. all: everything, at shut-down.
     void settleEndedRuns(qint64 now, bool all = false);
+    // A clock set back (a synchronisation, the end of summer time) makes the moments kept of ended
+    // runs and of the present run's beginning those of another reading: the ended runs' starts are
+    // written at once, and the present run takes the starts that come from then on.
+    void followClock(qint64 clock);
     // The intervals of a sequence type in index order, as a run fires them.
     QVector<SemaInterval> tableOf(int sequence) const;
     bool hasRepetitionTime() const;
@@ -539,6 +543,8 @@ private:
     boost::optional<qint64> m_runBegin;
     // Ended runs, oldest first.
     QList<EndedRun> m_endedRuns;
+    // The latest clock reading the engine has seen.
+    boost::optional<qint64> m_lastClock;
     // Serialises the scheduler registration, which must not run under the state mutex.
     QMutex m_registrationMutex;
     QPointer<CyclicHandler> m_scheduler;

@@ -89,6 +89,7 @@ void Sema::evaluateStart(const EntityPtr<Event>& event)
     QMutexLocker locker(&m_stateMutex);
     // A start belongs to the run its time stamp falls in, whenever it is handled: an ended run
     // whose time it was, or the run switched on since before it.
+    followClock(DateTime::getDateTime());
     const qint64 stamp = event->ticks;
     const qint64 second = floorToSecond(stamp);
     // The tick of the start's second may not have run yet (the scheduler's thread follows the clock
@@ -331,6 +332,17 @@ void Sema::settleEndedRuns(qint64 now, bool all)
     while (!m_endedRuns.isEmpty() && m_endedRuns.first().isLogged
         && (all || now - m_endedRuns.first().end >= kEndedRunKept))
         m_endedRuns.removeFirst();
+}
+
+void Sema::followClock(qint64 clock)
+{
+    if (m_lastClock && clock < *m_lastClock) {
+        settleEndedRuns(clock, true);
+        m_endedRuns.clear();
+        if (m_runBegin)
+            m_runBegin = std::numeric_limits<qint64>::min();
+    }
+    m_lastClock = clock;
 }
 
 QVector<SemaInterval> Sema::tableOf(int sequence) const

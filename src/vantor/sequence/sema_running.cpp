@@ -88,9 +88,11 @@ void Sema::sequenceTick(quint8)
 
 void Sema::runTick()
 {
-    const qint64 now = floorToSecond(DateTime::getDateTime());
+    const qint64 clock = DateTime::getDateTime();
+    const qint64 now = floorToSecond(clock);
     SemaApplicationState& app = application();
 
+    followClock(clock);
     settleEndedRuns(now);
 
     // Display-board text mode: the board belongs to the remote texts; only the status goes on.

@@ -101,6 +101,8 @@ private slots:
     void startStampedBeforeARunEndedIsItsOwn();
     void startStampedBeforeARunBeganIsNotItsOwn_data();
     void startStampedBeforeARunBeganIsNotItsOwn();
+    void clockSetBackKeepsEveryStart_data();
+    void clockSetBackKeepsEveryStart();
     void intervalInForceStepsBackFarEnough();
     void intervalInForceFollowsTheFiringOrder_data();
     void intervalInForceFollowsTheFiringOrder();
@@ -716,6 +718,41 @@ void TestEngineEvents::startStampedBeforeARunBeganIsNotItsOwn()
     rig->runUntil("11:59:30.100");
     rig->sendEvent(EngineRig::at(eventTime), kStartLine);
     QCOMPARE(rig->texts("event "), sent.isEmpty() ? QStringList() : QStringList { sent });
+}
+
+void TestEngineEvents::clockSetBackKeepsEveryStart_data()
+{
+    QTest::addColumn<QString>("setTo");
+    QTest::addColumn<QString>("eventTime");
+    QTest::addColumn<QString>("delta");
+    // At 12:00:30 the clock is set back. The run of 12:00:00 ran from 11:59:40 to 12:00:11; the run
+    // of 12:01:00 runs since.
+    QTest::newRow("into the time of the ended run") << "11:59:55.000"
+                                                    << "11:59:55.400"
+                                                    << "delta -64.6";
+    QTest::newRow("before every run") << "11:59:30.000"
+                                      << "11:59:30.400"
+                                      << "delta -89.6";
+}
+
+// The clock set back (a synchronisation, the end of summer time) stamps the starts after it with
+// times the engine has seen before: they are the running run's starts, never dropped and never
+// charged to a run that has ended.
+void TestEngineEvents::clockSetBackKeepsEveryStart()
+{
+    QFETCH(QString, setTo);
+    QFETCH(QString, eventTime);
+    QFETCH(QString, delta);
+
+    auto rig = runningRig();
+    rig->runUntil("12:00:30.000");
+    QCOMPARE(rig->texts("log "), QStringList { "log ch9 12:00:00.000" });
+    rig->setNow(setTo);
+    rig->runFor(500 * EngineRig::kMs);
+    rig->sendEvent(EngineRig::at(eventTime), kStartLine);
+    QCOMPARE(rig->texts("event ch1"), QStringList { "event ch1 " + eventTime + " bib-" });
+    QCOMPARE(rig->texts("delta "), QStringList { delta });
+    QCOMPARE(rig->texts("log "), QStringList { "log ch9 12:00:00.000" });
 }
 
 // An event delivered late is judged against the interval in force at its own second, however
