@@ -363,8 +363,10 @@ private:
     // Starts reach the engine through queues: those stamped in a run that has ended are still
     // taken as its own for this long after its end before its start events are written, ...
     static constexpr qint64 kLateStartGrace = kTicksPerSecond;
-    // ... and judged against its record, then written at once, for this long.
-    static constexpr qint64 kEndedRunKept = 60 * kTicksPerSecond;
+    // ... and judged against its record, then written at once, for this long, the records of this
+    // many runs at most.
+    static constexpr qint64 kEndedRunKept = 10 * 60 * kTicksPerSecond;
+    static constexpr int kEndedRunsKept = 64;
     // Software-timer counts (10 ms) for which a false-start delta stays on the board.
     static constexpr unsigned kFalseStartHoldCount = 500;
 

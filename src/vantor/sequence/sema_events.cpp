@@ -330,7 +330,7 @@ void Sema::settleEndedRuns(qint64 now, bool all)
         }
     }
     while (!m_endedRuns.isEmpty() && m_endedRuns.first().isLogged
-        && (all || now - m_endedRuns.first().end >= kEndedRunKept))
+        && (all || now - m_endedRuns.first().end >= kEndedRunKept || m_endedRuns.size() > kEndedRunsKept))
         m_endedRuns.removeFirst();
 }
 
