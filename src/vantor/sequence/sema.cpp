@@ -18,7 +18,6 @@
 namespace Vl::Tavix3::UI {
 
 namespace {
-constexpr int kLongPressMs = 2000;
 constexpr int kInfoTextMs = 4000;
 const QString kSavedSequenceMode = QStringLiteral("SavedSequenceMode");
 const QString kSavedRepetitionTime[] = { QStringLiteral("SavedRepetitionTime1"), QStringLiteral("SavedRepetitionTime2"),
@@ -529,6 +528,8 @@ void Sema::initSema()
         m_isBibFixed = false;
         m_bib = 1;
         if (m_sequenceMode == SemaEnum::SEQUENCE_MODE_MANUAL) {
+            if (m_runBegin)
+                endRun();
             m_isOff = true;
             m_currentIndex = 0;
         }

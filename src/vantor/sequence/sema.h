@@ -4,12 +4,14 @@
 #include "core/appsettingsstore.h"
 #include "events/event.h"
 #include "sequence/ledtestsequencer.h"
+#include "sequence/runtimetable.h"
 #include "sequence/semaenum.h"
 #include "sequence/semaports.h"
 #include "sequence/startinglist.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
@@ -22,6 +24,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QVector>
 #include <QWaitCondition>
 
 #include <boost/optional.hpp>
@@ -68,6 +71,8 @@ public:
     using IntervalKey = QPair<int, int>;
 
     static constexpr qint64 kTicksPerSecond = 50000;
+    // A press of the lap-line key at least this long steps the repetition time.
+    static constexpr int kLongPressMs = 2000;
 
     // The tick's registration with the scheduler (handle, first tick, phase reference, period,
     // restricted slot, tolerance), kept together so that its phase is set in one place. The phase
@@ -164,7 +169,8 @@ public:
     void startSequence();
     void applyActivationTime(boost::optional<qint64> time, bool fromSerial);
     void checkRepetitionTime();
-    void switchOn();
+    // The next run is switched on; starts stamped from begin (default: now) on are its own.
+    void switchOn(boost::optional<qint64> begin = boost::none);
     void setRemoteStartSequence(int mode, boost::optional<qint64> startTime, boost::optional<qint64> startDate,
         boost::optional<qint64> repetitionTime, const QVariant& bib);
     void setBibNumber(boost::optional<int> value);
@@ -298,22 +304,28 @@ private:
         boost::optional<SemaInterval> previous;
         qint64 plannedStart = 0;
         quint64 run = 0;
+        // The job of the run's start moment, the first group at 0 it fired: it makes the run's start.
+        bool generates = false;
     };
 
-    // A run whose table ended on its silent last interval, in the tick that began the next run: the
-    // rest of that second is still its own, for start events and its events log.
-    struct EndingRun
+    // A run that has ended, kept while start events stamped in it may still be on their way: a
+    // start belongs to the run its time stamp falls in, however late it is handled.
+    struct EndedRun
     {
         quint64 run = 0;
+        // The moments from which and up to which starts belonged to it.
+        qint64 begin = 0;
+        qint64 end = 0;
         boost::optional<qint64> plannedStart;
         boost::optional<int> bib;
-        // The index after its last interval, from which a start's interval in force is sought.
-        int tableEnd = 0;
-        // The first moment that belongs to the next run: the whole second after the last interval.
-        qint64 until = 0;
+        RunTimetable timetable;
+        // The index of the next interval it would have fired: no interval after it was in force.
+        int nextIndex = 0;
         EntityPtr<Event> generatedStart;
         EntityPtr<Event> receivedStart;
         boost::optional<StartEventJob> startJob;
+        // Its start events have gone to the events log; a start arriving later goes there at once.
+        bool isLogged = false;
     };
 
     // The run a start event is judged in, with the start events it holds.
@@ -321,11 +333,12 @@ private:
     {
         quint64 run;
         boost::optional<qint64> plannedStart;
+        const RunTimetable& timetable;
         int nextIndex;
         boost::optional<int> bib;
-        SemaEnum::SemaColor colour;
         // The board shows this run's band, where its false-start difference goes.
         bool showsDelta;
+        bool isLogged;
         EntityPtr<Event>& generatedStart;
         EntityPtr<Event>& receivedStart;
     };
@@ -334,6 +347,11 @@ private:
     // The application's three repetition times, as they are now, become the saved ones.
     void saveRepetitionTimes();
     bool stopRunningSequence();
+    // Pause and resume, and the start of a sequence, as asked at the moment given (a key's press
+    // handled a little later still counts from its own time stamp).
+    void setIsOffAt(bool off, qint64 moment);
+    void startSequenceAt(qint64 moment);
+    QSharedPointer<StartingListEntry> nextStartingListEntryAfter(qint64 moment) const;
     void writeTable(int sequence, const SemaInterval* table, int count);
     SemaInterval& intervalForEdit(int index, int sequence);
     QVariantList listField(int sequence, SemaIntervalField field) const;
@@ -342,6 +360,13 @@ private:
 
     // The longest wait for queued start-event jobs at shut-down and when the engine goes away.
     static constexpr int kJobsWaitMs = 5000;
+    // Starts reach the engine through queues: those stamped in a run that has ended are still
+    // taken as its own for this long after its end before its start events are written, ...
+    static constexpr qint64 kLateStartGrace = kTicksPerSecond;
+    // ... and judged against its record, then written at once, for this long, the records of this
+    // many runs at most.
+    static constexpr qint64 kEndedRunKept = 10 * 60 * kTicksPerSecond;
+    static constexpr int kEndedRunsKept = 64;
     // Software-timer counts (10 ms) for which a false-start delta stays on the board.
     static constexpr unsigned kFalseStartHoldCount = 500;
 
@@ -412,12 +437,20 @@ private:
     qint64 firstOffset() const;
     void goOff();
     void stopRun();
+    // The run switched on ends now, or at the moment given: starts stamped before that moment are
+    // still its own. Nothing queued for it acts on the next run.
     void endRun();
-    // The run ends in the tick of its silent last interval: it is kept as the ending run up to
-    // until, the next whole second, while the next run goes on.
-    void keepEndingRun(qint64 until);
-    // The ending run's start events go to the events log; nothing of it is kept.
-    void closeEndingRun();
+    void endRunAt(qint64 end);
+    // The ended runs as time goes on: a start moment one passed before its job ran gives its start
+    // at its end; its start events go to the events log once starts stamped in it can no longer
+    // be on their way; its record goes long after. all: everything, at shut-down.
+    void settleEndedRuns(qint64 now, bool all = false);
+    // A clock set back (a synchronisation, the end of summer time) makes the moments kept of ended
+    // runs and of the present run's beginning those of another reading: the ended runs' starts are
+    // written at once, and the present run takes the starts that come from then on.
+    void followClock(qint64 clock);
+    // The intervals of a sequence type in index order, as a run fires them.
+    QVector<SemaInterval> tableOf(int sequence) const;
     bool hasRepetitionTime() const;
     void showInfo(const QString& text, int timeMs, const QString& colour);
 
@@ -491,6 +524,8 @@ private:
     QTimer m_falseStartDelayTimer;
     qint64 m_falseStartDelta = 0;
     QTimer m_longPressTimer;
+    // Time stamp of the lap-line key's last press.
+    boost::optional<qint64> m_lapPressedAt;
     QTimer m_infoTimer;
     QString m_infoText;
     QMap<QString, QVariant> m_lastSentStatus;
@@ -504,7 +539,14 @@ private:
     // The job that generates the present run's start, queued and not yet run: the run's start is
     // made by the job or by the end of the run, whichever comes first.
     boost::optional<StartEventJob> m_startJob;
-    boost::optional<EndingRun> m_endingRun;
+    // The present run has fired its start moment: a later group at 0 makes no second start.
+    bool m_startMomentFired = false;
+    // The moment from which starts belong to the present run; empty while no run is switched on.
+    boost::optional<qint64> m_runBegin;
+    // Ended runs, oldest first.
+    QList<EndedRun> m_endedRuns;
+    // The latest clock reading the engine has seen.
+    boost::optional<qint64> m_lastClock;
     // Serialises the scheduler registration, which must not run under the state mutex.
     QMutex m_registrationMutex;
     QPointer<CyclicHandler> m_scheduler;

@@ -17,6 +17,7 @@ namespace Vl::Tavix3::UI {
 namespace {
 
 constexpr qint64 kSecond = Sema::kTicksPerSecond;
+constexpr qint64 kTicksPerMs = Sema::kTicksPerSecond / 1000;
 // False-start deltas are shown in tenths, truncated toward zero.
 constexpr qint64 kDeltaUnit = DateTime::QDEC1;
 constexpr uint kFormatRepetitionInfo = 0x4325;
@@ -51,58 +52,69 @@ void Sema::evaluateEvent(const EntityPtr<Event>& event, bool isFalling)
 }
 
 // The lap line is the operator's key: a short press starts or pauses, a long press steps the
-// repetition time (onLongPressTimeout).
+// repetition time (onLongPressTimeout). Both are told apart by the key's own time stamps.
 void Sema::evaluateLapLine(const EntityPtr<Event>& event, bool isFalling)
 {
-    QMutexLocker locker(&m_stateMutex);
-    if (isFalling) {
-        startOwnTimer(m_longPressTimer, m_longPressTimer.interval());
-        return;
+    bool longPress = false;
+    {
+        QMutexLocker locker(&m_stateMutex);
+        if (isFalling) {
+            m_lapPressedAt = event->ticks;
+            // The long press is counted from the press, however late it was handled.
+            const qint64 waitedMs = (qint64(DateTime::getDateTime()) - event->ticks) / kTicksPerMs;
+            startOwnTimer(m_longPressTimer, int(std::clamp<qint64>(kLongPressMs - waitedMs, 0, kLongPressMs)));
+            return;
+        }
+        if (!m_longPressTimer.isActive())
+            return;
+        stopOwnTimer(m_longPressTimer);
+        // Released 2 s or more after the press, though handled before the timer ran out.
+        longPress = m_lapPressedAt && event->ticks - *m_lapPressedAt >= qint64(kLongPressMs) * kTicksPerMs;
+        if (!longPress) {
+            if (m_sequenceMode == SemaEnum::SEQUENCE_MODE_MANUAL && m_isOff) {
+                setSequenceStatus(true);
+                applyActivationTime(event->ticks, false);
+            } else {
+                // The pause and the resume take effect at the release.
+                setIsOffAt(!m_isOff, event->ticks);
+            }
+        }
     }
-    if (!m_longPressTimer.isActive())
-        return;
-    stopOwnTimer(m_longPressTimer);
-    if (m_sequenceMode == SemaEnum::SEQUENCE_MODE_MANUAL && m_isOff) {
-        setSequenceStatus(true);
-        applyActivationTime(event->ticks, false);
-    } else {
-        changePause();
-    }
+    if (longPress)
+        onLongPressTimeout();
 }
 
 void Sema::evaluateStart(const EntityPtr<Event>& event)
 {
     QMutexLocker locker(&m_stateMutex);
-    const qint64 second = floorToSecond(event->ticks);
-    // A start in the second after the last interval of the run that ended is that run's; from the
-    // next whole second on, starts belong to the next run.
-    if (m_endingRun && second >= m_endingRun->until)
-        closeEndingRun();
-    if (m_endingRun) {
-        EndingRun& ending = *m_endingRun;
-        // Its silent last interval has switched its lights off.
+    // A start belongs to the run its time stamp falls in, whenever it is handled: an ended run
+    // whose time it was, or the run switched on since before it.
+    followClock(DateTime::getDateTime());
+    const qint64 stamp = event->ticks;
+    const qint64 second = floorToSecond(stamp);
+    // The tick of the start's second may not have run yet (the scheduler's thread follows the clock
+    // a little behind): it runs first, so that a run that ended at that second is over.
+    if (m_currentIndex && !m_isOff && m_lastRefresh && second > *m_lastRefresh
+        && floorToSecond(DateTime::getDateTime()) >= second)
+        sequenceTick(0);
+    const bool boardShowsARun = m_currentIndex && !m_isOff;
+    for (EndedRun& ended : m_endedRuns) {
+        if (stamp < ended.begin || stamp >= ended.end)
+            continue;
         judgeStart(event, second,
-            { ending.run, ending.plannedStart, ending.tableEnd, ending.bib, SemaEnum::SEMA_COLOR_OFF,
-                m_currentIndex && !m_isOff, ending.generatedStart, ending.receivedStart });
+            { ended.run, ended.plannedStart, ended.timetable, ended.nextIndex, ended.bib, boardShowsARun,
+                ended.isLogged, ended.generatedStart, ended.receivedStart });
         return;
     }
-    if (!m_currentIndex || m_isOff)
+    if (!boardShowsARun || !m_runBegin || stamp < *m_runBegin)
         return;
+    const RunTimetable timetable(tableOf(m_sequenceType), m_plannedStart.value_or(0));
     judgeStart(event, second,
-        { m_run, m_plannedStart, *m_currentIndex, m_bib, m_currentColor, true, m_generatedStart, m_receivedStart });
+        { m_run, m_plannedStart, timetable, *m_currentIndex, m_bib, true, false, m_generatedStart, m_receivedStart });
 }
 
 void Sema::judgeStart(const EntityPtr<Event>& event, qint64 second, const JudgingRun& run)
 {
-    // The interval in force: the last one whose moment is not after the event's second.
-    int index = run.nextIndex;
-    while (index > 0) {
-        const qint64 moment = run.plannedStart.value_or(0) + getInterval(index, m_sequenceType).time * kSecond;
-        if (second >= moment)
-            break;
-        --index;
-    }
-
     boost::optional<qint64> reference;
     if (run.generatedStart)
         reference = run.generatedStart->ticks;
@@ -112,7 +124,10 @@ void Sema::judgeStart(const EntityPtr<Event>& event, qint64 second, const Judgin
         return;
     m_falseStartDelta = (event->ticks - *reference) / kDeltaUnit * kDeltaUnit;
 
-    if (m_isSkipOutOfWindow && (run.colour == SemaEnum::SEMA_COLOR_OFF || run.colour == SemaEnum::NO_SEMA_COLOR))
+    // The interval in force and the lights, both at the start's own second.
+    const int index = run.timetable.intervalInForce(second, run.nextIndex);
+    const SemaEnum::SemaColor lights = run.timetable.lightsAt(second, run.nextIndex);
+    if (m_isSkipOutOfWindow && (lights == SemaEnum::SEMA_COLOR_OFF || lights == SemaEnum::NO_SEMA_COLOR))
         return;
 
     if (m_isCheckFalseStart) {
@@ -128,12 +143,13 @@ void Sema::judgeStart(const EntityPtr<Event>& event, qint64 second, const Judgin
             startOwnTimer(m_falseStartDelayTimer, int(delayMs));
         }
         if (m_falseStartDelta != 0)
-            event->isScartIn = getInterval(index, m_sequenceType).isFalseStartWindow;
+            event->isScartIn = run.timetable.isFalseStartWindow(index);
     }
 
     // Of a real and a generated start the later one is skipped; within 0.1 s the generated one.
+    // Once a run's starts are written, its generated start stands as written.
     if (m_isGenerateStart && run.generatedStart) {
-        if (m_falseStartDelta > 0)
+        if (m_falseStartDelta > 0 || run.isLogged)
             event->isSkipped = true;
         else
             run.generatedStart->isSkipped = true;
@@ -142,7 +158,9 @@ void Sema::judgeStart(const EntityPtr<Event>& event, qint64 second, const Judgin
     event->bibNumber = run.bib;
     event->isAuto = false;
     m_ports.remote->sendEvent(event);
-    if (run.receivedStart)
+    if (run.isLogged)
+        m_ports.eventsLog->writeEventRecord(event);
+    else if (run.receivedStart)
         m_ports.eventsLog->writeEventRecord(run.receivedStart);
     run.receivedStart = event;
 }
@@ -202,7 +220,7 @@ void Sema::generateStartEvent(const StartEventJob& job)
 {
     try {
         QMutexLocker locker(&m_stateMutex);
-        if (!isStartMomentJob(job))
+        if (!job.generates)
             return;
         // The start belongs to the run the job was queued in; it is made once, by the job or by
         // the end of that run, whichever comes first. A run stopped before its start moment has
@@ -215,11 +233,16 @@ void Sema::generateStartEvent(const StartEventJob& job)
             generated = &m_generatedStart;
             received = &m_receivedStart;
             bib = m_bib;
-        } else if (m_endingRun && m_endingRun->startJob && m_endingRun->startJob->run == job.run) {
-            m_endingRun->startJob.reset();
-            generated = &m_endingRun->generatedStart;
-            received = &m_endingRun->receivedStart;
-            bib = m_endingRun->bib;
+        } else {
+            for (EndedRun& ended : m_endedRuns) {
+                if (!ended.startJob || ended.startJob->run != job.run)
+                    continue;
+                ended.startJob.reset();
+                generated = &ended.generatedStart;
+                received = &ended.receivedStart;
+                bib = ended.bib;
+                break;
+            }
         }
         if (!generated || !m_isGenerateStart)
             return;
@@ -265,44 +288,70 @@ void Sema::writeStartEvents(const EntityPtr<Event>& generated, const EntityPtr<E
     }
 }
 
-// A run ends: its start events go to the events log and nothing queued for it acts any more. A
-// start moment it has passed still gives its start, though the job has not run yet. It is closed
-// at once as an ending run is at the end of its second.
-void Sema::endRun()
-{
-    keepEndingRun(0);
-    closeEndingRun();
-}
+void Sema::endRun() { endRunAt(DateTime::getDateTime()); }
 
-void Sema::keepEndingRun(qint64 until)
+void Sema::endRunAt(qint64 end)
 {
-    closeEndingRun();
-    EndingRun ending;
-    ending.run = m_run;
-    ending.plannedStart = m_plannedStart;
-    ending.bib = m_bib;
-    ending.tableEnd = m_currentIndex.value_or(0);
-    ending.until = until;
-    ending.generatedStart = m_generatedStart;
-    ending.receivedStart = m_receivedStart;
-    ending.startJob = m_startJob;
-    m_endingRun = ending;
+    if (m_runBegin || m_generatedStart || m_receivedStart || m_startJob) {
+        EndedRun ended;
+        ended.run = m_run;
+        ended.begin = std::min(m_runBegin.value_or(end), end);
+        ended.end = end;
+        ended.plannedStart = m_plannedStart;
+        ended.bib = m_bib;
+        ended.timetable = RunTimetable(tableOf(m_sequenceType), m_plannedStart.value_or(0));
+        ended.nextIndex = m_currentIndex.value_or(0);
+        ended.generatedStart = m_generatedStart;
+        ended.receivedStart = m_receivedStart;
+        ended.startJob = m_startJob;
+        m_endedRuns.append(ended);
+    }
+    m_runBegin.reset();
     m_generatedStart.reset();
     m_receivedStart.reset();
     m_startJob.reset();
+    m_startMomentFired = false;
     ++m_run;
+    settleEndedRuns(DateTime::getDateTime());
 }
 
-void Sema::closeEndingRun()
+void Sema::settleEndedRuns(qint64 now, bool all)
 {
-    if (!m_endingRun)
-        return;
-    if (m_endingRun->startJob) {
-        const StartEventJob job = *m_endingRun->startJob;
-        generateStartEvent(job);
+    // Oldest first, so that the events log holds the runs in their order.
+    for (EndedRun& ended : m_endedRuns) {
+        if (ended.startJob && (all || now >= ended.end)) {
+            const StartEventJob job = *ended.startJob;
+            generateStartEvent(job);
+            ended.startJob.reset();
+        }
+        if (!ended.isLogged && (all || now - ended.end >= kLateStartGrace)) {
+            writeStartEvents(ended.generatedStart, ended.receivedStart);
+            ended.isLogged = true;
+        }
     }
-    writeStartEvents(m_endingRun->generatedStart, m_endingRun->receivedStart);
-    m_endingRun = boost::none;
+    while (!m_endedRuns.isEmpty() && m_endedRuns.first().isLogged
+        && (all || now - m_endedRuns.first().end >= kEndedRunKept || m_endedRuns.size() > kEndedRunsKept))
+        m_endedRuns.removeFirst();
+}
+
+void Sema::followClock(qint64 clock)
+{
+    if (m_lastClock && clock < *m_lastClock) {
+        settleEndedRuns(clock, true);
+        m_endedRuns.clear();
+        if (m_runBegin)
+            m_runBegin = std::numeric_limits<qint64>::min();
+    }
+    m_lastClock = clock;
+}
+
+QVector<SemaInterval> Sema::tableOf(int sequence) const
+{
+    QVector<SemaInterval> table;
+    for (auto it = m_intervals.constFind(IntervalKey(0, sequence)); it != m_intervals.cend();
+         it = m_intervals.constFind(IntervalKey(table.size(), sequence)))
+        table.append(it.value());
+    return table;
 }
 
 void Sema::shutDown()
@@ -316,6 +365,7 @@ void Sema::shutDown()
     }
     QMutexLocker locker(&m_stateMutex);
     endRun();
+    settleEndedRuns(DateTime::getDateTime(), true);
 }
 
 } // namespace Vl::Tavix3::UI

@@ -4,6 +4,7 @@
 #include "core/orvaneenum.h"
 #include "sequence/displayboard.h"
 #include "sequence/displayboardenum.h"
+#include "sequence/runtimetable.h"
 #include "sequence/sema.h"
 #include "time/cyclichandler.h"
 #include "time/datetime.h"
@@ -32,21 +33,6 @@ qint64 floorToSecond(qint64 ticks)
     if (ticks % kSecond < 0)
         --seconds;
     return seconds * kSecond;
-}
-
-// What an interval does when it fires; values outside the tables act as no colour and no tone.
-SemaEnum::SemaColor firingColour(int colour)
-{
-    if (colour < SemaEnum::NO_SEMA_COLOR || colour >= SemaEnum::MAX_SEMA_COLOR)
-        return SemaEnum::NO_SEMA_COLOR;
-    return SemaEnum::SemaColor(colour);
-}
-
-SemaEnum::SemaSound firingSound(int sound)
-{
-    if (sound < SemaEnum::NO_SEMA_SOUND || sound >= SemaEnum::MAX_SEMA_SOUND)
-        return SemaEnum::NO_SEMA_SOUND;
-    return SemaEnum::SemaSound(sound);
 }
 
 } // namespace
@@ -102,12 +88,12 @@ void Sema::sequenceTick(quint8)
 
 void Sema::runTick()
 {
-    const qint64 now = floorToSecond(DateTime::getDateTime());
+    const qint64 clock = DateTime::getDateTime();
+    const qint64 now = floorToSecond(clock);
     SemaApplicationState& app = application();
 
-    // The second after the last interval of the run that ended is over.
-    if (m_endingRun && now >= m_endingRun->until)
-        closeEndingRun();
+    followClock(clock);
+    settleEndedRuns(now);
 
     // Display-board text mode: the board belongs to the remote texts; only the status goes on.
     if (boardHoldsRemoteTexts()) {
@@ -262,8 +248,12 @@ bool Sema::fireIntervalGroup(int index)
         }
         job.plannedStart = *m_plannedStart;
         job.run = m_run;
-        if (isStartMomentJob(job))
+        // One start a run: a table may come back to 0 after a later interval.
+        if (isStartMomentJob(job) && !m_startMomentFired) {
+            m_startMomentFired = true;
+            job.generates = true;
             m_startJob = job;
+        }
         queueStartEventJob(job);
 
         m_currentIndex = ++index;
@@ -278,10 +268,9 @@ bool Sema::fireIntervalGroup(int index)
 // interval of a next run is to be handled in this tick.
 bool Sema::endOfTable(qint64 now, bool onLastInterval)
 {
-    if (onLastInterval)
-        keepEndingRun(now + kSecond);
-    else
-        endRun();
+    // The silent last interval leaves the rest of its second to its run.
+    const qint64 end = onLastInterval ? now + kSecond : now;
+    endRunAt(end);
     m_currentIndex = 0;
     switch (m_sequenceMode) {
     case SemaEnum::SEQUENCE_MODE_AUTO:
@@ -333,8 +322,10 @@ bool Sema::endOfTable(qint64 now, bool onLastInterval)
         m_plannedStart = boost::none;
         goOff();
     }
-    if (m_plannedStart)
+    if (m_plannedStart) {
+        m_runBegin = end;
         return true;
+    }
 
     if (!m_isOff) {
         lightsOff();
@@ -351,11 +342,10 @@ bool Sema::endOfTable(qint64 now, bool onLastInterval)
 
 bool Sema::fireInterval(int index, const SemaInterval& interval)
 {
-    const SemaEnum::SemaColor colour = firingColour(interval.color);
-    const SemaEnum::SemaSound sound = firingSound(interval.sound);
+    const SemaEnum::SemaColor colour = RunTimetable::firingColour(interval.color);
+    const SemaEnum::SemaSound sound = RunTimetable::firingSound(interval.sound);
     const bool isLast = !m_intervals.contains(IntervalKey(index + 1, m_sequenceType));
-    if (isLast && (colour == SemaEnum::NO_SEMA_COLOR || colour == SemaEnum::SEMA_COLOR_OFF)
-        && sound == SemaEnum::NO_SEMA_SOUND) {
+    if (isLast && RunTimetable::isSilentEnd(interval)) {
         m_lastRefresh = boost::none;
         lightsOff();
         return true;

@@ -6,6 +6,8 @@
 
 #include <QMutexLocker>
 
+#include <algorithm>
+
 namespace Vl::Tavix3::UI {
 
 namespace {
@@ -33,8 +35,6 @@ qint64 ceilToSecond(qint64 ticks) { return -floorToSecond(-ticks); }
 // A time exactly on a minute gives the following minute.
 qint64 nextWholeMinute(qint64 ticks) { return (floorDiv(ticks, kMinute) + 1) * kMinute; }
 
-qint64 nowToSecond() { return floorToSecond(DateTime::getDateTime()); }
-
 } // namespace
 
 qint64 Sema::firstOffset() const
@@ -52,15 +52,22 @@ bool Sema::hasRepetitionTime() const
 // The sequence waits, lights off, with a cleared board.
 void Sema::goOff()
 {
+    if (m_runBegin)
+        endRun();
     m_isOff = true;
     emit isOffChanged();
     clearBoardAndColour(false);
 }
 
-void Sema::startSequence()
+void Sema::startSequence() { startSequenceAt(DateTime::getDateTime()); }
+
+void Sema::startSequenceAt(qint64 moment)
 {
     QMutexLocker locker(&m_stateMutex);
     application().applySynchroAtTime(boost::none, false);
+    // A run switched on ends here, before its start moment and bib give way to the next one's.
+    if (m_runBegin)
+        endRun();
 
     // A table without intervals has nothing to count down: it is never armed.
     if (!m_intervals.contains(IntervalKey(0, m_sequenceType))) {
@@ -86,7 +93,7 @@ void Sema::startSequence()
         m_intervalEnd = boost::none;
         m_currentIndex = boost::none;
         setSemaTime(boost::none, false, SemaEnum::SEMA_COLOR_OFF);
-        const QSharedPointer<StartingListEntry> entry = getNextStartingListEntry();
+        const QSharedPointer<StartingListEntry> entry = nextStartingListEntryAfter(moment);
         if (!entry) {
             m_bib = boost::none;
             m_plannedStart = boost::none;
@@ -129,14 +136,12 @@ void Sema::startSequence()
         // Catch up by whole repetitions, then take the first run whose first interval is not past.
         const qint64 repetition = *m_repetitionTime;
         qint64 planned = *m_plannedStart;
-        const qint64 now = nowToSecond();
+        const qint64 now = floorToSecond(std::min(moment, qint64(DateTime::getDateTime())));
         if (now > planned)
             planned += (now - planned) / repetition * repetition;
         const qint64 offset = firstOffset();
         if (planned + offset < now)
             planned += ((now - planned - offset) + repetition - 1) / repetition * repetition;
-        while (planned + offset < nowToSecond())
-            planned += repetition;
         m_plannedStart = planned;
 
         m_currentIndex = 0;
@@ -152,11 +157,13 @@ void Sema::startSequence()
     }
 }
 
-void Sema::switchOn()
+void Sema::switchOn(boost::optional<qint64> begin)
 {
     QMutexLocker locker(&m_stateMutex);
     m_isOff = false;
-    endRun();
+    const qint64 now = DateTime::getDateTime();
+    endRunAt(now);
+    m_runBegin = begin ? std::min(*begin, now) : now;
     emit isOffChanged();
     clearBoardAndColour(false);
 }
@@ -178,8 +185,8 @@ void Sema::setSequenceStatus(bool value)
 // The operator's stop: the run ends, its start events go to the events log, the band clears.
 void Sema::stopRun()
 {
-    m_currentIndex = boost::none;
     endRun();
+    m_currentIndex = boost::none;
     releaseFalseStartDelta();
     setSemaTime(boost::none, false, SemaEnum::SEMA_COLOR_OFF);
 }
@@ -193,7 +200,9 @@ bool Sema::stopRunningSequence()
     return true;
 }
 
-void Sema::setIsOff(bool off)
+void Sema::setIsOff(bool off) { setIsOffAt(off, DateTime::getDateTime()); }
+
+void Sema::setIsOffAt(bool off, qint64 moment)
 {
     bool runningChanged = false;
     {
@@ -205,18 +214,18 @@ void Sema::setIsOff(bool off)
         clearBoardAndColour(false);
         if (off) {
             application().applySynchroAtTime(boost::none, false);
-            endRun();
+            endRunAt(std::min(moment, qint64(DateTime::getDateTime())));
             releaseFalseStartDelta();
             if (m_sequenceMode == SemaEnum::SEQUENCE_MODE_MANUAL)
                 m_currentIndex = 0;
         } else {
             if (m_isRestartWithNextMinute) {
-                const qint64 next = nextWholeMinute(nowToSecond());
+                const qint64 next = nextWholeMinute(floorToSecond(moment));
                 const qint64 timeOfDay = next % DateTime::kTicksPerDay;
                 m_startTime = timeOfDay;
                 m_startDate = next - timeOfDay;
             }
-            startSequence();
+            startSequenceAt(moment);
         }
         runningChanged = wasRunning != bool(m_currentIndex);
     }
@@ -231,6 +240,8 @@ void Sema::setSemaOff(bool resetDisplayboard)
 {
     {
         QMutexLocker locker(&m_stateMutex);
+        if (m_runBegin)
+            endRun();
         m_isOff = true;
         emit isOffChanged();
         if (resetDisplayboard) {
@@ -267,7 +278,8 @@ void Sema::applyActivationTime(boost::optional<qint64> time, bool fromSerial)
         m_plannedStart = activation - offset;
         m_shownTime = offset;
         application().applySynchroAtTime(m_plannedStart, false);
-        switchOn();
+        // The operator's own start is on from the moment given; a remote one from now.
+        switchOn(fromSerial ? boost::none : time);
         m_lastRefresh = m_activationTime;
         sequenceTick(0);
         showNextStartInfo();
@@ -365,10 +377,15 @@ void Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime, b
 
 QSharedPointer<StartingListEntry> Sema::getNextStartingListEntry() const
 {
+    return nextStartingListEntryAfter(DateTime::getDateTime());
+}
+
+QSharedPointer<StartingListEntry> Sema::nextStartingListEntryAfter(qint64 moment) const
+{
     QMutexLocker locker(&m_stateMutex);
     if (!m_startingList)
         return {};
-    const qint64 now = nowToSecond();
+    const qint64 now = floorToSecond(moment);
     // File order: a later entry with an earlier time comes only when every earlier one is past.
     for (const QSharedPointer<StartingListEntry>& entry : qAsConst(m_startingList->entries)) {
         if (entry && entry->startTick > now)

@@ -2,12 +2,12 @@
 #include "testsupport/testmain.h"
 #include "vantorprocess.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QTest>
-#include <QTime>
 
 #include <functional>
 #include <memory>
@@ -128,8 +128,9 @@ void TestRemoteStart::remoteAutoStartRunsAndReportsStatus()
     m_client->exchange(RemoteClient::frame("SetEnableOutputStatus"));
     // The first interval of the alpine sequence lights 10 s before the start: shortly after the
     // run screen has opened.
-    const QString startTime = QTime::currentTime().addSecs(14).toString(QStringLiteral("HH:mm:ss"));
-    QJsonObject start { { "SequenceMode", 1 }, { "StartTime", startTime }, { "RepetitionTime", "00:01:00" },
+    const QDateTime startMoment = QDateTime::currentDateTime().addSecs(14);
+    QJsonObject start { { "SequenceMode", 1 }, { "StartTime", startMoment.toString(QStringLiteral("HH:mm:ss")) },
+        { "StartDate", startMoment.toString(QStringLiteral("dd/MM/yyyy")) }, { "RepetitionTime", "00:01:00" },
         { "SequenceId", kAlpineId } };
     const QList<QJsonObject> all = m_client->exchange(RemoteClient::frame("SetStartSequence", { start }), 20000);
     const QList<QJsonObject> messages = withoutStatus(all);
@@ -298,9 +299,12 @@ void TestRemoteStart::generatedStartOfATableEndingAtItsStartMoment()
     QCOMPARE(
         RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame("SetSequence", { sequence }))), QStringList());
 
-    // MANUAL with a start time: that time is the start moment, the red light 3 s before it.
-    const QString startTime = QTime::currentTime().addSecs(6).toString(QStringLiteral("HH:mm:ss"));
-    const QJsonObject start { { "SequenceMode", 0 }, { "StartTime", startTime }, { "SequenceId", id } };
+    // MANUAL with a start time and its date: that moment is the start moment, the red light 3 s
+    // before it, on whichever day it falls.
+    const QDateTime startMoment = QDateTime::currentDateTime().addSecs(6);
+    const QString startTime = startMoment.toString(QStringLiteral("HH:mm:ss"));
+    const QJsonObject start { { "SequenceMode", 0 }, { "StartTime", startTime },
+        { "StartDate", startMoment.toString(QStringLiteral("dd/MM/yyyy")) }, { "SequenceId", id } };
     const QList<QJsonObject> answered = m_client->exchange(RemoteClient::frame("SetStartSequence", { start }), 20000);
     QCOMPARE(RemoteClient::errorsIn(answered), QStringList());
     const auto isEvent = [](const QJsonObject& message) {

@@ -6,6 +6,9 @@
 #include "testsupport/testmain.h"
 #include "time/datetime.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -28,7 +31,8 @@ std::shared_ptr<EngineRig> runningRig(int type = SemaEnum::SEMA_SEQUENCE_ALPINE_
 }
 
 // Starts the selected sequence with bib 1 and its start moment at 12:00:00: in AUTO with a
-// repetition time of 60 s, in MANUAL by the operator's start before that minute.
+// repetition time of 60 s, in AUTOSTART from a list of bib 1 at 12:00:00 and bib 2 at 12:01:00, in
+// MANUAL by the operator's start before that minute.
 void startAtNoonWithBibOne(EngineRig& rig, int type, int mode)
 {
     Sema& sema = rig.sema();
@@ -37,11 +41,36 @@ void startAtNoonWithBibOne(EngineRig& rig, int type, int mode)
     sema.initSema();
     if (mode == SemaEnum::SEQUENCE_MODE_AUTO) {
         rig.startAuto(type, "12:00:00", 60 * kSecond);
+    } else if (mode == SemaEnum::SEQUENCE_MODE_AUTOSTART) {
+        const QJsonArray list { QJsonObject { { "BibNumber", 1 }, { "Time", "12:00:00" } },
+            QJsonObject { { "BibNumber", 2 }, { "Time", "12:01:00" } } };
+        QVERIFY(sema.setStartingList(QJsonDocument(
+            QJsonObject { { "StartingListName", "Noon" }, { "StartingListId", "noon" }, { "StartingList", list } })));
+        rig.runJobs();
     } else {
         sema.setActivationTime(false);
         rig.runJobs();
     }
     QCOMPARE(sema.nextStartTime().trimmed(), QStringLiteral("12:00:00"));
+}
+
+void writeCustomTable(Sema& sema, const QList<SemaInterval>& table)
+{
+    sema.resetListInterval(SemaEnum::SEMA_SEQUENCE_CUSTOM);
+    for (int i = 0; i < table.size(); ++i)
+        sema.setInterval(i, SemaEnum::SEMA_SEQUENCE_CUSTOM, table.at(i));
+}
+
+QString modeName(int mode)
+{
+    switch (mode) {
+    case SemaEnum::SEQUENCE_MODE_MANUAL:
+        return QStringLiteral("MANUAL");
+    case SemaEnum::SEQUENCE_MODE_AUTO:
+        return QStringLiteral("AUTO");
+    default:
+        return QStringLiteral("AUTOSTART");
+    }
 }
 
 } // namespace
@@ -55,14 +84,28 @@ private slots:
     void falseStart_data();
     void falseStart();
     void startHandledBeforeTheJobRuns();
-    void jobOfAnEndedRunDoesNothing_data();
-    void jobOfAnEndedRunDoesNothing();
+    void endedRunMakesItsStartOnce_data();
+    void endedRunMakesItsStartOnce();
     void everyStartMomentGeneratesItsStart_data();
     void everyStartMomentGeneratesItsStart();
+    void eachRunGeneratesOneStart_data();
+    void eachRunGeneratesOneStart();
     void startOfATableEndingAtZeroWithItsJobLate();
     void startAfterTheLastIntervalBelongsToItsRun_data();
     void startAfterTheLastIntervalBelongsToItsRun();
+    void lateStartBelongsToTheRunOfItsStamp_data();
+    void lateStartBelongsToTheRunOfItsStamp();
+    void startAfterARunsEndBeforeItsTick_data();
+    void startAfterARunsEndBeforeItsTick();
+    void startStampedBeforeARunEndedIsItsOwn_data();
+    void startStampedBeforeARunEndedIsItsOwn();
+    void startStampedBeforeARunBeganIsNotItsOwn_data();
+    void startStampedBeforeARunBeganIsNotItsOwn();
+    void clockSetBackKeepsEveryStart_data();
+    void clockSetBackKeepsEveryStart();
     void intervalInForceStepsBackFarEnough();
+    void intervalInForceFollowsTheFiringOrder_data();
+    void intervalInForceFollowsTheFiringOrder();
     void eventAfterTheLastIntervalAddsNoInterval();
     void skipOutOfWindow_data();
     void skipOutOfWindow();
@@ -82,6 +125,10 @@ private slots:
     void lapLineShortPressStartsManual();
     void lapLineShortPressPausesAuto();
     void lapLineLongPressStepsTheRepetitionTime();
+    void lapLinePressesToldApartByTheirStamps_data();
+    void lapLinePressesToldApartByTheirStamps();
+    void lapLineResumeCountsFromTheRelease_data();
+    void lapLineResumeCountsFromTheRelease();
 };
 
 void TestEngineEvents::falseStart_data()
@@ -185,7 +232,7 @@ void TestEngineEvents::startHandledBeforeTheJobRuns()
             "event ch9 12:00:00.000 bib- auto" }));
 }
 
-void TestEngineEvents::jobOfAnEndedRunDoesNothing_data()
+void TestEngineEvents::endedRunMakesItsStartOnce_data()
 {
     QTest::addColumn<QString>("ending");
     QTest::addColumn<QString>("endedAt");
@@ -208,8 +255,9 @@ void TestEngineEvents::jobOfAnEndedRunDoesNothing_data()
 }
 
 // The start-event job belongs to the run it was queued in: a run that ends before its job has run
-// makes its start itself, once, and the job then does nothing, in that run or a later one.
-void TestEngineEvents::jobOfAnEndedRunDoesNothing()
+// sends its start itself, once, and logs it; the job then adds nothing, in that run or a later
+// one. A run that ended before its start moment has none.
+void TestEngineEvents::endedRunMakesItsStartOnce()
 {
     QFETCH(QString, ending);
     QFETCH(QString, endedAt);
@@ -228,6 +276,8 @@ void TestEngineEvents::jobOfAnEndedRunDoesNothing()
         rig->sema().setSequenceStatus(true);
     }
     QCOMPARE(rig->texts("event "), sent);
+    // Its starts are logged once no start stamped in it can still be on the way.
+    rig->runFor(kSecond);
     QCOMPARE(rig->texts("log "), logged);
     rig->runJobs();
     QCOMPARE(rig->texts("event "), sent);
@@ -287,6 +337,59 @@ void TestEngineEvents::everyStartMomentGeneratesItsStart()
     QCOMPARE(rig->texts("log ").mid(2), QStringList { "log ch9 12:01:00.000" });
 }
 
+void TestEngineEvents::eachRunGeneratesOneStart_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QList<SemaInterval>>("table");
+
+    const SemaInterval red { -2, SemaEnum::SEMA_SOUND_BOOP, SemaEnum::SEMA_COLOR_RED, false };
+    const SemaInterval green { 0, SemaEnum::SEMA_SOUND_LONG_BIP, SemaEnum::SEMA_COLOR_GREEN, true };
+    const SemaInterval yellowAtZero { 0, SemaEnum::SEMA_SOUND_BIP, SemaEnum::SEMA_COLOR_YELLOW, true };
+    const SemaInterval greenAtZero { 0, SemaEnum::SEMA_SOUND_BIP, SemaEnum::SEMA_COLOR_GREEN, false };
+    const SemaInterval redAfter { 1, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_RED, false };
+    const SemaInterval redLater { 2, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_RED, false };
+    const SemaInterval silentOffAtZero { 0, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_OFF, false };
+    const SemaInterval silentOffLater { 3, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_OFF, false };
+    for (const int mode : { int(SemaEnum::SEQUENCE_MODE_MANUAL), int(SemaEnum::SEQUENCE_MODE_AUTO),
+             int(SemaEnum::SEQUENCE_MODE_AUTOSTART) }) {
+        const QByteArray name = modeName(mode).toLatin1();
+        // Intervals may stand out of time order: one earlier than the one before it fires right
+        // after that one.
+        QTest::addRow("%s, back to 0 after +1, ending there", name.constData())
+            << mode << QList<SemaInterval> { red, green, redAfter, silentOffAtZero };
+        QTest::addRow("%s, back to 0 after +1, lit again", name.constData())
+            << mode << QList<SemaInterval> { red, green, redAfter, greenAtZero, silentOffLater };
+        QTest::addRow("%s, back to 0 twice", name.constData())
+            << mode << QList<SemaInterval> { red, green, redAfter, greenAtZero, redLater, silentOffAtZero };
+        QTest::addRow("%s, one group of two at 0", name.constData())
+            << mode << QList<SemaInterval> { red, green, yellowAtZero, silentOffLater };
+        QTest::addRow("%s, 0 only after +1", name.constData())
+            << mode << QList<SemaInterval> { red, redAfter, green, silentOffLater };
+    }
+}
+
+// Each run sends and logs one generated start, made at the first group of 0 it fires, whatever
+// comes back to 0 after it; the next run has one of its own.
+void TestEngineEvents::eachRunGeneratesOneStart()
+{
+    QFETCH(int, mode);
+    QFETCH(QList<SemaInterval>, table);
+
+    auto rig = EngineRig::create("11:59:30.000");
+    writeCustomTable(rig->sema(), table);
+    startAtNoonWithBibOne(*rig, SemaEnum::SEMA_SEQUENCE_CUSTOM, mode);
+    rig->runUntil("12:01:10.000");
+
+    QStringList sent { "event ch9 12:00:00.000 bib1 auto" };
+    QStringList logged { "log ch9 12:00:00.000" };
+    if (mode != SemaEnum::SEQUENCE_MODE_MANUAL) {
+        sent << "event ch9 12:01:00.000 bib2 auto";
+        logged << "log ch9 12:01:00.000";
+    }
+    QCOMPARE(rig->texts("event ch9"), sent);
+    QCOMPARE(rig->texts("log ch9"), logged);
+}
+
 // The job of a table's last interval, at 0, has not run when the run's last second is over: the
 // run makes its start then, judged with the real start that came in that second, and the job
 // adds nothing later.
@@ -309,6 +412,7 @@ void TestEngineEvents::startOfATableEndingAtZeroWithItsJobLate()
     QCOMPARE(rig->texts("event "),
         QStringList({ "event ch1 12:00:00.400 bib1", "event ch1 12:00:00.400 skipped bib1",
             "event ch9 12:00:00.000 bib1 auto" }));
+    rig->runUntil("12:00:02.000");
     QCOMPARE(rig->texts("log "), QStringList({ "log ch9 12:00:00.000", "log ch1 12:00:00.400 skipped" }));
     rig->runJobs();
     QCOMPARE(rig->texts("event ").size(), 3);
@@ -393,6 +497,264 @@ void TestEngineEvents::startAfterTheLastIntervalBelongsToItsRun()
     QCOMPARE(rig->texts("log ").join("; "), firstRunLog);
 }
 
+void TestEngineEvents::lateStartBelongsToTheRunOfItsStamp_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QList<SemaInterval>>("table");
+    QTest::addColumn<QString>("eventTime");
+    QTest::addColumn<QString>("handledAt");
+    // What the start is sent as, the delta shown (empty: none) and the events log of its run.
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("delta");
+    QTest::addColumn<QString>("log");
+
+    // An empty table: ALPINE SKI, whose silent last interval at +10 s leaves the second after it
+    // to its run. The others end at their start moment, lit or silent.
+    const QList<SemaInterval> alpine;
+    const SemaInterval red { -3, SemaEnum::SEMA_SOUND_BOOP, SemaEnum::SEMA_COLOR_RED, false };
+    const QList<SemaInterval> endsLitAtZero { red,
+        SemaInterval { 0, SemaEnum::SEMA_SOUND_LONG_BIP, SemaEnum::SEMA_COLOR_GREEN, true } };
+    const QList<SemaInterval> endsSilentAtZero { red,
+        SemaInterval { 0, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_OFF, false } };
+    const int manual = SemaEnum::SEQUENCE_MODE_MANUAL;
+    const int autoMode = SemaEnum::SEQUENCE_MODE_AUTO;
+    const int autostart = SemaEnum::SEQUENCE_MODE_AUTOSTART;
+
+    const QString alpineSent = QStringLiteral("event ch1 12:00:10.990 skipped bib1");
+    const QString alpineLog = QStringLiteral("log ch9 12:00:00.000; log ch1 12:00:10.990 skipped");
+    QTest::newRow("ALPINE, AUTO, 20 ms after its run's last tick")
+        << autoMode << alpine << "12:00:10.990"
+        << "12:00:11.020" << alpineSent << "delta 10.9" << alpineLog;
+    QTest::newRow("ALPINE, MANUAL, 20 ms after its run's last tick")
+        << manual << alpine << "12:00:10.990"
+        << "12:00:11.020" << alpineSent << QString() << alpineLog;
+    QTest::newRow("ALPINE, AUTOSTART, 20 ms after its run's last tick")
+        << autostart << alpine << "12:00:10.990"
+        << "12:00:11.020" << alpineSent << "delta 10.9" << alpineLog;
+    QTest::newRow("ALPINE, AUTO, after its run's starts were logged")
+        << autoMode << alpine << "12:00:10.990"
+        << "12:00:15.990" << alpineSent << "delta 10.9" << alpineLog;
+    QTest::newRow("ALPINE, MANUAL, after its run's starts were logged")
+        << manual << alpine << "12:00:10.990"
+        << "12:00:15.990" << alpineSent << QString() << alpineLog;
+
+    const QString litSent = QStringLiteral("event ch1 12:00:00.990 skipped scart bib1");
+    const QString litLog = QStringLiteral("log ch9 12:00:00.000; log ch1 12:00:00.990 skipped scart");
+    QTest::newRow("ending lit at 0, AUTO") << autoMode << endsLitAtZero << "12:00:00.990"
+                                           << "12:00:01.020" << litSent << "delta 0.9" << litLog;
+    QTest::newRow("ending lit at 0, MANUAL") << manual << endsLitAtZero << "12:00:00.990"
+                                             << "12:00:01.020" << litSent << QString() << litLog;
+    QTest::newRow("ending silent at 0, AUTO") << autoMode << endsSilentAtZero << "12:00:00.990"
+                                              << "12:00:01.020"
+                                              << "event ch1 12:00:00.990 skipped bib1"
+                                              << "delta 0.9"
+                                              << "log ch9 12:00:00.000; log ch1 12:00:00.990 skipped";
+}
+
+// A start handled after the tick that closed its run, however late, is judged against that run:
+// its bib, its start moment, its windows, and logged with it. The next run keeps its own start.
+void TestEngineEvents::lateStartBelongsToTheRunOfItsStamp()
+{
+    QFETCH(int, mode);
+    QFETCH(QList<SemaInterval>, table);
+    QFETCH(QString, eventTime);
+    QFETCH(QString, handledAt);
+    QFETCH(QString, sent);
+    QFETCH(QString, delta);
+    QFETCH(QString, log);
+
+    auto rig = EngineRig::create("11:59:30.000");
+    int type = SemaEnum::SEMA_SEQUENCE_ALPINE_SKI;
+    if (!table.isEmpty()) {
+        writeCustomTable(rig->sema(), table);
+        type = SemaEnum::SEMA_SEQUENCE_CUSTOM;
+    }
+    startAtNoonWithBibOne(*rig, type, mode);
+
+    rig->runUntil(handledAt);
+    rig->sendEvent(EngineRig::at(eventTime), kStartLine);
+    QCOMPARE(rig->texts("event ch1"), QStringList { sent });
+    QCOMPARE(rig->texts("delta "), delta.isEmpty() ? QStringList() : QStringList { delta });
+
+    rig->runUntil("12:00:30.000");
+    QCOMPARE(rig->texts("log ").join("; "), log);
+    rig->runUntil("12:01:15.000");
+    QStringList generated { "event ch9 12:00:00.000 bib1 auto" };
+    if (mode != SemaEnum::SEQUENCE_MODE_MANUAL)
+        generated << "event ch9 12:01:00.000 bib2 auto";
+    QCOMPARE(rig->texts("event ch9"), generated);
+}
+
+void TestEngineEvents::startAfterARunsEndBeforeItsTick_data()
+{
+    QTest::addColumn<int>("mode");
+    // What the start is sent as (empty: it is ignored), and the delta shown.
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("delta");
+    QTest::newRow("AUTO") << int(SemaEnum::SEQUENCE_MODE_AUTO) << "event ch1 12:00:01.002 bib2"
+                          << "delta -58.9";
+    QTest::newRow("MANUAL") << int(SemaEnum::SEQUENCE_MODE_MANUAL) << QString() << QString();
+}
+
+// A table ending lit at its start moment ends at the next whole second. A start stamped just after
+// it, handled before the tick of that second has run, is not that run's: in AUTO it is an early
+// start of the next run, in MANUAL it comes after the run.
+void TestEngineEvents::startAfterARunsEndBeforeItsTick()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, sent);
+    QFETCH(QString, delta);
+
+    auto rig = EngineRig::create("11:59:30.000");
+    writeCustomTable(rig->sema(),
+        { SemaInterval { -3, SemaEnum::SEMA_SOUND_BOOP, SemaEnum::SEMA_COLOR_RED, false },
+            SemaInterval { 0, SemaEnum::SEMA_SOUND_LONG_BIP, SemaEnum::SEMA_COLOR_GREEN, true } });
+    startAtNoonWithBibOne(*rig, SemaEnum::SEMA_SEQUENCE_CUSTOM, mode);
+    rig->runUntil("12:00:00.900");
+    // The clock has passed 12:00:01; the scheduler has not ticked yet.
+    rig->setNow("12:00:01.005");
+    rig->sendEvent(EngineRig::at("12:00:01.002"), kStartLine);
+    QCOMPARE(rig->texts("event ch1"), sent.isEmpty() ? QStringList() : QStringList { sent });
+    QCOMPARE(rig->texts("delta "), delta.isEmpty() ? QStringList() : QStringList { delta });
+    rig->runUntil("12:00:05.000");
+    QCOMPARE(rig->texts("log "), QStringList { "log ch9 12:00:00.000" });
+}
+
+void TestEngineEvents::startStampedBeforeARunEndedIsItsOwn_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<QString>("eventTime");
+    // What the start is sent and logged as; empty: it came after the run and is ignored.
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("logged");
+
+    // The run ends at 11:59:58.000 and the start is handled at 11:59:58.050; the lap-line key's
+    // release, stamped 11:59:58.000, is handled then too.
+    const QString before = QStringLiteral("11:59:57.900");
+    const QString after = QStringLiteral("11:59:58.020");
+    const QString sent = QStringLiteral("event ch1 11:59:57.900 scart bib-");
+    const QString logged = QStringLiteral("log ch1 11:59:57.900 scart");
+    for (const char* ending : { "stop", "pause", "lap-line pause" }) {
+        QTest::addRow("%s, stamped before", ending) << ending << before << sent << logged;
+        QTest::addRow("%s, stamped after", ending) << ending << after << QString() << QString();
+    }
+}
+
+// A run stopped or paused keeps the starts stamped while it ran, handled after it ended; from the
+// moment it ended (the key's release for the lap-line key) nothing belongs to it.
+void TestEngineEvents::startStampedBeforeARunEndedIsItsOwn()
+{
+    QFETCH(QString, ending);
+    QFETCH(QString, eventTime);
+    QFETCH(QString, sent);
+    QFETCH(QString, logged);
+
+    auto rig = runningRig();
+    if (ending == QLatin1String("lap-line pause")) {
+        rig->runUntil("11:59:57.600");
+        rig->sendEvent(EngineRig::at("11:59:57.600"), kLapLine, true);
+        rig->runUntil("11:59:58.050");
+        rig->sendEvent(EngineRig::at("11:59:58.000"), kLapLine, false);
+    } else {
+        rig->runUntil("11:59:58.000");
+        if (ending == QLatin1String("stop"))
+            rig->sema().setSequenceStatus(false);
+        else
+            rig->sema().setIsOff(true);
+        rig->runUntil("11:59:58.050");
+    }
+    QVERIFY(!rig->sema().sequenceStatus() || rig->sema().isOff());
+    rig->sendEvent(EngineRig::at(eventTime), kStartLine);
+    QCOMPARE(rig->texts("event "), sent.isEmpty() ? QStringList() : QStringList { sent });
+    rig->runUntil("11:59:59.100");
+    QCOMPARE(rig->texts("log "), logged.isEmpty() ? QStringList() : QStringList { logged });
+}
+
+void TestEngineEvents::startStampedBeforeARunBeganIsNotItsOwn_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("eventTime");
+    QTest::addColumn<QString>("sent");
+    // The run is switched on at 11:59:30.000 (the lap-line key's release is stamped then and handled
+    // at 11:59:30.050); the start is handled at 11:59:30.100.
+    QTest::newRow("operator's start on the screen, stamped before") << "screen"
+                                                                    << "11:59:29.990" << QString();
+    QTest::newRow("AUTO, stamped before") << "auto"
+                                          << "11:59:29.990" << QString();
+    QTest::newRow("lap-line key, stamped before its release") << "lap"
+                                                              << "11:59:29.990" << QString();
+    QTest::newRow("lap-line key, stamped after its release") << "lap"
+                                                             << "11:59:30.020"
+                                                             << "event ch1 11:59:30.020 bib1";
+}
+
+// A start stamped while the sequence waited, handled once a run was switched on, is not that run's.
+void TestEngineEvents::startStampedBeforeARunBeganIsNotItsOwn()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, eventTime);
+    QFETCH(QString, sent);
+
+    auto rig = EngineRig::create("11:59:20.000");
+    Sema& sema = rig->sema();
+    sema.setSequenceType(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI);
+    if (start == QLatin1String("auto")) {
+        rig->runUntil("11:59:30.000");
+        rig->startAuto(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, "12:00:00", 60 * kSecond);
+    } else {
+        sema.setSequenceMode(SemaEnum::SEQUENCE_MODE_MANUAL);
+        sema.initSema();
+        if (start == QLatin1String("screen")) {
+            rig->runUntil("11:59:30.000");
+            sema.setActivationTime(false);
+        } else {
+            rig->runUntil("11:59:29.500");
+            rig->sendEvent(EngineRig::at("11:59:29.500"), kLapLine, true);
+            rig->runUntil("11:59:30.050");
+            rig->sendEvent(EngineRig::at("11:59:30.000"), kLapLine, false);
+        }
+    }
+    QVERIFY(sema.sequenceStatus() && !sema.isOff());
+    rig->runUntil("11:59:30.100");
+    rig->sendEvent(EngineRig::at(eventTime), kStartLine);
+    QCOMPARE(rig->texts("event "), sent.isEmpty() ? QStringList() : QStringList { sent });
+}
+
+void TestEngineEvents::clockSetBackKeepsEveryStart_data()
+{
+    QTest::addColumn<QString>("setTo");
+    QTest::addColumn<QString>("eventTime");
+    QTest::addColumn<QString>("delta");
+    // At 12:00:30 the clock is set back. The run of 12:00:00 ran from 11:59:40 to 12:00:11; the run
+    // of 12:01:00 runs since.
+    QTest::newRow("into the time of the ended run") << "11:59:55.000"
+                                                    << "11:59:55.400"
+                                                    << "delta -64.6";
+    QTest::newRow("before every run") << "11:59:30.000"
+                                      << "11:59:30.400"
+                                      << "delta -89.6";
+}
+
+// The clock set back (a synchronisation, the end of summer time) stamps the starts after it with
+// times the engine has seen before: they are the running run's starts, never dropped and never
+// charged to a run that has ended.
+void TestEngineEvents::clockSetBackKeepsEveryStart()
+{
+    QFETCH(QString, setTo);
+    QFETCH(QString, eventTime);
+    QFETCH(QString, delta);
+
+    auto rig = runningRig();
+    rig->runUntil("12:00:30.000");
+    QCOMPARE(rig->texts("log "), QStringList { "log ch9 12:00:00.000" });
+    rig->setNow(setTo);
+    rig->runFor(500 * EngineRig::kMs);
+    rig->sendEvent(EngineRig::at(eventTime), kStartLine);
+    QCOMPARE(rig->texts("event ch1"), QStringList { "event ch1 " + eventTime + " bib-" });
+    QCOMPARE(rig->texts("delta "), QStringList { delta });
+    QCOMPARE(rig->texts("log "), QStringList { "log ch9 12:00:00.000" });
+}
+
 // An event delivered late is judged against the interval in force at its own second, however
 // many intervals have fired since.
 void TestEngineEvents::intervalInForceStepsBackFarEnough()
@@ -407,6 +769,44 @@ void TestEngineEvents::intervalInForceStepsBackFarEnough()
     QVERIFY(inWindow->isScartIn);
 }
 
+void TestEngineEvents::intervalInForceFollowsTheFiringOrder_data()
+{
+    QTest::addColumn<QString>("eventTime");
+    QTest::addColumn<QString>("handledAt");
+    QTest::addColumn<bool>("inWindow");
+    // Red at -2 s, green in the window at 0, red at +1 s, and the silent end at 0, which fires
+    // right after the red of +1 s.
+    QTest::newRow("red before the start moment") << "11:59:59.500"
+                                                 << "11:59:59.600" << false;
+    QTest::newRow("green") << "12:00:00.500"
+                           << "12:00:00.600" << true;
+    QTest::newRow("green, handled after the table came back to 0") << "12:00:00.500"
+                                                                   << "12:00:01.500" << true;
+    QTest::newRow("after the end at 0") << "12:00:01.500"
+                                        << "12:00:01.600" << false;
+}
+
+// A table may come back to an earlier time: the interval in force at a start's second is the last
+// one fired by then, in the order the table fires them.
+void TestEngineEvents::intervalInForceFollowsTheFiringOrder()
+{
+    QFETCH(QString, eventTime);
+    QFETCH(QString, handledAt);
+    QFETCH(bool, inWindow);
+
+    auto rig = EngineRig::create("11:59:30.000");
+    writeCustomTable(rig->sema(),
+        { SemaInterval { -2, SemaEnum::SEMA_SOUND_BOOP, SemaEnum::SEMA_COLOR_RED, false },
+            SemaInterval { 0, SemaEnum::SEMA_SOUND_LONG_BIP, SemaEnum::SEMA_COLOR_GREEN, true },
+            SemaInterval { 1, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_RED, false },
+            SemaInterval { 0, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_OFF, false } });
+    startAtNoonWithBibOne(*rig, SemaEnum::SEMA_SEQUENCE_CUSTOM, SemaEnum::SEQUENCE_MODE_AUTO);
+    rig->runUntil(handledAt);
+    const auto event = rig->sendEvent(EngineRig::at(eventTime), kStartLine);
+    QCOMPARE(rig->texts("event ch1").size(), 1);
+    QCOMPARE(event->isScartIn, inWindow);
+}
+
 void TestEngineEvents::eventAfterTheLastIntervalAddsNoInterval()
 {
     auto rig = runningRig();
@@ -419,22 +819,32 @@ void TestEngineEvents::eventAfterTheLastIntervalAddsNoInterval()
 
 void TestEngineEvents::skipOutOfWindow_data()
 {
+    QTest::addColumn<QString>("eventTime");
     QTest::addColumn<QString>("handledAt");
     QTest::addColumn<bool>("kept");
-    QTest::newRow("lights off after the last interval") << "12:00:10.500" << false;
-    QTest::newRow("lights not lit yet") << "11:59:45.000" << false;
-    QTest::newRow("lights green") << "11:59:58.500" << true;
+    QTest::newRow("lights off after the last interval") << "12:00:10.490"
+                                                        << "12:00:10.500" << false;
+    QTest::newRow("lights not lit yet") << "11:59:44.990"
+                                        << "11:59:45.000" << false;
+    QTest::newRow("lights green") << "11:59:58.490"
+                                  << "11:59:58.500" << true;
+    // The lights of the start's own time count, not those lit when it is handled.
+    QTest::newRow("lights red, handled once they are off") << "12:00:09.900"
+                                                           << "12:00:10.500" << true;
+    QTest::newRow("lights not lit yet, handled once they are red") << "11:59:49.900"
+                                                                   << "11:59:50.200" << false;
 }
 
 void TestEngineEvents::skipOutOfWindow()
 {
+    QFETCH(QString, eventTime);
     QFETCH(QString, handledAt);
     QFETCH(bool, kept);
     auto rig = runningRig();
     rig->sema().setIsSkipOutOfWindow(true);
     rig->runUntil(handledAt);
     rig->clearTrace();
-    rig->sendEvent(EngineRig::at(handledAt) - 10 * EngineRig::kMs, kStartLine);
+    rig->sendEvent(EngineRig::at(eventTime), kStartLine);
     QCOMPARE(rig->trace("delta ").size(), kept ? 1 : 0);
     QCOMPARE(rig->trace("event ch1").size(), kept ? 1 : 0);
     rig->runUntil("12:00:12.000");
@@ -656,8 +1066,10 @@ void TestEngineEvents::ignoredEvents()
         rig->sema().setSequenceStatus(false);
     else if (state == QLatin1String("paused"))
         rig->sema().setIsOff(true);
+    rig->runUntil("11:59:58.200");
     rig->clearTrace();
-    rig->sendEvent(EngineRig::at("11:59:57.900"), channel, isFalling);
+    rig->sendEvent(EngineRig::at("11:59:58.100"), channel, isFalling);
+    rig->runUntil("11:59:59.500");
     QVERIFY(rig->trace({ "event ", "log ", "delta " }).isEmpty());
 }
 
@@ -772,6 +1184,94 @@ void TestEngineEvents::lapLineLongPressStepsTheRepetitionTime()
     const QStringList drawn = rig->texts("draw 1,8 ");
     QVERIFY(!drawn.isEmpty());
     QVERIFY2(drawn.last().endsWith("02:00"), qPrintable(drawn.last()));
+}
+
+void TestEngineEvents::lapLinePressesToldApartByTheirStamps_data()
+{
+    QTest::addColumn<QString>("pressedAt");
+    QTest::addColumn<QString>("pressHandledAt");
+    QTest::addColumn<QString>("releasedAt");
+    QTest::addColumn<QString>("releaseHandledAt");
+    // The long-press timer's milliseconds once the press is handled, and whether it was a long press.
+    QTest::addColumn<int>("timerMs");
+    QTest::addColumn<bool>("longPress");
+    QTest::newRow("short, handled on time") << "11:59:45.000"
+                                            << "11:59:45.000"
+                                            << "11:59:45.500"
+                                            << "11:59:45.500" << 2000 << false;
+    QTest::newRow("press handled 300 ms late, released 1.9 s after it") << "11:59:45.000"
+                                                                        << "11:59:45.300"
+                                                                        << "11:59:46.900"
+                                                                        << "11:59:46.950" << 1700 << false;
+    QTest::newRow("released 2.1 s after the press, handled before the timer ran out") << "11:59:45.000"
+                                                                                      << "11:59:45.300"
+                                                                                      << "11:59:47.100"
+                                                                                      << "11:59:47.150" << 1700 << true;
+}
+
+// A press of the lap-line key is long or short by its own time stamps, however late its press and
+// release were handled: a long press steps the repetition time, a short one pauses.
+void TestEngineEvents::lapLinePressesToldApartByTheirStamps()
+{
+    QFETCH(QString, pressedAt);
+    QFETCH(QString, pressHandledAt);
+    QFETCH(QString, releasedAt);
+    QFETCH(QString, releaseHandledAt);
+    QFETCH(int, timerMs);
+    QFETCH(bool, longPress);
+
+    auto rig = runningRig();
+    Sema& sema = rig->sema();
+    rig->repetitionTimeIndexValue = 1;
+    rig->runUntil(pressHandledAt);
+    rig->sendEvent(EngineRig::at(pressedAt), kLapLine, true);
+    QVERIFY(sema.isTimerActive("longPress"));
+    QCOMPARE(sema.timerInterval("longPress"), timerMs);
+    rig->runUntil(releaseHandledAt);
+    rig->sendEvent(EngineRig::at(releasedAt), kLapLine, false);
+    QVERIFY(!sema.isTimerActive("longPress"));
+    QCOMPARE(rig->repetitionTimeIndexValue, longPress ? 2 : 1);
+    QCOMPARE(sema.isOff(), !longPress);
+}
+
+void TestEngineEvents::lapLineResumeCountsFromTheRelease_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("AUTO from the next minute") << int(SemaEnum::SEQUENCE_MODE_AUTO);
+    QTest::newRow("AUTOSTART") << int(SemaEnum::SEQUENCE_MODE_AUTOSTART);
+}
+
+// The lap-line key released at 10:00:59.990 resumes a paused run as of that moment, though it is
+// handled in the next minute: the start of 10:01:00 is still to come.
+void TestEngineEvents::lapLineResumeCountsFromTheRelease()
+{
+    QFETCH(int, mode);
+
+    auto rig = EngineRig::create("10:00:00.000");
+    Sema& sema = rig->sema();
+    QVERIFY(sema.isRestartWithNextMinute());
+    // The table starts at its start moment: nothing of the run of 10:01:00 is past at the release.
+    writeCustomTable(sema,
+        { SemaInterval { 0, SemaEnum::SEMA_SOUND_LONG_BIP, SemaEnum::SEMA_COLOR_GREEN, true },
+            SemaInterval { 5, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_OFF, false } });
+    if (mode == SemaEnum::SEQUENCE_MODE_AUTO) {
+        rig->startAuto(SemaEnum::SEMA_SEQUENCE_CUSTOM, "09:59:00", 60 * kSecond);
+    } else {
+        sema.setSequenceType(SemaEnum::SEMA_SEQUENCE_CUSTOM);
+        sema.setSequenceMode(SemaEnum::SEQUENCE_MODE_AUTOSTART);
+        const QJsonArray list { QJsonObject { { "BibNumber", 1 }, { "Time", "10:01:00" } },
+            QJsonObject { { "BibNumber", 2 }, { "Time", "10:02:00" } } };
+        QVERIFY(sema.setStartingList(QJsonDocument(
+            QJsonObject { { "StartingListName", "L" }, { "StartingListId", "l" }, { "StartingList", list } })));
+    }
+    rig->runUntil("10:00:20.000");
+    sema.setIsOff(true);
+    rig->runUntil("10:00:59.700");
+    rig->sendEvent(EngineRig::at("10:00:59.700"), kLapLine, true);
+    rig->runUntil("10:01:00.010");
+    rig->sendEvent(EngineRig::at("10:00:59.990"), kLapLine, false);
+    QVERIFY(!sema.isOff());
+    QCOMPARE(sema.nextStartTime().trimmed(), QStringLiteral("10:01:00"));
 }
 
 VANTOR_TEST_CLASS(TestEngineEvents)

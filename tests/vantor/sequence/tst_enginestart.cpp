@@ -243,11 +243,12 @@ void TestEngineStart::pauseAndResume()
     QVERIFY(sema.isOff());
     QVERIFY(sema.sequenceStatus());
     QCOMPARE(off.count(), 1);
-    // The run's start events are written when it is paused.
-    QCOMPARE(rig->texts("log "), QStringList({ "log ch9 10:00:00.000", "log ch1 10:00:01.000 skipped scart" }));
     QCOMPARE(rig->texts("synchro "), QStringList { "synchro -" });
     rig->runUntil(resumedAt);
     QVERIFY(rig->trace("tone ").isEmpty());
+    // The paused run's start events are written once no start stamped in it can be on the way.
+    QCOMPARE(rig->trace("log "),
+        QStringList({ "10:00:03.000 log ch9 10:00:00.000", "10:00:03.000 log ch1 10:00:01.000 skipped scart" }));
 
     sema.changePause();
     QVERIFY(!sema.isOff());
@@ -458,7 +459,7 @@ void TestEngineStart::changingStartValuesStops_data()
 }
 
 // Changing a start value stops a running sequence: the band clears and the run's start events
-// go to the events log.
+// go to the events log a second later, when no start stamped in it can be on the way any more.
 void TestEngineStart::changingStartValuesStops()
 {
     QFETCH(QString, property);
@@ -473,10 +474,10 @@ void TestEngineStart::changingStartValuesStops()
     QVERIFY(sema.setProperty(property.toLatin1().constData(), value));
     QVERIFY(!sema.sequenceStatus());
     QCOMPARE(status.count(), 1);
-    QCOMPARE(rig->texts("log "), QStringList { "log ch9 10:00:00.000" });
     QVERIFY(rig->texts("time ").contains("time -"));
     rig->runUntil("10:00:10.000");
     QVERIFY(rig->trace("tone ").isEmpty());
+    QCOMPARE(rig->trace("log "), QStringList { "10:00:03.000 log ch9 10:00:00.000" });
 }
 
 void TestEngineStart::repetitionTimeBelowTheMinimum()

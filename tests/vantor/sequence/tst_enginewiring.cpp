@@ -175,10 +175,11 @@ void TestEngineWiring::poolThreadsStartedByTheTickRunAtNormalPriority()
     QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
     const OneThreadPool onePool;
     bool realtime = false;
-    // Through the run's first interval (a start-event job) and the end of its table (the events log).
+    // Through the run's first interval (a start-event job) and the second after the end of its run
+    // (the events log).
     std::thread scheduler([&] {
         realtime = RealtimeScheduling::applyToCurrentThread(RealtimeScheduling::kWorkerPriority);
-        while (m_now < day + kNoon + 11 * kSecond) {
+        while (m_now < day + kNoon + 12 * kSecond) {
             m_now += 5000;
             sema.sequenceTick(0);
         }
@@ -187,7 +188,7 @@ void TestEngineWiring::poolThreadsStartedByTheTickRunAtNormalPriority()
     if (!realtime)
         QSKIP("real-time scheduling is not permitted here");
     if (eventsLog) {
-        // The generated start went to the log at the end of the table.
+        // The generated start went to the log after the end of the run.
         application->eventsLog().waitForWritten();
         QFile file(application->eventsLog().fileName());
         QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
