@@ -15,9 +15,8 @@
 #include <QJsonDocument>
 #include <QUuid>
 
-#include <boost/optional.hpp>
-
 #include <algorithm>
+#include <boost/optional.hpp>
 #include <optional>
 
 namespace Vl::Tavix3::UI {
@@ -50,6 +49,9 @@ std::optional<int> bibOf(const QJsonValue& value)
 
 // A text that is there and not empty.
 bool isNonEmptyText(const QJsonValue& value) { return value.isString() && !value.toString().isEmpty(); }
+
+// The intervals of a sequence or the entries of a starting list: a list of at least one.
+bool isDocumentContent(const QJsonValue& value) { return value.isArray() && !value.toArray().isEmpty(); }
 
 } // namespace
 
@@ -165,7 +167,7 @@ void SequenceCommands::storeDocument(SerialPathFinder& server, const CommandRequ
         server.sendError(request, isSequence ? Error::ErrorSequenceName : Error::ErrorStartingListName);
         return;
     }
-    if (!content.isArray() || content.toArray().isEmpty()) {
+    if (!isDocumentContent(content)) {
         server.sendError(request, missingDocument);
         return;
     }
@@ -235,8 +237,14 @@ void SequenceCommands::setStartSequence(SerialPathFinder& server, const CommandR
     const QJsonValue bibValue = first.value(QStringLiteral("BibNumber"));
     const std::optional<int> bibNumber = bibOf(bibValue);
 
-    // A sequence sent along is loaded before any test, under a new identifier of its own.
-    if (CommandRequest::isPresent(first.value(QStringLiteral("Sequence")))) {
+    // A sequence sent along is loaded before any other test, under a new identifier of its own; one
+    // without intervals, which the store would refuse as well, is refused before anything changes.
+    const QJsonValue sequence = first.value(QStringLiteral("Sequence"));
+    if (CommandRequest::isPresent(sequence)) {
+        if (!isDocumentContent(sequence)) {
+            server.sendError(request, Error::ErrorSequence);
+            return;
+        }
         first.insert(QStringLiteral("SequenceId"), QUuid::createUuid().toString());
         sequenceId.clear();
         sema->loadCustomSequence(QJsonDocument(first));

@@ -17,6 +17,7 @@
 #include <QMutexLocker>
 #include <QThread>
 
+#include <limits>
 #include <sys/resource.h>
 #include <utility>
 #if defined(__GLIBC__)
@@ -81,13 +82,21 @@ bool Serial::startServer()
     return false;
 }
 
-int Serial::nextConnectionPortId()
+int Serial::openConnectionPort()
 {
-    int id = m_nextPortId;
-    if (id <= 0 || id == kVirtualPortId)
-        id = id == kVirtualPortId ? kVirtualPortId + 1 : 1;
-    m_nextPortId = id + 1;
-    return id;
+    QMutexLocker locker(&m_portsMutex);
+    // Ids go up, and start again at 1 after the largest int. An id whose port is still there is
+    // skipped: its client is connected, or the reader has not yet let go of what the client left.
+    for (;;) {
+        const int id = m_nextPortId;
+        m_nextPortId = id >= std::numeric_limits<int>::max() || id <= 0 ? 1 : id + 1;
+        if (id <= 0 || id == kVirtualPortId || m_ports.contains(uint(id)))
+            continue;
+        Port port;
+        port.buffer = QSharedPointer<SerialBuffer>::create();
+        m_ports.insert(uint(id), port);
+        return id;
+    }
 }
 
 void Serial::incomingConnection(qintptr socketDescriptor)
@@ -102,9 +111,8 @@ void Serial::incomingConnection(qintptr socketDescriptor)
         delete client;
         return;
     }
-    const int portId = nextConnectionPortId();
+    const int portId = openConnectionPort();
     client->setPortId(portId);
-    portBuffer(portId, true);
     m_clients.append(client);
     {
         // From here on the client receives every message sent, from the end of the stream on.
@@ -230,23 +238,37 @@ void Serial::resumeInput()
 
 void Serial::onClientDisconnected(int portId)
 {
+    bool drained = false;
     {
         QMutexLocker locker(&m_portsMutex);
         auto it = m_ports.find(uint(portId));
         if (it == m_ports.end())
             return;
         it->isOpen = false;
+        drained = it->buffer->isEmpty();
     }
-    // What the client sent before it left is still read; the port goes after that.
-    releaseIfDrained(portId);
+    // What the client sent before it left is still read; the reader, which looks at the port again
+    // whenever it has read all of it, lets the port go then. Nothing left to read: it is told now.
+    if (drained)
+        m_noticeQueue.post(SerialInfoType { portId, SerialEnum::SER_PCA });
 }
 
-void Serial::releaseIfDrained(int portId)
+bool Serial::releaseIfFinished(const SerialInfoType& port)
 {
     QMutexLocker locker(&m_portsMutex);
-    auto it = m_ports.find(uint(portId));
-    if (it != m_ports.end() && !it->isOpen && it->buffer->isEmpty())
-        m_ports.erase(it);
+    auto it = m_ports.find(uint(port.portId));
+    if (it == m_ports.end())
+        return true;
+    if (it->isOpen || !it->buffer->isEmpty())
+        return false;
+    m_ports.erase(it);
+    return true;
+}
+
+void Serial::setNextPortIdForTesting(int portId)
+{
+    QMutexLocker locker(&m_portsMutex);
+    m_nextPortId = portId;
 }
 
 bool Serial::readTextFile(const QString& fileName)
@@ -276,8 +298,6 @@ int Serial::readBytes(const SerialInfoType& port, char* destination, int maxByte
     const int taken = buffer->take(destination, maxBytes);
     if (taken > 0 && port.portId != kVirtualPortId)
         afterInputTaken(*buffer, taken);
-    if (taken < maxBytes || buffer->isEmpty())
-        releaseIfDrained(port.portId);
     return taken;
 }
 
@@ -300,12 +320,7 @@ bool Serial::waitForOutputRoom(int timeoutMs)
 bool Serial::isBufferEmpty(const SerialInfoType& port)
 {
     const QSharedPointer<SerialBuffer> buffer = portBuffer(port.portId, false);
-    if (!buffer)
-        return true;
-    if (!buffer->isEmpty())
-        return false;
-    releaseIfDrained(port.portId);
-    return true;
+    return !buffer || buffer->isEmpty();
 }
 
 void Serial::serialOutText(int channelMask, int, const QString& text, Delivery delivery)

@@ -75,6 +75,10 @@ public:
     // Takes up to maxBytes of the oldest bytes of a port; the number taken.
     int readBytes(const SerialInfoType& port, char* destination, int maxBytes);
     bool isBufferEmpty(const SerialInfoType& port);
+    // The reader's side of a client's departure: once the client has gone and every byte it sent has
+    // been taken, its port goes, and its id may serve a later client. True when the port is gone (or
+    // never was); the reader then drops what it held for the port, such as an unfinished frame.
+    bool releaseIfFinished(const SerialInfoType& port);
     SerialNoticeQueue& noticeQueue() { return m_noticeQueue; }
 
     // When a text leaves. Every text leaves after the texts sent before it, for every client.
@@ -115,6 +119,8 @@ public:
     // for unit testing: the clients connected now, and the port of each in connection order.
     int clientCount() const;
     QList<int> clientPortIds() const;
+    // for unit testing: the id the next connection's port is given, if it is free.
+    void setNextPortIdForTesting(int portId);
     // for unit testing: the monotonic clock (ms) that judges slow readers, and the regular check.
     void setClockForTesting(std::function<qint64()> clock) { m_clock = std::move(clock); }
     void checkClients();
@@ -137,7 +143,7 @@ private:
     struct Port
     {
         QSharedPointer<SerialBuffer> buffer;
-        bool isOpen = true; // a closed connection's port goes once its bytes are read
+        bool isOpen = true; // a closed connection's port goes once the reader has taken its bytes
     };
 
     void onSocketDataReceived(int portId, const QByteArray& data);
@@ -170,8 +176,8 @@ private:
     void onAcceptError(QAbstractSocket::SocketError error);
     void onClientDisconnected(int portId);
     QSharedPointer<SerialBuffer> portBuffer(int portId, bool create);
-    void releaseIfDrained(int portId);
-    int nextConnectionPortId();
+    // Gives a new connection a port of its own, with an id no other port holds.
+    int openConnectionPort();
 
     mutable QMutex m_portsMutex; // the map below; taken before a buffer's own lock
     QHash<uint, Port> m_ports;

@@ -1,7 +1,7 @@
 #include "remote/serialpathfinder.h"
 
-#include "common/jsontextscreen.h"
 #include "app/application.h"
+#include "common/jsontextscreen.h"
 #include "core/exceptionhandler.h"
 #include "core/orvaneenum.h"
 #include "core/sharedapplication.h"
@@ -141,7 +141,7 @@ bool SerialPathFinder::readPort(const SerialInfoType& port)
         // A file's input has no time-out: its end ends whatever frame it left open.
         if (port.type == SerialEnum::SER_VIRTUAL)
             readerOf(port).reset();
-        return !m_serial->isBufferEmpty(port);
+        return hasMoreInput(port);
     }
     for (int n = 0; n < chunk.size(); ++n) {
         if (isStopping())
@@ -166,7 +166,23 @@ bool SerialPathFinder::readPort(const SerialInfoType& port)
             return true;
         }
     }
-    return !m_serial->isBufferEmpty(port);
+    return hasMoreInput(port);
+}
+
+bool SerialPathFinder::hasMoreInput(const SerialInfoType& port)
+{
+    if (!m_serial->isBufferEmpty(port))
+        return true;
+    // A client that has gone with all its bytes read takes along what it left unfinished: nothing of
+    // it may wait for the bytes of a later client, nor count against the frames of the others.
+    if (!m_leftovers.contains(port.portId) && m_serial->releaseIfFinished(port)) {
+        const auto it = m_readers.find(port.portId);
+        if (it != m_readers.end()) {
+            m_heldFrameBytes -= it->pendingBytes();
+            m_readers.erase(it);
+        }
+    }
+    return false;
 }
 
 void SerialPathFinder::dropLargestFrame()

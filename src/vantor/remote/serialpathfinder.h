@@ -132,6 +132,9 @@ private:
     // Reads at most kBytesPerTurn bytes of a port, and at most one request; false when its input is
     // used up.
     bool readPort(const SerialInfoType& port);
+    // Whether the port has bytes left to read; when it has none and its client has gone, the port is
+    // released and its reader forgotten.
+    bool hasMoreInput(const SerialInfoType& port);
     void handleFrame(const SerialInfoType& port, const FrameReader::Frame& frame);
     // Waits as long as the GUI thread is busy until it has made the screen changes asked for so far;
     // false only when the server stops first.

@@ -31,9 +31,6 @@ namespace {
 
 using Error = SerialPathFinder::RemoteError;
 
-// The repetition-time texts: hours, minutes and whole seconds.
-constexpr uint kRepetitionTimeFormat = 0x25;
-
 // The settings of one SetSettings item: the writes in key order and the errors of the keys that
 // failed their tests, also in key order.
 class SettingsItem
@@ -379,15 +376,18 @@ std::optional<QJsonObject> SettingsCommands::currentSettings(SerialPathFinder& s
 void SettingsCommands::getRepetitionTimes(SerialPathFinder& server, const CommandRequest& request)
 {
     const QSharedPointer<Application> app = server.application();
+    Application* application = app.data();
     QJsonObject times;
-    times.insert(
-        QStringLiteral("RepetitionTime1"), DateTime::displayCronoTime(app->repetitionTime1(), kRepetitionTimeFormat));
-    times.insert(
-        QStringLiteral("RepetitionTime2"), DateTime::displayCronoTime(app->repetitionTime2(), kRepetitionTimeFormat));
-    times.insert(
-        QStringLiteral("RepetitionTime3"), DateTime::displayCronoTime(app->repetitionTime3(), kRepetitionTimeFormat));
-    times.insert(QStringLiteral("RepetitionTimeIndex"), app->repetitionTimeIndex());
-    server.sendReply(request, times);
+    // Read where the screens and the settings change them, so that the four values belong to one set;
+    // each as hours, minutes and whole seconds.
+    const bool read = runOrRefuse(server, request, application, [&times, application]() {
+        times.insert(QStringLiteral("RepetitionTime1"), DateTime::displayTotalTime(application->repetitionTime1()));
+        times.insert(QStringLiteral("RepetitionTime2"), DateTime::displayTotalTime(application->repetitionTime2()));
+        times.insert(QStringLiteral("RepetitionTime3"), DateTime::displayTotalTime(application->repetitionTime3()));
+        times.insert(QStringLiteral("RepetitionTimeIndex"), application->repetitionTimeIndex());
+    });
+    if (read)
+        server.sendReply(request, times);
 }
 
 void SettingsCommands::setRepetitionTimes(SerialPathFinder& server, const CommandRequest& request)

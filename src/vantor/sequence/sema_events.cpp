@@ -20,7 +20,6 @@ constexpr qint64 kSecond = Sema::kTicksPerSecond;
 constexpr qint64 kTicksPerMs = Sema::kTicksPerSecond / 1000;
 // False-start deltas are shown in tenths, truncated toward zero.
 constexpr qint64 kDeltaUnit = DateTime::QDEC1;
-constexpr uint kFormatRepetitionInfo = 0x4325;
 
 qint64 floorToSecond(qint64 ticks)
 {
@@ -190,7 +189,7 @@ void Sema::showRepetitionTimeInfo()
         QMutexLocker locker(&m_stateMutex);
         if (!m_currentIndex)
             return;
-        m_infoText = DateTime::displayOptionalTime(m_repetitionTime, kFormatRepetitionInfo);
+        m_infoText = m_repetitionTime ? DateTime::displayRepetitionTime(*m_repetitionTime) : QString();
     }
     emit startTimerInfo();
 }

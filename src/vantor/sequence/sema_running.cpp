@@ -665,25 +665,9 @@ void Sema::redLights()
 
 QString Sema::timeBandText() const
 {
-    QString text = DateTime::displayOptionalTime(m_shownTime, m_isDeltaShown ? kFormatDelta : kFormatCountdown);
     if (!m_shownTime)
-        return text;
-    // The formatter writes the hours of one day in two places, the sign in the place before them:
-    // from ten hours on the sign has no place, and from a day on the hours start again. From an hour
-    // on the sign and every hour are written here, the rest of the line as the formatter laid it out.
-    const qint64 value = *m_shownTime;
-    const quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
-    if (magnitude < quint64(DateTime::QH1))
-        return text;
-    const int colon = text.indexOf(QLatin1Char(':'));
-    if (colon < 0)
-        return text;
-    int first = 0;
-    while (first < colon && text.at(first) == QLatin1Char(' '))
-        ++first;
-    const QString hours
-        = (value < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / quint64(DateTime::QH1));
-    return text.replace(first, colon - first, hours);
+        return QString();
+    return DateTime::displayDuration(*m_shownTime, m_isDeltaShown ? kFormatDelta : kFormatCountdown);
 }
 
 void Sema::setSemaTime(boost::optional<qint64> time, bool isDelta, SemaEnum::SemaColor colour)

@@ -305,8 +305,8 @@ bool Sema::checkStartDate(const QVariant& value)
 
 void Sema::displayRepetitionTimeIsNotValid()
 {
-    const QString minimum
-        = DateTime::displayTime(getMinRepetitionTime(), kFormatCrono, false, false, 0, false, nullptr);
+    // Every hour of it: a table may span more than a day.
+    const QString minimum = DateTime::displayTotalTime(getMinRepetitionTime());
     m_ports.messages->showMessageBox(tr("Repetition time is not valid\nThe minimum time is %1").arg(minimum), 2000);
 }
 

@@ -15,6 +15,9 @@ namespace {
 
 using Vl::Common::TickTime;
 
+// Minutes and whole seconds after three blanks: the repetition time below an hour.
+constexpr uint kFormatRepetition = 0x305;
+
 // The fake clock, when one is set; the flag keeps the real clock's path free of any locking.
 std::atomic<bool> s_hasFakeClock { false };
 std::shared_ptr<const DateTime::ClockSource> s_fakeClock;
@@ -135,6 +138,61 @@ QString DateTime::displayOptionalTime(const boost::optional<qint64>& value, uint
     if (!value)
         return QString();
     return displayTime(*value, format, onlySeconds, noDots, prefix, proportionalFont, updateCheck);
+}
+
+namespace {
+
+// "h:mm:ss" of a magnitude, every hour however many days they make: the sign and the hours take at
+// least two places, filled from the left with fill.
+QString hoursMinutesSeconds(const QString& sign, quint64 magnitude, QChar fill)
+{
+    const quint64 hours = magnitude / quint64(DateTime::QH1);
+    const quint64 minutes = magnitude % quint64(DateTime::QH1) / quint64(DateTime::QMIN1);
+    const quint64 seconds = magnitude % quint64(DateTime::QMIN1) / quint64(DateTime::QSEC1);
+    const QString hourText
+        = fill == QLatin1Char('0') ? QStringLiteral("%1").arg(hours, 2, 10, fill) : QString::number(hours);
+    return (sign + hourText).rightJustified(2, fill) + QLatin1Char(':')
+        + QStringLiteral("%1").arg(minutes, 2, 10, QLatin1Char('0')) + QLatin1Char(':')
+        + QStringLiteral("%1").arg(seconds, 2, 10, QLatin1Char('0'));
+}
+
+quint64 magnitudeOf(qint64 value) { return value < 0 ? 0 - quint64(value) : quint64(value); }
+
+} // namespace
+
+QString DateTime::displayDuration(qint64 value, uint format)
+{
+    const QString text = displayTime(value, format);
+    const quint64 magnitude = magnitudeOf(value);
+    if (magnitude < quint64(QH1))
+        return text;
+    // Positions 0 to 7 of the time layout hold "hh:mm:ss"; what follows them is kept.
+    constexpr int kSecondsEnd = 8;
+    QString sign;
+    if (value < 0)
+        sign = QStringLiteral("-");
+    else if (format & OrvaneEnum::QFMT_GAP)
+        sign = QStringLiteral("+");
+    return hoursMinutesSeconds(sign, magnitude, QLatin1Char(' ')) + text.mid(kSecondsEnd);
+}
+
+QString DateTime::displayRepetitionTime(qlonglong value)
+{
+    const quint64 magnitude = magnitudeOf(value);
+    const QString sign = value < 0 ? QStringLiteral("-") : QString();
+    if (magnitude >= quint64(QH1))
+        return hoursMinutesSeconds(sign, magnitude, QLatin1Char(' '));
+    // Below an hour the hours' places are blank, the sign (never given by the screens) just before
+    // the minutes.
+    QString text = displayTime(qint64(magnitude), kFormatRepetition);
+    if (!sign.isEmpty())
+        text.replace(2, 1, sign);
+    return text;
+}
+
+QString DateTime::displayTotalTime(qint64 value)
+{
+    return hoursMinutesSeconds(value < 0 ? QStringLiteral("-") : QString(), magnitudeOf(value), QLatin1Char('0'));
 }
 
 // ---------------------------------------------------------------------------------------------

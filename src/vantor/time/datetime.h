@@ -66,6 +66,18 @@ public:
     static QString displayOptionalTime(const boost::optional<qint64>& value, uint format = 0, bool onlySeconds = false,
                                        bool noDots = false, char prefix = 0, bool proportionalFont = false,
                                        char* updateCheck = nullptr);
+    // A signed duration in a running or gap format of the time layout (a countdown, a difference):
+    // below an hour the formatter's text. The formatter writes the hour of a day, so from an hour on
+    // the sign, every hour however many days they make, the minutes and the seconds are written from
+    // the value, the hours right-aligned in the formatter's two places; the fraction and the blanks
+    // after the seconds stay as the formatter laid them out.
+    static QString displayDuration(qint64 value, uint format);
+    // A repetition time as the run screen and the board's info text show it: "   mm:ss" below an
+    // hour, from an hour on " h:mm:ss" (two places for the hours, more when there are more hours).
+    Q_INVOKABLE static QString displayRepetitionTime(qlonglong value);
+    // A duration as "hh:mm:ss" with every hour, however many days they make (the crono layout wraps
+    // at a day); a negative one with a sign before the hours.
+    static QString displayTotalTime(qint64 value);
 
     // Date parsing, in the order the dateFormat argument names.
     static bool parseDate(const QString& text, qint64* ticks, char dateSeparator = '/',

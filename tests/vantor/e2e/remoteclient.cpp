@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include <atomic>
+
 RemoteClient::RemoteClient()
 {
     QObject::connect(&m_socket, &QTcpSocket::readyRead, [this]() { m_buffer += m_socket.readAll(); });
@@ -55,7 +57,10 @@ QByteArray RemoteClient::frame(const QString& section, const QJsonArray& data, c
 
 QList<QByteArray> RemoteClient::exchangeRaw(const QByteArray& bytes, int timeoutMs)
 {
-    const QString marker = QStringLiteral("marker-%1").arg(++m_markers);
+    // Numbered across all clients: every client receives every answer, and a marker of another
+    // client must never be taken for this one's.
+    static std::atomic<int> markers { 0 };
+    const QString marker = QStringLiteral("marker-%1").arg(++markers);
     send(bytes + frame(QStringLiteral("GetVersionNumber"), QJsonArray { QJsonObject() }, marker));
     const QByteArray markerAck = "\"ID\":\"" + marker.toUtf8() + "\",\"Section\":\"\",\"Type\":\"SemaACK\"";
     QList<QByteArray> before;

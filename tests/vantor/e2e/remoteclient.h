@@ -63,5 +63,4 @@ private:
 
     QTcpSocket m_socket;
     QByteArray m_buffer;
-    int m_markers = 0;
 };

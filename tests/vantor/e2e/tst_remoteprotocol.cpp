@@ -46,6 +46,7 @@ private slots:
     void unfinishedFrameIsDroppedAfterSilence();
     void oversizedFramesAreDropped();
     void clientsDoNotMixTheirFrames();
+    void departedClientLeavesNothingBehind();
     void dataThatIsNoListOfObjects();
 
 private:
@@ -282,6 +283,35 @@ void TestRemoteProtocol::clientsDoNotMixTheirFrames()
     QCOMPARE(received.at(2), ackOf("client-b"));
     QVERIFY(m_client->waitForMessages(4));
     m_client->takeMessages();
+}
+
+// A client that leaves in the middle of a frame takes it along: the bytes of the next client, which
+// would complete it, and those of a client connected all along are read on their own.
+void TestRemoteProtocol::departedClientLeavesNothingBehind()
+{
+    const QByteArray unfinished = RemoteClient::frame("GetVersionNumber", { QJsonObject() }, "left-behind");
+    const int half = unfinished.size() / 2;
+    {
+        RemoteClient leaving;
+        QVERIFY(leaving.connectToServer());
+        // Answered, so the server has read the half frame that came in the same write.
+        leaving.send(RemoteClient::frame("GetVersionNumber", { QJsonObject() }, "before") + unfinished.left(half));
+        QVERIFY(leaving.waitForMessages(2));
+        QCOMPARE(leaving.takeMessages().at(0), ackOf("before"));
+        leaving.disconnectFromServer();
+    }
+
+    RemoteClient next;
+    QVERIFY(next.connectToServer());
+    // The rest of the frame left behind comes first; the new client's own request is answered at once.
+    const QList<QByteArray> messages
+        = next.exchangeRaw(unfinished.mid(half) + RemoteClient::frame("GetVersionNumber", { QJsonObject() }, "own"));
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages.at(0), ackOf("own"));
+    QCOMPARE(RemoteClient::firstData(RemoteClient::parse(messages.at(1))), versionReply());
+    // Every client receives every answer: none was given to the frame left behind.
+    for (const QByteArray& message : m_client->exchangeRaw(QByteArray()))
+        QVERIFY2(!message.contains("left-behind"), message.constData());
 }
 
 void TestRemoteProtocol::dataThatIsNoListOfObjects()

@@ -61,6 +61,8 @@ private slots:
     void statusOutputCanBeSwitchedOff();
     void textOnTheStartLight();
     void repetitionTimes();
+    void startWithoutIntervalsIsRefused_data();
+    void startWithoutIntervalsIsRefused();
     void startInDisplayboardModeOnlySelects();
     void generatedStartOfATableEndingAtItsStartMoment();
 
@@ -260,6 +262,50 @@ void TestRemoteStart::repetitionTimes()
     QCOMPARE(RemoteClient::firstData(messages.at(1)),
         QJsonObject({ { "RepetitionTime1", "00:01:30" }, { "RepetitionTime2", "00:00:00" },
             { "RepetitionTime3", "00:05:00" }, { "RepetitionTimeIndex", 2 } }));
+}
+
+void TestRemoteStart::startWithoutIntervalsIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("sequence");
+    QTest::newRow("empty list") << QByteArray("[]");
+    QTest::newRow("number") << QByteArray("5");
+    QTest::newRow("text") << QByteArray("\"RED\"");
+    QTest::newRow("object") << QByteArray(R"({"Time": -5, "Color": 2, "Sound": 1})");
+    QTest::newRow("flag") << QByteArray("true");
+}
+
+// A sequence sent along that has no intervals is refused as a stored one would be, before anything
+// changes: the operator's sequence stays selected and nothing starts.
+void TestRemoteStart::startWithoutIntervalsIsRefused()
+{
+    QFETCH(QByteArray, sequence);
+    // The operator's sequence: ALPINE SKI, chosen (in display-board mode, which shows no run screen
+    // for it) and not running.
+    QCOMPARE(RemoteClient::errorsIn(
+                 m_client->exchange(RemoteClient::frame("SetSettings", items(R"([{"DisplayboardMode": 1}])"))
+                     + RemoteClient::frame("SetCurrentSequenceId", { QJsonObject { { "SequenceId", kAlpineId } } })
+                     + RemoteClient::frame("SetSettings", items(R"([{"DisplayboardMode": 0}])")))),
+        QStringList());
+    const auto selected = [this]() {
+        const QList<QJsonObject> id = withoutStatus(m_client->exchange(RemoteClient::frame("GetCurrentSequenceId")));
+        const QList<QJsonObject> name
+            = withoutStatus(m_client->exchange(RemoteClient::frame("GetCurrentSequenceName")));
+        return RemoteClient::firstData(id.value(1)).value("SequenceId").toString() + QLatin1Char(' ')
+            + RemoteClient::firstData(name.value(1)).value("SequenceName").toString();
+    };
+    const QString before = selected();
+    QCOMPARE(before, kAlpineId + QStringLiteral(" ALPINE SKI"));
+
+    const QByteArray request
+        = "[{\"SequenceMode\": 0, \"SequenceName\": \"NO INTERVALS\", \"Sequence\": " + sequence + "}]";
+    const QList<QJsonObject> messages
+        = withoutStatus(m_client->exchange(RemoteClient::frame("SetStartSequence", items(request.constData()))));
+    QCOMPARE(RemoteClient::errorsIn(messages), QStringList({ R"({"Error":"Error sequence","ErrorIndex":14})" }));
+    QCOMPARE(selected(), before);
+    const QJsonObject status = lastStatus(m_client->exchange(RemoteClient::frame("GetStatus")),
+        [](const QJsonObject& s) { return s.contains("IsActive"); });
+    QCOMPARE(status.value("IsActive"), QJsonValue(false));
+    QCOMPARE(status.value("IsRunning"), QJsonValue(false));
 }
 
 void TestRemoteStart::startInDisplayboardModeOnlySelects()

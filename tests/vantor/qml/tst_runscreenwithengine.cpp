@@ -29,6 +29,8 @@ private slots:
     void lampsGoDarkWithTheLightsAtTheOperatorStart();
     void modeChangedToManualDuringARun_data();
     void modeChangedToManualDuringARun();
+    void repetitionTimeShowsEveryHour_data();
+    void repetitionTimeShowsEveryHour();
 
 private:
     QString subtitle(QQuickItem* screen) const { return screen->property("formSubTitle").toString(); }
@@ -218,6 +220,35 @@ void TestRunScreenWithEngine::modeChangedToManualDuringARun()
     QVERIFY(!sema->nextStartTime().isEmpty());
     QCOMPARE(subtitle(screen), QStringLiteral("RUNNING"));
     QCOMPARE(rightIconName(screen), QStringLiteral("pause"));
+    QCOMPARE(MainWindowFixture::warnings(), QStringList());
+}
+
+void TestRunScreenWithEngine::repetitionTimeShowsEveryHour_data()
+{
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("45 s") << qint64(45) << "00:45";
+    QTest::newRow("59 min 59 s") << qint64(3599) << "59:59";
+    QTest::newRow("1 h") << qint64(3600) << "1:00:00";
+    QTest::newRow("1 h 30 min 5 s") << qint64(5405) << "1:30:05";
+    QTest::newRow("10 h") << qint64(36000) << "10:00:00";
+}
+
+// The repetition time of an AUTO run under the time of day, however long it is.
+void TestRunScreenWithEngine::repetitionTimeShowsEveryHour()
+{
+    QFETCH(qint64, seconds);
+    QFETCH(QString, shown);
+    Application* app = m_fixture->app();
+    app->sema()->setSequenceMode(SemaEnum::SEQUENCE_MODE_AUTO);
+    app->setRepetitionTimeIndex(0);
+    app->setRepetitionTime1(seconds * DateTime::QSEC1);
+    QQuickItem* screen = openAlpineFromMenu();
+    QVERIFY(screen);
+    QCOMPARE(app->sema()->repetitionTime(), QVariant(qlonglong(seconds * DateTime::QSEC1)));
+    QQuickItem* value = MainWindowFixture::findItem(screen, QStringLiteral("followingValue"));
+    QVERIFY(value);
+    QCOMPARE(value->property("text").toString(), shown);
     QCOMPARE(MainWindowFixture::warnings(), QStringList());
 }
 

@@ -41,6 +41,7 @@ private slots:
 
     void gettersAnswerTheRealValues();
     void settersLand();
+    void repetitionTimesAreReadAsOneSet();
     void closingProgramRefusesInsteadOfWaiting();
 
 protected:
@@ -140,6 +141,31 @@ void TestBusyGuiThread::settersLand()
     QCOMPARE(app->sema()->delayFalseStart(), 4);
     QCOMPARE(app->gps()->timeZoneShift(), -60);
     QCOMPARE(app->repetitionTime1(), qint64(120) * 50000);
+}
+
+// The operator saves a set of repetition times on the GUI thread while a client asks for them: the
+// answer is the whole set, as it is once saved, never part of it.
+void TestBusyGuiThread::repetitionTimesAreReadAsOneSet()
+{
+    Application* app = m_app->get();
+    QCOMPARE(exchange(RemoteClient::frame(
+                          "SetRepetitionTimes", items(R"([{"RepetitionTime1": "00:00:30", "RepetitionTime2": "00:01:00",
+                                     "RepetitionTime3": "00:02:00", "RepetitionTimeIndex": 0}])")))
+                 .size(),
+        1);
+
+    holdNextCall([app]() {
+        app->setRepetitionTime1(qint64(3 * 60) * 50000);
+        app->setRepetitionTime2(qint64(4 * 60) * 50000);
+        app->setRepetitionTime3(qint64(5 * 3600 + 5) * 50000);
+        app->setRepetitionTimeIndex(2);
+    });
+    const QList<QJsonObject> messages = exchange(RemoteClient::frame("GetRepetitionTimes"));
+    QVERIFY(m_held);
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(RemoteClient::firstData(messages.at(1)),
+        QJsonObject({ { "RepetitionTime1", "00:03:00" }, { "RepetitionTime2", "00:04:00" },
+            { "RepetitionTime3", "05:00:05" }, { "RepetitionTimeIndex", 2 } }));
 }
 
 // Last: the program closes while a command waits for the GUI thread.

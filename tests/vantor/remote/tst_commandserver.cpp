@@ -53,6 +53,7 @@ private slots:
     void settingsChangeOnTheGuiThread();
     void stateOfABluetoothConnection();
     void fileInputEndsWithTheFile();
+    void portOfADepartedClientServesTheNextOneAlone();
     void stopEndsAWaitAtOnce();
 
 private:
@@ -329,6 +330,51 @@ void TestCommandServer::stateOfABluetoothConnection()
         QMutexLocker locker(&app->btConnectionsMutex());
         app->btConnections().clear();
     }
+    m_client->takeMessages();
+}
+
+// A client leaves in the middle of a frame; once the server has let go of its port, a later client
+// given the same port id is read on its own: its bytes do not complete the frame left behind.
+void TestCommandServer::portOfADepartedClientServesTheNextOneAlone()
+{
+    Serial* serial = m_app->get()->serial();
+    QTRY_COMPARE(serial->clientPortIds().size(), 1);
+    const QByteArray unfinished = RemoteClient::frame("GetVersionNumber", { QJsonObject() }, "left-behind");
+    const int half = unfinished.size() / 2;
+    int leftPort = 0;
+    {
+        RemoteClient leaving;
+        QVERIFY(leaving.connectToServer());
+        QTRY_COMPARE(serial->clientPortIds().size(), 2);
+        leftPort = serial->clientPortIds().at(1);
+        // Answered, so the server has read the half frame that came in the same write.
+        leaving.send(RemoteClient::frame("GetVersionNumber", { QJsonObject() }, "before") + unfinished.left(half));
+        QVERIFY(leaving.waitForMessages(2));
+        leaving.disconnectFromServer();
+    }
+    QTRY_COMPARE(serial->clientPortIds().size(), 1);
+
+    // The id is given again only once the port is free: clients are connected until one gets it.
+    std::unique_ptr<RemoteClient> next;
+    QElapsedTimer waited;
+    waited.start();
+    while (!next && waited.elapsed() < 10000) {
+        serial->setNextPortIdForTesting(leftPort);
+        auto candidate = std::make_unique<RemoteClient>();
+        QVERIFY(candidate->connectToServer());
+        QTRY_COMPARE(serial->clientPortIds().size(), 2);
+        if (serial->clientPortIds().at(1) == leftPort) {
+            next = std::move(candidate);
+        } else {
+            candidate->disconnectFromServer();
+            QTRY_COMPARE(serial->clientPortIds().size(), 1);
+        }
+    }
+    QVERIFY(next);
+    const QList<QJsonObject> messages
+        = next->exchange(unfinished.mid(half) + RemoteClient::frame("GetVersionNumber", { QJsonObject() }, "own"));
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(RemoteClient::header(messages.at(0)).value("ID").toString(), QStringLiteral("own"));
     m_client->takeMessages();
 }
 

@@ -21,6 +21,7 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <netinet/in.h>
@@ -210,6 +211,7 @@ private slots:
     void clientInputStaysApart();
     void disconnectedClientIsReleased();
     void inputSentBeforeLeavingIsStillRead();
+    void portOfAClientIsNeverSharedWithAnother();
     void clientSendingTooMuchIsHeldBack();
     void slowReaderIsJudgedOverTime_data();
     void slowReaderIsJudgedOverTime();
@@ -344,6 +346,54 @@ void TestTcpServer::inputSentBeforeLeavingIsStillRead()
     QCOMPARE(m_serial->noticeQueue().size(), 1);
     QCOMPARE(drain(*m_serial, port), QByteArray("\t{\"last words\":1}\x02"));
     QVERIFY(m_serial->isBufferEmpty({ port, SerialEnum::SER_PCA }));
+}
+
+// Each connection's port has an id no other port holds, also once the ids start again after the
+// largest int: the port of a client that has gone stays its own until the reader has taken its bytes
+// and let it go, so a later client's bytes never join what it left unfinished.
+void TestTcpServer::portOfAClientIsNeverSharedWithAnother()
+{
+    QVERIFY(connectClients(1));
+    const int first = m_serial->clientPortIds().at(0);
+    m_serial->setNextPortIdForTesting(std::numeric_limits<int>::max());
+    QVERIFY(connectClients(2));
+    QCOMPARE(m_serial->clientPortIds().at(1), std::numeric_limits<int>::max());
+    const int afterWrap = m_serial->clientPortIds().at(2);
+    QVERIFY(afterWrap > 0 && afterWrap != first && afterWrap != Serial::kVirtualPortId);
+
+    // The first client leaves half a frame unread.
+    m_clients[0]->socket.write("\t{\"Header\":");
+    QTRY_VERIFY(!m_serial->isBufferEmpty({ first, SerialEnum::SER_PCA }));
+    m_clients[0]->socket.disconnectFromHost();
+    QTRY_COMPARE(m_serial->clientCount(), 2);
+    const SerialInfoType left { first, SerialEnum::SER_PCA };
+    QVERIFY(!m_serial->releaseIfFinished(left));
+    m_serial->setNextPortIdForTesting(first);
+    QVERIFY(connectClients(1));
+    QVERIFY(m_serial->clientPortIds().at(2) != first);
+    m_clients[3]->socket.write("{\"B\":1}}\x02");
+    QTRY_VERIFY(!m_serial->isBufferEmpty({ m_serial->clientPortIds().at(2), SerialEnum::SER_PCA }));
+    QCOMPARE(drain(*m_serial, first), QByteArray("\t{\"Header\":"));
+
+    // Read to its end, the port goes; its id serves the next client.
+    QVERIFY(m_serial->releaseIfFinished(left));
+    m_serial->setNextPortIdForTesting(first);
+    QVERIFY(connectClients(1));
+    QCOMPARE(m_serial->clientPortIds().at(3), first);
+    QVERIFY(m_serial->isBufferEmpty(left));
+
+    // A client that leaves with nothing unread tells the reader so, which then lets the port go.
+    while (m_serial->noticeQueue().size() > 0) {
+        SerialInfoType notice;
+        m_serial->noticeQueue().take(notice, 0);
+    }
+    const SerialInfoType wrapped { afterWrap, SerialEnum::SER_PCA };
+    m_clients[2]->socket.disconnectFromHost();
+    QTRY_COMPARE(m_serial->noticeQueue().size(), 1);
+    SerialInfoType notice;
+    QVERIFY(m_serial->noticeQueue().take(notice, 0));
+    QCOMPARE(notice.portId, afterWrap);
+    QVERIFY(m_serial->releaseIfFinished(wrapped));
 }
 
 void TestTcpServer::clientSendingTooMuchIsHeldBack()

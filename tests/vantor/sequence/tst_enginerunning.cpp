@@ -1,6 +1,7 @@
 #include "core/orvaneenum.h"
 #include "enginerig.h"
 #include "enginetrace.h"
+#include "sequence/displayboard.h"
 #include "testsupport/testmain.h"
 
 #include <QSignalSpy>
@@ -47,6 +48,8 @@ private slots:
     void infoTextNotRunning_data();
     void infoTextNotRunning();
     void infoTextHoldsIntervalsBack();
+    void repetitionInfoShowsEveryHour_data();
+    void repetitionInfoShowsEveryHour();
     void textModePushesStatusEveryTenSeconds();
     void serviceTestMenuStopsTheTick();
     void manualEndArmsAgainAndCountsTheBib();
@@ -286,6 +289,33 @@ void TestEngineRunning::infoTextHoldsIntervalsBack()
     QCOMPARE(rig->texts("fill ").last(), QStringLiteral("fill 0,8,48,8"));
     rig->runUntil("11:59:52.300");
     QCOMPARE(timetable(*rig, "tone "), QStringLiteral("11:59:52.100 460 1000"));
+}
+
+void TestEngineRunning::repetitionInfoShowsEveryHour_data()
+{
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("30 s") << qint64(30) << "   00:30";
+    QTest::newRow("59 min 59 s") << qint64(3599) << "   59:59";
+    QTest::newRow("1 h") << qint64(3600) << " 1:00:00";
+    QTest::newRow("1 h 30 min 5 s") << qint64(5405) << " 1:30:05";
+    QTest::newRow("10 h") << qint64(36000) << "10:00:00";
+    QTest::newRow("23 h 59 min 59 s") << qint64(86399) << "23:59:59";
+}
+
+// The repetition time shown as the info text of a run, on the lower half of the board.
+void TestEngineRunning::repetitionInfoShowsEveryHour()
+{
+    QFETCH(qint64, seconds);
+    QFETCH(QString, shown);
+    auto rig = EngineRig::create("11:59:40.000");
+    rig->startAuto(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, "12:00:00", seconds * kSecond);
+    rig->runUntil("11:59:41.500");
+    rig->clearTrace();
+    rig->sema().showRepetitionTimeInfo();
+    rig->runUntil("11:59:42.500");
+    QCOMPARE(rig->texts("draw "), QStringList { "draw 1,8 " + shown });
+    QVERIFY(1 + Displayboard::textWidth(shown) <= Displayboard::kColumns);
 }
 
 void TestEngineRunning::textModePushesStatusEveryTenSeconds()

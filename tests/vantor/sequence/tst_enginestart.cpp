@@ -59,6 +59,8 @@ private slots:
     void changingStartValuesStops_data();
     void changingStartValuesStops();
     void repetitionTimeBelowTheMinimum();
+    void minimumRepetitionShowsEveryHour_data();
+    void minimumRepetitionShowsEveryHour();
     void startDateCheck_data();
     void startDateCheck();
     void savedData();
@@ -494,6 +496,39 @@ void TestEngineStart::repetitionTimeBelowTheMinimum()
     QVERIFY(!sema.repetitionTime().isValid());
     QCOMPARE(repetition.count(), 1);
     QCOMPARE(rig->repetitionTimes[0], qint64(0));
+}
+
+void TestEngineStart::minimumRepetitionShowsEveryHour_data()
+{
+    QTest::addColumn<int>("firstLight");
+    QTest::addColumn<int>("lastColour");
+    QTest::addColumn<QString>("minimum");
+    // A red light firstLight seconds before the start moment, the last interval at it: lit, it needs
+    // a second of its own.
+    QTest::newRow("20 s") << -20 << int(SemaEnum::SEMA_COLOR_GREEN) << "00:00:21";
+    QTest::newRow("1 h") << -3599 << int(SemaEnum::SEMA_COLOR_GREEN) << "01:00:00";
+    QTest::newRow("23 h 59 min 59 s") << -86399 << int(SemaEnum::SEMA_COLOR_OFF) << "23:59:59";
+    QTest::newRow("24 h") << -86400 << int(SemaEnum::SEMA_COLOR_OFF) << "24:00:00";
+    QTest::newRow("25 h 0 min 1 s") << -90000 << int(SemaEnum::SEMA_COLOR_GREEN) << "25:00:01";
+    QTest::newRow("48 h 5 s") << -172805 << int(SemaEnum::SEMA_COLOR_OFF) << "48:00:05";
+}
+
+// The operator is told the shortest repetition a table allows, with every hour of it.
+void TestEngineStart::minimumRepetitionShowsEveryHour()
+{
+    QFETCH(int, firstLight);
+    QFETCH(int, lastColour);
+    QFETCH(QString, minimum);
+    auto rig = EngineRig::create("10:00:00.000");
+    Sema& sema = rig->sema();
+    sema.resetListInterval(SemaEnum::SEMA_SEQUENCE_CUSTOM);
+    sema.setInterval(0, SemaEnum::SEMA_SEQUENCE_CUSTOM,
+        SemaInterval { firstLight, SemaEnum::SEMA_SOUND_LONG_BOOP, SemaEnum::SEMA_COLOR_RED, false });
+    sema.setInterval(1, SemaEnum::SEMA_SEQUENCE_CUSTOM, SemaInterval { 0, SemaEnum::NO_SEMA_SOUND, lastColour, false });
+    sema.setSequenceType(SemaEnum::SEMA_SEQUENCE_CUSTOM);
+    sema.setSequenceMode(SemaEnum::SEQUENCE_MODE_AUTO);
+    sema.displayRepetitionTimeIsNotValid();
+    QCOMPARE(rig->texts("box "), QStringList { "box Repetition time is not valid\nThe minimum time is " + minimum });
 }
 
 void TestEngineStart::startDateCheck_data()

@@ -200,12 +200,25 @@ void TestEngineStatus::longTimesKeepTheirSignAndHours_data()
     QTest::newRow("10 h to go") << "02:00:00.000" << 0 << QString() << "-10:00:00";
     QTest::newRow("23 h 59 min 59 s to go") << "12:00:01.000" << 1 << QString() << "-23:59:59";
     QTest::newRow("25 h to go") << "11:00:00.000" << 1 << QString() << "-25:00:00";
+    // The first hour past each whole day: the formatter's hour of the day is 0 there.
+    QTest::newRow("59 min 59 s to go") << "11:00:01.000" << 0 << QString() << "-59:59";
+    QTest::newRow("1 h 0 min 5 s to go") << "10:59:55.000" << 0 << QString() << "-1:00:05";
+    QTest::newRow("24 h to go") << "12:00:00.000" << 1 << QString() << "-24:00:00";
+    QTest::newRow("24 h 0 min 5 s to go") << "11:59:55.000" << 1 << QString() << "-24:00:05";
+    QTest::newRow("24 h 5 min 5 s to go") << "11:54:55.000" << 1 << QString() << "-24:05:05";
+    QTest::newRow("24 h 59 min 59 s to go") << "11:00:01.000" << 1 << QString() << "-24:59:59";
+    QTest::newRow("47 h 59 min 59 s to go") << "12:00:01.000" << 2 << QString() << "-47:59:59";
+    QTest::newRow("48 h 0 min 5 s to go") << "11:59:55.000" << 2 << QString() << "-48:00:05";
     QTest::newRow("difference of 9 h 59 min 59.5 s") << "02:00:00.000" << 0 << "02:00:00.500"
                                                      << "-9:59:59.5";
     QTest::newRow("difference of 10 h 0.5 s") << "01:59:59.000" << 0 << "01:59:59.500"
                                               << "-10:00:00.5";
     QTest::newRow("difference of 25 h 3 min") << "10:57:00.000" << 1 << "10:57:00.000"
                                               << "-25:03:00.0";
+    QTest::newRow("difference of 24 h 0.5 s") << "11:59:59.000" << 1 << "11:59:59.500"
+                                              << "-24:00:00.5";
+    QTest::newRow("difference of 48 h 4 min 0.5 s") << "11:55:59.000" << 2 << "11:55:59.500"
+                                                    << "-48:04:00.5";
 }
 
 // The countdown or difference a client and the run screen read: the sign and every hour, however

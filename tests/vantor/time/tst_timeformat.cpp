@@ -335,14 +335,14 @@ void TestTimeFormat::qmlCallForms()
         "displayRunningTime(qlonglong,uint,bool,bool,QVariant,bool,QVariant)", "displayNetTime(qlonglong)",
         "displayNetTime(qlonglong,uint)", "displayNetTime(qlonglong,uint,bool)", "displayTimeGap(qlonglong)",
         "displayTimeGap(qlonglong,uint)", "displayTimeGap(qlonglong,uint,bool)", "displayCronoTime(qlonglong)",
-        "displayCronoTime(qlonglong,uint)", "displayDate(qlonglong)", "isEmptyDateTime(QString)", "getTimeMask()",
-        "getTimeMask(uint)", "getTimeMask(uint,QString)", "getTimeMask(uint,QString,bool)", "getCronoTimeMask()",
-        "getCronoTimeMask(QString)", "getPointMask()", "getPointMask(QString)", "getDateMask()", "getDateMask(QString)",
-        "stringToTimeWithPointQML(QString)", "stringToTimeWithPointQML(QString,bool)",
-        "stringToTimeWithPointQML(QString,bool,QString)", "stringToTimeWithPointQML(QString,bool,QString,QString)",
-        "checkTime(QString)", "checkTime(QString,bool)", "checkTime(QString,bool,QString)",
-        "checkTime(QString,bool,QString,QString)", "checkDate(QString)", "checkDate(QString,QString)",
-        "stringToDateWithPoint(QString)", "stringToDateWithPoint(QString,QString)",
+        "displayCronoTime(qlonglong,uint)", "displayDate(qlonglong)", "displayRepetitionTime(qlonglong)",
+        "isEmptyDateTime(QString)", "getTimeMask()", "getTimeMask(uint)", "getTimeMask(uint,QString)",
+        "getTimeMask(uint,QString,bool)", "getCronoTimeMask()", "getCronoTimeMask(QString)", "getPointMask()",
+        "getPointMask(QString)", "getDateMask()", "getDateMask(QString)", "stringToTimeWithPointQML(QString)",
+        "stringToTimeWithPointQML(QString,bool)", "stringToTimeWithPointQML(QString,bool,QString)",
+        "stringToTimeWithPointQML(QString,bool,QString,QString)", "checkTime(QString)", "checkTime(QString,bool)",
+        "checkTime(QString,bool,QString)", "checkTime(QString,bool,QString,QString)", "checkDate(QString)",
+        "checkDate(QString,QString)", "stringToDateWithPoint(QString)", "stringToDateWithPoint(QString,QString)",
         "stringToDateWithPoint(QString,QString,int)", "stringToDateWithPoint(QString,QString,int,QVariant)" };
     expected.sort();
     QCOMPARE(TestSupport::invokableForms(DateTime::staticMetaObject), expected);

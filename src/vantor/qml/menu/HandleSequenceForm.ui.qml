@@ -212,7 +212,7 @@ MenuPage {
             verticalAlignment: Text.AlignVCenter
             text: root.isAutoStart ? sema.nextStartTime
                                    : (sema.repetitionTime === null || sema.repetitionTime === undefined
-                                      ? "" : dateTimeUtil.displayTime(sema.repetitionTime, 773).trim())
+                                      ? "" : dateTimeUtil.displayRepetitionTime(sema.repetitionTime).trim())
             font.family: "Droid Sans Numbers"
             font.pixelSize: 28
             font.bold: true
