@@ -6,7 +6,6 @@
 #include <QDebug>
 
 #include <boost/stacktrace.hpp>
-
 #include <sstream>
 
 namespace Vl::Tavix3::Exceptions {

@@ -18,8 +18,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <csignal>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -226,13 +226,14 @@ void TestLifecycle::keepsAnsweringWhileItsConsoleTakesNothing()
         kAnswerMs));
     for (int i = 0; i < kSignals; ++i)
         QVERIFY2(vantor.signalAndWait(SIGINT), qPrintable(QString::number(i)));
-    QVERIFY(answeredWithin(client, QStringLiteral("GetSettings"), QJsonObject(), QStringLiteral("settings"),
-        [](const QByteArray& m) { return m.contains("\"Section\":\"GetSettings\",\"Type\":\"Sema\""); },
-        kAnswerMs));
+    QVERIFY(answeredWithin(
+        client, QStringLiteral("GetSettings"), QJsonObject(), QStringLiteral("settings"),
+        [](const QByteArray& m) { return m.contains("\"Section\":\"GetSettings\",\"Type\":\"Sema\""); }, kAnswerMs));
     QVERIFY2(vantor.waitForLog(QStringLiteral("|play||Tone 2000 Hz, 300 ms\n")), qPrintable(vantor.log()));
-    QVERIFY(answeredWithin(client, QStringLiteral("SetStopSequence"), QJsonObject(), QStringLiteral("stop"),
-        acknowledged, kAnswerMs));
-    QVERIFY(answeredWithin(client, QStringLiteral("GetStatus"), QJsonObject(), QStringLiteral("status"),
+    QVERIFY(answeredWithin(
+        client, QStringLiteral("SetStopSequence"), QJsonObject(), QStringLiteral("stop"), acknowledged, kAnswerMs));
+    QVERIFY(answeredWithin(
+        client, QStringLiteral("GetStatus"), QJsonObject(), QStringLiteral("status"),
         [](const QByteArray& m) { return m.contains("\"IsActive\":false"); }, kAnswerMs));
 
     // Every signal has its line in the log, although the console took none of them.

@@ -57,7 +57,8 @@ bool VantorProcess::signalAndWait(int signalNumber, int timeoutMs)
         const int at = text.indexOf("\nShdPnd:");
         if (at < 0)
             return false;
-        const quint64 pending = text.mid(at + 8, text.indexOf('\n', at + 1) - at - 8).trimmed().toULongLong(nullptr, 16);
+        const quint64 pending
+            = text.mid(at + 8, text.indexOf('\n', at + 1) - at - 8).trimmed().toULongLong(nullptr, 16);
         if ((pending & bit) == 0)
             return true;
         QThread::usleep(100);
