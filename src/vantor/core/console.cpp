@@ -45,23 +45,68 @@ void report(const QString& text) { qWarning().noquote() << text; }
 
 bool sameFile(int first, int second)
 {
-    struct stat a
-    {
-    };
-    struct stat b
-    {
-    };
+    struct stat a = {};
+    struct stat b = {};
     return ::fstat(first, &a) == 0 && ::fstat(second, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+timespec monotonicNow()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return now;
+}
+
+long long elapsedMs(const timespec& since)
+{
+    const timespec now = monotonicNow();
+    return (now.tv_sec - since.tv_sec) * 1000LL + (now.tv_nsec - since.tv_nsec) / 1000000LL;
+}
+
+// The reader has handed on all that was written to the descriptors 1 and 2 so far.
+bool readerIdle()
+{
+    if (s_readerBusy.load() || s_pieceHeld.load())
+        return false;
+    for (int stream : { Console::Output, Console::Error }) {
+        int waiting = 0;
+        if (s_pipes[stream] >= 0 && ::ioctl(s_pipes[stream], FIONREAD, &waiting) == 0 && waiting > 0)
+            return false;
+    }
+    return true;
+}
+
+bool everythingWritten()
+{
+    if (!readerIdle())
+        return false;
+    for (int stream : { Console::Output, Console::Error }) {
+        const ConsoleWriter* writer = s_writers[stream].load();
+        if (writer && !writer->isIdle())
+            return false;
+    }
+    return true;
+}
+
+// Waits, in steps that are safe in a signal handler, until done() holds or timeoutMs have passed.
+template <typename Done> void waitUntil(Done done, const timespec& start, int timeoutMs)
+{
+    while (!done() && elapsedMs(start) < timeoutMs) {
+        const timespec step { 0, 5 * 1000 * 1000 };
+        ::nanosleep(&step, nullptr);
+    }
 }
 
 void flushAtExit()
 {
+    const timespec start = monotonicNow();
+    waitUntil(readerIdle, start, kExitFlushMs);
     ConsoleWriter* output = s_writers[Console::Output].load();
     ConsoleWriter* error = s_writers[Console::Error].load();
     if (output)
-        output->flush(kExitFlushMs);
+        output->flush(int(std::max(0LL, kExitFlushMs - elapsedMs(start))));
     if (error && error != output)
-        error->flush(kExitFlushMs);
+        error->flush(int(std::max(0LL, kExitFlushMs - elapsedMs(start))));
 }
 
 // The writers, made once on the descriptors 1 and 2 as they are at that moment; they live as long
@@ -133,7 +178,6 @@ void readPipes()
     char buffer[kReadBytes];
     for (;;) {
         const bool holding = !pieces[0].isEmpty() || !pieces[1].isEmpty();
-        s_pieceHeld = holding;
         const int polled = ::poll(ready, 2, holding ? kPieceWaitMs : -1);
         if (polled < 0) {
             if (errno != EINTR)
@@ -160,36 +204,10 @@ void readPipes()
                 handOn(Console::Stream(stream), pieces[stream], false);
             }
         }
+        // In this order: never both clear while a piece is still held.
+        s_pieceHeld = !pieces[0].isEmpty() || !pieces[1].isEmpty();
         s_readerBusy = false;
     }
-}
-
-timespec monotonicNow()
-{
-    timespec now {};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return now;
-}
-
-long long elapsedMs(const timespec& since)
-{
-    const timespec now = monotonicNow();
-    return (now.tv_sec - since.tv_sec) * 1000LL + (now.tv_nsec - since.tv_nsec) / 1000000LL;
-}
-
-bool everythingHandedOn()
-{
-    if (s_readerBusy.load() || s_pieceHeld.load())
-        return false;
-    for (int stream : { Console::Output, Console::Error }) {
-        int waiting = 0;
-        if (s_pipes[stream] >= 0 && ::ioctl(s_pipes[stream], FIONREAD, &waiting) == 0 && waiting > 0)
-            return false;
-        const ConsoleWriter* writer = s_writers[stream].load();
-        if (writer && !writer->isIdle())
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -230,6 +248,8 @@ void Console::finish(int timeoutMs)
 {
     ensureWriters();
     const timespec start = monotonicNow();
+    // What was written straight to the descriptors reaches the writers first.
+    waitUntil(readerIdle, start, timeoutMs);
     ConsoleWriter* output = s_writers[Output].load();
     ConsoleWriter* error = s_writers[Error].load();
     for (ConsoleWriter* writer : { output, error == output ? nullptr : error }) {
@@ -240,14 +260,7 @@ void Console::finish(int timeoutMs)
     }
 }
 
-void Console::waitWritten(int timeoutMs)
-{
-    const timespec start = monotonicNow();
-    while (!everythingHandedOn() && elapsedMs(start) < timeoutMs) {
-        const timespec step { 0, 5 * 1000 * 1000 };
-        ::nanosleep(&step, nullptr);
-    }
-}
+void Console::waitWritten(int timeoutMs) { waitUntil(everythingWritten, monotonicNow(), timeoutMs); }
 
 int Console::descriptor(Stream stream)
 {

@@ -87,21 +87,29 @@ struct ConsoleWriter::State
         updateBusy();
     }
 
+    // Whether a report is due now; the caller holds the mutex.
+    bool reportDue()
+    {
+        if (closed)
+            return !closedReported;
+        if (unreported == 0)
+            return false;
+        const bool caughtUp = queue.empty() && !writing && lastWriteTaken;
+        return !reportedBefore || caughtUp || clock() - lastReportMs >= kReportIntervalMs;
+    }
+
     // The report due now, if any; the caller holds the mutex.
     QString takeReport()
     {
-        if (closed && !closedReported) {
+        if (!reportDue())
+            return QString();
+        if (closed) {
             closedReported = true;
             unreported = 0;
             return QStringLiteral("Console output ends: %1 cannot be written (%2)")
                 .arg(name, QString::fromLocal8Bit(std::strerror(closedError)));
         }
-        if (unreported == 0 || closed)
-            return QString();
         const qint64 now = clock();
-        const bool caughtUp = queue.empty() && !writing && lastWriteTaken;
-        if (reportedBefore && now - lastReportMs < kReportIntervalMs && !caughtUp)
-            return QString();
         const QString text = QStringLiteral("Console output dropped: %1 lines of %2 (the console took no more)")
                                  .arg(unreported)
                                  .arg(name);
@@ -211,15 +219,16 @@ void ConsoleWriter::run(const std::shared_ptr<State>& state)
 
     std::unique_lock<std::mutex> lock(s.mutex);
     while (!s.stop) {
-        const QString report = s.takeReport();
-        if (!report.isEmpty()) {
+        if (s.reportDue()) {
+            // Taken and made under the report lock: whoever takes that lock next (the end of the
+            // program, the destructor) finds it made.
             lock.unlock();
             {
                 std::lock_guard<std::mutex> reporting(s.reportMutex);
                 lock.lock();
-                const bool stopped = s.stop;
+                const QString report = s.stop ? QString() : s.takeReport();
                 lock.unlock();
-                if (!stopped)
+                if (!report.isEmpty())
                     s.report(report);
             }
             lock.lock();

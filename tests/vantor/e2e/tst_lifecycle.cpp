@@ -1,6 +1,6 @@
 #include "core/consolewriter.h"
 #include "remoteclient.h"
-#include "stalledconsole.h"
+#include "testsupport/stalledconsole.h"
 #include "testsupport/testmain.h"
 #include "testsupport/unwritablefile.h"
 #include "vantorprocess.h"
@@ -194,8 +194,8 @@ void TestLifecycle::outlivesTheReaderOfItsConsole()
 void TestLifecycle::keepsAnsweringWhileItsConsoleTakesNothing_data()
 {
     QTest::addColumn<int>("console");
-    QTest::newRow("terminal paused") << int(StalledConsole::PausedTerminal);
-    QTest::newRow("pipe of 4 KiB nobody reads") << int(StalledConsole::UnreadPipe);
+    QTest::newRow("terminal paused") << int(TestSupport::StalledConsole::PausedTerminal);
+    QTest::newRow("pipe of 4 KiB nobody reads") << int(TestSupport::StalledConsole::UnreadPipe);
 }
 
 // Started on a terminal that is then paused (Ctrl-S), or with its output in a pipe whose reader
@@ -208,7 +208,7 @@ void TestLifecycle::keepsAnsweringWhileItsConsoleTakesNothing()
     QFETCH(int, console);
     constexpr int kSignals = 1200; // more lines than wait for a console
     constexpr int kAnswerMs = 5000;
-    StalledConsole stalled { StalledConsole::Kind(console) };
+    TestSupport::StalledConsole stalled { TestSupport::StalledConsole::Kind(console) };
     QVERIFY2(stalled.error().isEmpty(), qPrintable(stalled.error()));
     QFile::remove(VantorProcess::logPath()); // the lines of this run only
     VantorProcess vantor;

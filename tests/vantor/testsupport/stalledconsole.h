@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 
+namespace TestSupport {
+
 // A console that stops taking output while the program goes on writing to it: a terminal whose
 // output is paused (Ctrl-S, tcflow(TCOOFF)), or a pipe of 4 KiB whose reader stays but stops
 // reading. Until it is stalled, and again once it is resumed, the test reads everything that comes.
@@ -22,7 +24,7 @@ public:
 
     // Empty when the console is ready; else what failed.
     QString error() const { return m_error; }
-    // The name the program's standard output and error are opened on.
+    // The name to open the console by (for writing: a program's standard output and error).
     QString path() const { return m_path; }
 
     void stall();
@@ -45,3 +47,5 @@ private:
     QByteArray m_text;
     std::thread m_reader;
 };
+
+} // namespace TestSupport

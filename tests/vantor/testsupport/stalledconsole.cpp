@@ -1,4 +1,4 @@
-#include "stalledconsole.h"
+#include "testsupport/stalledconsole.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -7,6 +7,8 @@
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
+
+namespace TestSupport {
 
 StalledConsole::StalledConsole(Kind kind)
     : m_kind(kind)
@@ -109,3 +111,5 @@ void StalledConsole::read()
         m_text.append(buffer, int(got));
     }
 }
+
+} // namespace TestSupport
