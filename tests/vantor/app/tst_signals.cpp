@@ -164,6 +164,33 @@ QStringList functionsAt(const QString& module, const QList<quint64>& offsets)
 
 QString functionAt(const QString& module, quint64 offset) { return functionsAt(module, { offset }).value(0); }
 
+// Every function addr2line names at the module's offsets, with the functions that code put inline
+// at the offset lies in: an offset inside inlined code (an atomic load in a loop) names the inlined
+// function first, then the one it was put into, and so on outwards.
+QStringList functionsWithInlinedAt(const QString& module, const QList<quint64>& offsets)
+{
+    QStringList arguments { QStringLiteral("-a"), QStringLiteral("-i"), QStringLiteral("-f"), QStringLiteral("-C"),
+        QStringLiteral("-e"), module };
+    for (quint64 offset : offsets)
+        arguments << QStringLiteral("0x") + QString::number(offset, 16);
+    QProcess addr2line;
+    addr2line.start(QStringLiteral("addr2line"), arguments);
+    if (!addr2line.waitForFinished(60000))
+        return QStringList();
+    // For each offset the offset itself, then two lines (function, source file and line) for each
+    // function of its inline chain.
+    static const QRegularExpression address(QStringLiteral("^0x[0-9a-f]+$"));
+    const QStringList lines = QString::fromLocal8Bit(addr2line.readAllStandardOutput()).split(QLatin1Char('\n'));
+    QStringList functions;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (address.match(lines.at(i)).hasMatch())
+            continue;
+        if (i + 1 < lines.size())
+            functions << lines.at(i++);
+    }
+    return functions;
+}
+
 // Standard output of this process, sent to a file while the object lives.
 class CapturedOutput
 {
@@ -356,7 +383,8 @@ void TestSignals::interruptTraceIsOfTheInterruptedThread()
             offsets << (frame.number == 0 ? frame.offset : frame.offset - 1);
     }
     QVERIFY2(frames > 0, qPrintable(outcome.output));
-    const QStringList functions = functionsAt(QStringLiteral(SIGNAL_PROBE), offsets);
+    // The signal may come while the thread runs code put inline into its function.
+    const QStringList functions = functionsWithInlinedAt(QStringLiteral(SIGNAL_PROBE), offsets);
     QVERIFY2(functions.contains(interrupted), qPrintable(functions.join(QLatin1Char('\n'))));
     for (const QString& function : functions)
         QVERIFY2(!function.contains(QStringLiteral("SignalRelay")), qPrintable(functions.join(QLatin1Char('\n'))));
