@@ -165,9 +165,11 @@ void TestLifecycle::keepsAnsweringThroughASigintStorm()
 }
 
 // Started as "Vantor | tee file": once tee has ended, every line Vantor writes to its console
-// goes nowhere. The SIGINT's log line and trace are such lines; Vantor logs the signal and goes on.
+// goes nowhere. The SIGINT's log line and trace are such lines; Vantor logs the signal and goes on,
+// and says once in the log that its console has ended.
 void TestLifecycle::outlivesTheReaderOfItsConsole()
 {
+    QFile::remove(VantorProcess::logPath()); // the lines of this run only
     QProcess reader;
     reader.setStandardOutputFile(QProcess::nullDevice());
     VantorProcess vantor;
@@ -189,6 +191,12 @@ void TestLifecycle::outlivesTheReaderOfItsConsole()
              .waitForMessage([](const QByteArray& message) { return message.contains("\"VersionNumber\":\"1.2.34\""); })
              .isEmpty());
     QVERIFY(vantor.isRunning());
+    const QString ended
+        = QStringLiteral("|report||Console output ends: standard output and error cannot be written (Broken pipe)\n");
+    QVERIFY2(vantor.waitForLog(ended), qPrintable(vantor.log()));
+    vantor.signal(SIGINT);
+    QTRY_COMPARE(vantor.log().count(QStringLiteral("|readSignals||SIGINT\n")), 2);
+    QCOMPARE(vantor.log().count(ended), 1);
 }
 
 void TestLifecycle::keepsAnsweringWhileItsConsoleTakesNothing_data()
