@@ -5,7 +5,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
-#include <cstring>
 #include <deque>
 #include <mutex>
 #include <poll.h>
@@ -107,7 +106,7 @@ struct ConsoleWriter::State
             closedReported = true;
             unreported = 0;
             return QStringLiteral("Console output ends: %1 cannot be written (%2)")
-                .arg(name, QString::fromLocal8Bit(std::strerror(closedError)));
+                .arg(name, qt_error_string(closedError));
         }
         const qint64 now = clock();
         const QString text = QStringLiteral("Console output dropped: %1 lines of %2 (the console took no more)")
