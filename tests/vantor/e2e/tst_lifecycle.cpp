@@ -14,7 +14,6 @@
 #include <QSettings>
 #include <QTcpSocket>
 #include <QTest>
-#include <QTime>
 
 #include <atomic>
 #include <chrono>
