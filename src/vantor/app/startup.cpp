@@ -4,6 +4,7 @@
 #include "app/orvaneapplication.h"
 #include "app/signalhandlers.h"
 #include "app/systemfonts.h"
+#include "core/console.h"
 #include "core/crashrecord.h"
 #include "core/diagnosticlog.h"
 #include "core/orvaneenum.h"
@@ -40,6 +41,8 @@ namespace Vl::Tavix3::UI {
 namespace {
 // Jobs of the global thread pool (events-log records, tones) get this long to finish at shut-down.
 constexpr int kPoolDrainMs = 5000;
+// The console gets this long at the end to take the lines that wait for it.
+constexpr int kConsoleFinishMs = 1000;
 } // namespace
 
 void initResources()
@@ -116,6 +119,8 @@ int runVantor(int argc, char** argv, const std::function<void(QQmlApplicationEng
             if (const QSharedPointer<Application> current = sharedApplication())
                 current->aboutToQuit();
             QThreadPool::globalInstance()->waitForDone(kPoolDrainMs);
+            // While the diagnostic log is still written: what the console did not take is counted there.
+            Console::finish(kConsoleFinishMs);
             resetSharedApplication();
         },
         Qt::DirectConnection);

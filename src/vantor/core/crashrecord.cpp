@@ -1,5 +1,6 @@
 #include "core/crashrecord.h"
 
+#include "core/console.h"
 #include "core/moduletable.h"
 
 #include <QByteArray>
@@ -13,6 +14,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +26,9 @@ namespace {
 constexpr size_t kMaxFrames = 64;
 // Frames captured: the handler's own frames come first and are left out.
 constexpr size_t kCapturedFrames = kMaxFrames + 16;
+// How long a console gets to take the lines written before a fatal signal, and each line of its
+// record: one that takes nothing for so long gets no more of it (the log has it).
+constexpr int kConsoleWaitMs = 150;
 
 std::mutex s_refreshMutex;
 // The descriptor the signal handlers write the log through. Once open its number stays: a new
@@ -145,6 +150,21 @@ public:
         }
     }
 
+    // Writes the line to a console when it takes output within the console wait; false when it
+    // does not (paused, or a pipe nobody reads), so that the caller can give up on it.
+    bool writeToConsole(int fd)
+    {
+        pollfd ready { fd, POLLOUT, 0 };
+        int polled;
+        do {
+            polled = ::poll(&ready, 1, kConsoleWaitMs);
+        } while (polled < 0 && errno == EINTR);
+        if (polled <= 0)
+            return false;
+        writeTo(fd);
+        return true;
+    }
+
 private:
     char m_text[512];
     size_t m_length = 0;
@@ -226,13 +246,17 @@ void appendFrame(Line& line, size_t number, const void* frame)
     }
 }
 
-// Writes the frames to fd, one line each, every line starting with the prefix.
-void writeFrames(int fd, const Frames& frames, const Line& prefix)
+// Writes the frames to fd, one line each, every line starting with the prefix. On a console the
+// frames end at the first line it does not take.
+void writeFrames(int fd, const Frames& frames, const Line& prefix, bool console)
 {
     for (size_t i = frames.first, n = 0; i < frames.count && frames.addresses[i] && n < kMaxFrames; ++i, ++n) {
         Line line = prefix;
         appendFrame(line, n, frames.addresses[i]);
-        line.writeTo(fd);
+        if (!console)
+            line.writeTo(fd);
+        else if (!line.writeToConsole(fd))
+            return;
     }
 }
 
@@ -270,12 +294,19 @@ void CrashRecord::writeFatal(const char* function, const char* name, uintptr_t f
         Line line = prefix;
         line.append(name);
         line.writeTo(logFd);
-        writeFrames(logFd, frames, prefix);
+        writeFrames(logFd, frames, prefix, false);
     }
+    // Then the console, straight to it: what was written before the fault gets a moment to come
+    // first. A console that takes nothing (paused, unread) does not hold up the end of the process.
+    Console::waitWritten(kConsoleWaitMs);
+    const int errorFd = Console::descriptor(Console::Error);
+    const int outputFd = Console::descriptor(Console::Output);
     Line line;
     line.append(name);
-    line.writeTo(STDERR_FILENO);
-    writeFrames(STDOUT_FILENO, frames, Line());
+    if (errorFd >= 0)
+        line.writeToConsole(errorFd);
+    if (outputFd >= 0)
+        writeFrames(outputFd, frames, Line(), true);
 }
 
 void CrashRecord::keepInterruptedTrace(uintptr_t interruptedAddress)
@@ -295,7 +326,7 @@ bool CrashRecord::writeKeptTrace(int fd)
         return false;
     const Frames frames = s_keptTrace;
     s_keptTraceState.store(kNoTrace);
-    writeFrames(fd, frames, Line());
+    writeFrames(fd, frames, Line(), true);
     return true;
 }
 

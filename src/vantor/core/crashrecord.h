@@ -22,10 +22,11 @@ public:
     // nothing changed; the diagnostic log calls it after each line. Not for signal handlers.
     static void refresh();
 
-    // The record of a fatal signal: the name on standard error, the trace on standard output, and
-    // both in the diagnostic log as lines of its own format (function field: function). The
-    // trace starts at the frame of faultAddress (the instruction the signal interrupted) when
-    // it is among the frames; else at the caller of this function.
+    // The record of a fatal signal: in the diagnostic log as lines of its own format (function
+    // field: function), then the name on standard error and the trace on standard output, as far
+    // as the console takes them without waiting long (see Console::descriptor). The trace starts at
+    // the frame of faultAddress (the instruction the signal interrupted) when it is among the
+    // frames; else at the caller of this function.
     static void writeFatal(const char* function, const char* name, uintptr_t faultAddress);
 
     // The trace of a thread that a signal interrupted, taken by the signal's handler on that
@@ -33,8 +34,8 @@ public:
     // is kept at a time; a signal that comes while one is kept takes none. The trace starts at
     // interruptedAddress when it is among the frames, else at the caller of this function.
     static void keepInterruptedTrace(uintptr_t interruptedAddress);
-    // Writes the kept trace to the descriptor and keeps none any more; false when none is kept.
-    // Not for signal handlers.
+    // Writes the kept trace to the descriptor (a console: it ends at the first line the console does
+    // not take soon) and keeps none any more; false when none is kept. Not for signal handlers.
     static bool writeKeptTrace(int fd);
     // Keeps none any more, without writing it.
     static void dropKeptTrace();

@@ -1,6 +1,7 @@
 #include "core/diagnosticlog.h"
 
 #include "core/applicationservices.h"
+#include "core/console.h"
 #include "core/crashrecord.h"
 #include "core/lineappender.h"
 #include "core/sharedapplication.h"
@@ -18,6 +19,8 @@ namespace Vl::Tavix3::UI {
 namespace {
 
 std::atomic<bool> s_installed{false};
+// The handler installed before, unless that was Qt's own: Qt's writes to standard error and waits
+// there as long as the console takes nothing; the console's writer stands in for it.
 QtMessageHandler s_previousHandler = nullptr;
 
 QMutex& handlerMutex()
@@ -38,7 +41,12 @@ void DiagnosticLog::install()
     bool expected = false;
     if (!s_installed.compare_exchange_strong(expected, true))
         return;
-    s_previousHandler = qInstallMessageHandler(&DiagnosticLog::handleMessage);
+    // Installing none gives back the handler in place, or Qt's own when none is: asked twice, the
+    // second answer is Qt's own.
+    const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    const QtMessageHandler builtIn = qInstallMessageHandler(nullptr);
+    s_previousHandler = previous == builtIn ? nullptr : previous;
+    qInstallMessageHandler(&DiagnosticLog::handleMessage);
 }
 
 bool DiagnosticLog::isInstalled()
@@ -95,6 +103,8 @@ void DiagnosticLog::handleMessage(QtMsgType type, const QMessageLogContext& cont
 {
     if (s_previousHandler)
         s_previousHandler(type, context, message);
+    else
+        Console::write(Console::Error, qFormatLogMessage(type, context, message).toLocal8Bit() + '\n');
 
     const QString signature = signatureOf(context);
     {

@@ -6,9 +6,9 @@
 
 namespace Vl::Tavix3::UI {
 
-// The one message handler of Vantor: chains to the handler installed before it, appends one
-// line per message to the diagnostic log file and collects warnings and errors in the
-// application object's log text.
+// The one message handler of Vantor: chains to the handler installed before it (in its place Qt's
+// own, the console's writer takes the line, see Console), appends one line per message to the
+// diagnostic log file and collects warnings and errors in the application object's log text.
 class DiagnosticLog
 {
 public:

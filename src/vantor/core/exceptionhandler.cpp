@@ -1,12 +1,12 @@
 #include "core/exceptionhandler.h"
 
+#include "core/console.h"
 #include "core/vlexception.h"
 
 #include <QDebug>
 
 #include <boost/stacktrace.hpp>
-
-#include <iostream>
+#include <sstream>
 
 namespace Vl::Tavix3::Exceptions {
 
@@ -18,7 +18,10 @@ void inlineExceptionHandler(const char* what, const char* function, const char* 
 
 void printStackTrace()
 {
-    std::cout << boost::stacktrace::stacktrace() << std::flush;
+    // Through the console's writer: a console that takes no output does not hold up the caller.
+    std::ostringstream trace;
+    trace << boost::stacktrace::stacktrace();
+    UI::Console::write(UI::Console::Output, QByteArray::fromStdString(trace.str()));
 }
 
 namespace detail {

@@ -3,10 +3,11 @@
 namespace Vl::Tavix3::Exceptions {
 
 // Reports a caught exception: one critical log line with function, file and line, then a
-// stack trace of the current thread on standard output. Returns normally.
+// stack trace of the current thread on standard output (queued there, see Console). Returns normally.
 void inlineExceptionHandler(const char* what, const char* function, const char* file, const unsigned int line);
 
-// Writes a stack trace of the calling thread to standard output, one frame per line.
+// Writes a stack trace of the calling thread to standard output, one frame per line, without
+// waiting for the console.
 void printStackTrace();
 
 namespace detail {

@@ -1,6 +1,6 @@
-// A program that installs Vantor's signal handlers and its diagnostic log (FOLDER/Vantor.log, set
-// up as Vantor sets it up) and then meets a signal in one of several ways, so a test can see how
-// the process ends and what it recorded. Usage: signalprobe MODE FOLDER
+// A program that takes over its console, installs Vantor's signal handlers and its diagnostic log
+// (FOLDER/Vantor.log), all set up as Vantor sets them up, and then meets a signal in one of several ways, so a test can
+// see how the process ends and what it recorded. Usage: signalprobe MODE FOLDER
 //   segv, fpe              a fault: the process ends with that signal, after a trace; the SIGSEGV
 //                          is a write through a null pointer in writeThroughNull(), called by
 //                          callerOfTheFault(), inline in runTheFault() before stepAfterTheCall()
@@ -18,6 +18,7 @@
 //   log-replaced           Vantor.log is removed and written anew by the next log line, then SIGSEGV
 #include "app/signalhandlers.h"
 #include "app/signalrelay.h"
+#include "core/console.h"
 #include "core/crashrecord.h"
 #include "core/diagnosticlog.h"
 #include "core/moduletable.h"
@@ -230,6 +231,8 @@ void setUpLog(QCoreApplication& app, const char* folder)
 
 int main(int argc, char** argv)
 {
+    // The console taken over as Vantor takes it: the records reach it all the same.
+    Vl::Tavix3::UI::Console::capture();
     QCoreApplication app(argc, argv);
     Vl::Tavix3::UI::installSignalHandlers();
     const char* what = argc > 1 ? argv[1] : "segv";

@@ -1,5 +1,6 @@
 #include "app/signalrelay.h"
 #include "core/crashrecord.h"
+#include "testsupport/stalledconsole.h"
 #include "testsupport/testmain.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using TestSupport::StalledConsole;
+
 namespace {
 
 // How a probe run ended: the signal that ended it (0 when it exited) or its exit code, what it
@@ -39,7 +42,9 @@ QString readText(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
 }
 
-Outcome runProbe(const QStringList& arguments, const QString& folder, int timeoutMs)
+// console: the name of the console to start the probe on; without one its standard output and
+// error go to a file, read into the outcome.
+Outcome runProbe(const QStringList& arguments, const QString& folder, int timeoutMs, const QString& console = QString())
 {
     Outcome outcome;
     const QByteArray outputFile = QFile::encodeName(folder + QStringLiteral("/probe-output.txt"));
@@ -53,8 +58,12 @@ Outcome runProbe(const QStringList& arguments, const QString& folder, int timeou
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(
-        &actions, STDOUT_FILENO, outputFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const QByteArray consoleName = QFile::encodeName(console);
+    if (console.isEmpty())
+        posix_spawn_file_actions_addopen(
+            &actions, STDOUT_FILENO, outputFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, consoleName.constData(), O_WRONLY | O_NOCTTY, 0);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -164,6 +173,33 @@ QStringList functionsAt(const QString& module, const QList<quint64>& offsets)
 
 QString functionAt(const QString& module, quint64 offset) { return functionsAt(module, { offset }).value(0); }
 
+// Every function addr2line names at the module's offsets, with the functions that code put inline
+// at the offset lies in: an offset inside inlined code (an atomic load in a loop) names the inlined
+// function first, then the one it was put into, and so on outwards.
+QStringList functionsWithInlinedAt(const QString& module, const QList<quint64>& offsets)
+{
+    QStringList arguments { QStringLiteral("-a"), QStringLiteral("-i"), QStringLiteral("-f"), QStringLiteral("-C"),
+        QStringLiteral("-e"), module };
+    for (quint64 offset : offsets)
+        arguments << QStringLiteral("0x") + QString::number(offset, 16);
+    QProcess addr2line;
+    addr2line.start(QStringLiteral("addr2line"), arguments);
+    if (!addr2line.waitForFinished(60000))
+        return QStringList();
+    // For each offset the offset itself, then two lines (function, source file and line) for each
+    // function of its inline chain.
+    static const QRegularExpression address(QStringLiteral("^0x[0-9a-f]+$"));
+    const QStringList lines = QString::fromLocal8Bit(addr2line.readAllStandardOutput()).split(QLatin1Char('\n'));
+    QStringList functions;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (address.match(lines.at(i)).hasMatch())
+            continue;
+        if (i + 1 < lines.size())
+            functions << lines.at(i++);
+    }
+    return functions;
+}
+
 // Standard output of this process, sent to a file while the object lives.
 class CapturedOutput
 {
@@ -222,6 +258,8 @@ private slots:
     void interruptTraceIsOfTheInterruptedThread_data();
     void interruptTraceIsOfTheInterruptedThread();
     void sigintStormLogsEverySignalAndFewTraces();
+    void faultEndsTheProcessWhileItsConsoleTakesNothing_data();
+    void faultEndsTheProcessWhileItsConsoleTakesNothing();
 };
 
 void TestSignals::outcome_data()
@@ -356,7 +394,8 @@ void TestSignals::interruptTraceIsOfTheInterruptedThread()
             offsets << (frame.number == 0 ? frame.offset : frame.offset - 1);
     }
     QVERIFY2(frames > 0, qPrintable(outcome.output));
-    const QStringList functions = functionsAt(QStringLiteral(SIGNAL_PROBE), offsets);
+    // The signal may come while the thread runs code put inline into its function.
+    const QStringList functions = functionsWithInlinedAt(QStringLiteral(SIGNAL_PROBE), offsets);
     QVERIFY2(functions.contains(interrupted), qPrintable(functions.join(QLatin1Char('\n'))));
     for (const QString& function : functions)
         QVERIFY2(!function.contains(QStringLiteral("SignalRelay")), qPrintable(functions.join(QLatin1Char('\n'))));
@@ -417,6 +456,30 @@ void TestSignals::sigintStormLogsEverySignalAndFewTraces()
     }
     QCOMPARE(traces, 2);
     QVERIFY2(inThisProgram, qPrintable(output));
+}
+
+void TestSignals::faultEndsTheProcessWhileItsConsoleTakesNothing_data()
+{
+    QTest::addColumn<int>("console");
+    QTest::newRow("terminal paused") << int(StalledConsole::PausedTerminal);
+    QTest::newRow("pipe of 4 KiB nobody reads") << int(StalledConsole::UnreadPipe);
+}
+
+// A fault while the console takes no output (a paused terminal, an unread pipe) still ends the
+// process at once, with its record in the log: the console gets of the record only what it takes
+// without waiting long.
+void TestSignals::faultEndsTheProcessWhileItsConsoleTakesNothing()
+{
+    QFETCH(int, console);
+    StalledConsole stalled { StalledConsole::Kind(console) };
+    QVERIFY2(stalled.error().isEmpty(), qPrintable(stalled.error()));
+    stalled.stall();
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const Outcome outcome = runProbe({ QStringLiteral("segv"), folder.path() }, folder.path(), 10000, stalled.path());
+    QVERIFY2(outcome.finished, qPrintable(outcome.log));
+    QCOMPARE(outcome.signal, SIGSEGV);
+    QVERIFY2(!recordIn(outcome.log, QStringLiteral("SIGSEGV")).frames.isEmpty(), qPrintable(outcome.log));
 }
 
 VANTOR_TEST_CLASS(TestSignals)

@@ -1,9 +1,12 @@
+#include "core/consolewriter.h"
 #include "remoteclient.h"
+#include "testsupport/stalledconsole.h"
 #include "testsupport/testmain.h"
 #include "testsupport/unwritablefile.h"
 #include "vantorprocess.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
@@ -15,12 +18,34 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <thread>
+
+namespace {
+
+const QString kAlpineId = QStringLiteral("FB5BC35B-EAF3-4E19-BB64-F5387B230522");
+
+// Sends a request with an identifier and waits at most timeoutMs for its acknowledgement and, when
+// answers is given, for a message after it for which answers holds; true when they came.
+bool answeredWithin(RemoteClient& client, const QString& section, const QJsonObject& data, const QString& id,
+    const std::function<bool(const QByteArray&)>& answers, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    client.send(RemoteClient::frame(section, { data }, id));
+    const QByteArray idText = "\"ID\":\"" + id.toUtf8() + "\"";
+    if (client.waitForMessage([&idText](const QByteArray& m) { return m.contains(idText); }, timeoutMs).isEmpty())
+        return false;
+    return !answers || !client.waitForMessage(answers, int(qMax<qint64>(0, timeoutMs - clock.elapsed()))).isEmpty();
+}
+
+} // namespace
 
 // The real program: it starts in an empty home, writes its diagnostic log and settings,
 // survives SIGTERM as the device does, starts with settings it cannot store, keeps answering
-// through a storm of SIGINTs and after the reader of its console has gone, a killed run leaves
-// its unclean exit recorded, and a fatal signal leaves its name and trace in the log.
+// through a storm of SIGINTs, after the reader of its console has gone and while its console
+// takes no output, a killed run leaves its unclean exit recorded, and a fatal signal leaves its
+// name and trace in the log.
 class TestLifecycle : public QObject
 {
     Q_OBJECT
@@ -30,6 +55,8 @@ private slots:
     void startsWithSettingsThatCannotBeStored();
     void keepsAnsweringThroughASigintStorm();
     void outlivesTheReaderOfItsConsole();
+    void keepsAnsweringWhileItsConsoleTakesNothing_data();
+    void keepsAnsweringWhileItsConsoleTakesNothing();
     void fatalSignalIsRecordedInTheLog();
 };
 
@@ -137,9 +164,11 @@ void TestLifecycle::keepsAnsweringThroughASigintStorm()
 }
 
 // Started as "Vantor | tee file": once tee has ended, every line Vantor writes to its console
-// goes nowhere. The SIGINT's log line and trace are such lines; Vantor logs the signal and goes on.
+// goes nowhere. The SIGINT's log line and trace are such lines; Vantor logs the signal and goes on,
+// and says once in the log that its console has ended.
 void TestLifecycle::outlivesTheReaderOfItsConsole()
 {
+    QFile::remove(VantorProcess::logPath()); // the lines of this run only
     QProcess reader;
     reader.setStandardOutputFile(QProcess::nullDevice());
     VantorProcess vantor;
@@ -160,6 +189,79 @@ void TestLifecycle::outlivesTheReaderOfItsConsole()
         !client
              .waitForMessage([](const QByteArray& message) { return message.contains("\"VersionNumber\":\"1.2.34\""); })
              .isEmpty());
+    QVERIFY(vantor.isRunning());
+    const QString ended
+        = QStringLiteral("|report||Console output ends: standard output and error cannot be written (Broken pipe)\n");
+    QVERIFY2(vantor.waitForLog(ended), qPrintable(vantor.log()));
+    vantor.signal(SIGINT);
+    QTRY_COMPARE(vantor.log().count(QStringLiteral("|readSignals||SIGINT\n")), 2);
+    QCOMPARE(vantor.log().count(ended), 1);
+}
+
+void TestLifecycle::keepsAnsweringWhileItsConsoleTakesNothing_data()
+{
+    QTest::addColumn<int>("console");
+    QTest::newRow("terminal paused") << int(TestSupport::StalledConsole::PausedTerminal);
+    QTest::newRow("pipe of 4 KiB nobody reads") << int(TestSupport::StalledConsole::UnreadPipe);
+}
+
+// Started on a terminal that is then paused (Ctrl-S), or with its output in a pipe whose reader
+// stays but reads no more ("Vantor | less"): during a run, with the GUI thread logging a line for
+// each of a storm of signals and writing their traces, clients are answered and can stop the run.
+// The diagnostic log keeps every line; it says how many lines the console did not take, and the
+// console, once it takes output again, hears that too.
+void TestLifecycle::keepsAnsweringWhileItsConsoleTakesNothing()
+{
+    QFETCH(int, console);
+    constexpr int kSignals = 1200; // more lines than wait for a console
+    constexpr int kAnswerMs = 5000;
+    TestSupport::StalledConsole stalled { TestSupport::StalledConsole::Kind(console) };
+    QVERIFY2(stalled.error().isEmpty(), qPrintable(stalled.error()));
+    QFile::remove(VantorProcess::logPath()); // the lines of this run only
+    VantorProcess vantor;
+    vantor.consoleToFile(stalled.path());
+    QVERIFY2(vantor.start(), qPrintable(vantor.log()));
+    RemoteClient client;
+    QVERIFY(client.connectToServer());
+    QTRY_VERIFY(stalled.text().contains("Version: 1.2.34")); // the console took output until now
+    stalled.stall();
+
+    // A MANUAL start, now: the run's tones are logged (the tests' tone output).
+    const std::function<bool(const QByteArray&)> acknowledged;
+    QVERIFY(answeredWithin(client, QStringLiteral("SetStartSequence"),
+        QJsonObject { { "SequenceId", kAlpineId }, { "SequenceMode", 0 } }, QStringLiteral("start"), acknowledged,
+        kAnswerMs));
+    for (int i = 0; i < kSignals; ++i)
+        QVERIFY2(vantor.signalAndWait(SIGINT), qPrintable(QString::number(i)));
+    QVERIFY(answeredWithin(
+        client, QStringLiteral("GetSettings"), QJsonObject(), QStringLiteral("settings"),
+        [](const QByteArray& m) { return m.contains("\"Section\":\"GetSettings\",\"Type\":\"Sema\""); }, kAnswerMs));
+    QVERIFY2(vantor.waitForLog(QStringLiteral("|play||Tone 2000 Hz, 300 ms\n")), qPrintable(vantor.log()));
+    QVERIFY(answeredWithin(
+        client, QStringLiteral("SetStopSequence"), QJsonObject(), QStringLiteral("stop"), acknowledged, kAnswerMs));
+    QVERIFY(answeredWithin(
+        client, QStringLiteral("GetStatus"), QJsonObject(), QStringLiteral("status"),
+        [](const QByteArray& m) { return m.contains("\"IsActive\":false"); }, kAnswerMs));
+
+    // Every signal has its line in the log, although the console took none of them.
+    QTRY_COMPARE_WITH_TIMEOUT(vantor.log().count(QStringLiteral("|readSignals||SIGINT\n")), kSignals, 20000);
+    QVERIFY(!stalled.text().contains("SIGINT"));
+
+    stalled.resume();
+    // Counted at the first drop and again once the console has taken what waited: at least the
+    // lines that found no room.
+    const auto droppedLines = [&vantor]() {
+        static const QRegularExpression dropped(
+            QStringLiteral("^WARN\\|[-0-9 :.]{23}\\|report\\|\\|Console output dropped: (\\d+) lines of standard "
+                           "output and error \\(the console took no more\\)$"),
+            QRegularExpression::MultilineOption);
+        int lines = 0;
+        for (QRegularExpressionMatchIterator it = dropped.globalMatch(vantor.log()); it.hasNext();)
+            lines += it.next().captured(1).toInt();
+        return lines;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(droppedLines() >= kSignals - Vl::Tavix3::UI::ConsoleWriter::kMaxLines, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(stalled.text().contains("Console output dropped: "), 10000);
     QVERIFY(vantor.isRunning());
 }
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
 
@@ -37,6 +38,33 @@ bool VantorProcess::start(int timeoutMs)
 }
 
 void VantorProcess::pipeConsoleTo(QProcess& reader) { m_process.setStandardOutputProcess(&reader); }
+
+void VantorProcess::consoleToFile(const QString& path) { m_process.setStandardOutputFile(path); }
+
+bool VantorProcess::signalAndWait(int signalNumber, int timeoutMs)
+{
+    signal(signalNumber);
+    // The signals pending for the process as a whole, a hexadecimal mask with bit n - 1 for signal n.
+    QFile status(QStringLiteral("/proc/%1/status").arg(m_process.processId()));
+    const quint64 bit = quint64(1) << (signalNumber - 1);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray text = status.readAll();
+        status.close();
+        const int at = text.indexOf("\nShdPnd:");
+        if (at < 0)
+            return false;
+        const quint64 pending
+            = text.mid(at + 8, text.indexOf('\n', at + 1) - at - 8).trimmed().toULongLong(nullptr, 16);
+        if ((pending & bit) == 0)
+            return true;
+        QThread::usleep(100);
+    }
+    return false;
+}
 
 void VantorProcess::signal(int signalNumber)
 {

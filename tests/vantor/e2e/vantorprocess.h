@@ -15,7 +15,13 @@ public:
     // Sends the program's standard output and error to the reader's input, as a shell pipe does
     // ("Vantor | tee file"). Call it before start(); the test starts and ends the reader.
     void pipeConsoleTo(QProcess& reader);
+    // Opens the file of that name (a terminal, a pipe under /proc/<pid>/fd) as the program's standard
+    // output and error. Call it before start().
+    void consoleToFile(const QString& path);
     void signal(int signalNumber);
+    // Sends the signal and waits until the program has taken it: two signals sent closer together
+    // may count as one. False when it is not taken within the time.
+    bool signalAndWait(int signalNumber, int timeoutMs = 5000);
     void kill();
     bool isRunning() const;
     // Ended by a signal (after its start).
