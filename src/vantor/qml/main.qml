@@ -697,6 +697,18 @@ QtObject {
                             }
                         }
 
+                        // Stays while the events log cannot be written: its lines wait in memory
+                        // until it can, and switching off would lose them.
+                        Image {
+                            objectName: "eventsLogIcon"
+                            visible: application.isEventsLogFailing === true
+                            width: 20
+                            height: parent.height
+                            fillMode: Image.Pad
+                            sourceSize.height: 16
+                            source: getImage("eventsLogFailing")
+                        }
+
                         Image {
                             objectName: "calibrationIcon"
                             visible: systemHw.isInCalibration === true
