@@ -134,13 +134,33 @@ QtObject {
         }
 
         // Pushes a screen by its resource address; a screen or menu model this build lacks
-        // opens nothing.
+        // opens nothing. A value made with Qt.binding (a title that follows the language) is
+        // bound once the screen exists.
         function openScreen(url, properties) {
             if (!screenAvailable(url))
                 return null
             if (properties && properties.pageSource && !screenAvailable(properties.pageSource))
                 return null
-            return stack.push(url, properties)
+            var initial = {}
+            var bound = {}
+            for (var key in properties) {
+                if (typeof properties[key] === "function")
+                    bound[key] = properties[key]
+                else
+                    initial[key] = properties[key]
+            }
+            var item = stack.push(url, initial)
+            if (item) {
+                for (var name in bound)
+                    item[name] = bound[name]
+            }
+            return item
+        }
+
+        // A text translated again whenever the language changes, for openScreen: the source text
+        // is marked with QT_TRANSLATE_NOOP in its context where it is given.
+        function translatedText(context, source) {
+            return Qt.binding(function() { return qsTranslate(context, source) + application.languageChanged })
         }
 
         function waitWhileBusy() {
@@ -217,21 +237,24 @@ QtObject {
         // above the first screen, the screens the operator had open being left as the operator
         // leaves them (a synchronisation screen under the run would take its start impulse).
         function showRunScreen(sequenceType) {
-            var name = sema.getNameFromSequenceType(sequenceType)
             if (sema.isShowingLedTest)
                 sema.isShowingLedTest = false
             var runScreen = stack.find(function(item) { return item.isRunScreen === true })
+            // The name of a built-in sequence is translated.
+            var title = Qt.binding(function() {
+                return sema.getNameFromSequenceType(sequenceType) + application.languageChanged
+            })
             if (application.isInTimingMenu && runScreen) {
                 popTo(runScreen)
                 if (runScreen.page !== 2)
                     runScreen.page = 2
-                runScreen.formTitle = name
+                runScreen.formTitle = title
                 return
             }
             popToFirstScreen()
             openScreen("qrc:/menu/HandleSequence.qml", {
                 "formMenuTitle": qsTr("Sequence") + application.languageChanged, "formParam": "2",
-                "pageSource": "", "objectName": "" + sequenceType, "formTitle": name })
+                "pageSource": "", "objectName": "" + sequenceType, "formTitle": title })
         }
 
         function hideRunScreen() {
@@ -246,7 +269,8 @@ QtObject {
         function showOutputScreen() {
             if (!application.isInTimingMenu)
                 openScreen("qrc:/menu/DisplayboardOutput.qml", {
-                    "objectName": "NewSessionMenuForm", "formTitle": qsTr("NEW SESSION"),
+                    "objectName": "NewSessionMenuForm",
+                    "formTitle": translatedText("main", QT_TRANSLATE_NOOP("main", "NEW SESSION")),
                     "formMenuTitle": qsTr("NEW SESSION"), "pageSource": "" })
         }
 
