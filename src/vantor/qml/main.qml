@@ -882,7 +882,8 @@ QtObject {
             // Notices slide down over the status bar, in the bar's 18 px when they fit a line. A longer
             // one takes the largest size down to 15 px that keeps it on one line, else two lines at
             // the largest size down to 12 px that holds it (more lines at 12 px, should even that not
-            // do); on more than one line the bar grows over the top of the screen to show it whole.
+            // do); on more than one line the bar grows over the top of the screen to show it whole,
+            // down over the screen's title bar.
             // It lies above the message boxes: a tap hides it.
             Item {
                 objectName: "infoBarArea"
@@ -919,16 +920,29 @@ QtObject {
                         return 0
                     }
 
+                    // How far down the bar must reach to cover the title bar of the screen shown
+                    // whole; 0 when the screen has none.
+                    function titleBarBottom() {
+                        var screen = stack.currentItem
+                        var titleBar = screen ? screen.topRect : null
+                        if (!titleBar || !titleBar.visible)
+                            return 0
+                        return Math.ceil(titleBar.mapToItem(parent, 0, titleBar.height).y)
+                    }
+
                     // Sets the notice's size and makes the bar as high as its lines. The size is
                     // found on a text of its own: the bar's height never hangs on the text it holds.
+                    // A bar of more than one line covers the screen's title bar whole, so that no
+                    // title shows cut in half below it.
                     function layOut(message) {
                         noticeFit.text = message
                         var size = fittingPixelSize(pixelSize, oneLinePixelSize, 1)
                                 || fittingPixelSize(pixelSize, minimumPixelSize, 2) || minimumPixelSize
                         noticeFit.font.pixelSize = size
                         infoText.font.pixelSize = size
-                        noticeHeight = noticeFit.lineCount > 1 ? Math.ceil(noticeFit.contentHeight) + 2 * padding
-                                                               : toolBarHeight
+                        noticeHeight = noticeFit.lineCount > 1
+                                ? Math.max(Math.ceil(noticeFit.contentHeight) + 2 * padding, titleBarBottom())
+                                : toolBarHeight
                     }
 
                     function showNotice(message, time, color) {
