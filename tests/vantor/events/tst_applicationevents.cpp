@@ -7,6 +7,7 @@
 #include "events/eventslogexport.h"
 #include "events/handleevents.h"
 #include "testsupport/smalldisk.h"
+#include "testsupport/stalledfifo.h"
 #include "testsupport/testmain.h"
 
 #include <QDir>
@@ -21,14 +22,8 @@
 #include <QThread>
 #include <QUrl>
 
-#include <atomic>
 #include <memory>
 #include <optional>
-#include <thread>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Vl::Tavix3::UI;
 
@@ -391,42 +386,6 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Opens the reading end of a FIFO at the latest after a while, or when asked: a writer that waits
-// for it in open() goes on then, so that a test of a program that waits there ends.
-class FifoReader
-{
-public:
-    FifoReader(const QString& path, int latestMs)
-        : m_path(QFile::encodeName(path))
-        , m_thread([this, latestMs]() {
-            QElapsedTimer waited;
-            waited.start();
-            while (!m_now && waited.elapsed() < latestMs)
-                QThread::msleep(10);
-            m_fd = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK);
-        })
-    {
-    }
-    ~FifoReader()
-    {
-        open();
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    void open()
-    {
-        m_now = true;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-
-private:
-    QByteArray m_path;
-    std::atomic<bool> m_now { false };
-    int m_fd = -1;
-    std::thread m_thread;
-};
-
 } // namespace
 
 void TestApplicationEvents::stalledExportDoesNotHoldTheScreens()
@@ -446,8 +405,8 @@ void TestApplicationEvents::stalledExportDoesNotHoldTheScreens()
     // The stick stops answering: the next copy waits in its first file call (a FIFO where the
     // copy is written first: opening it waits for a reader).
     const QString temporary = EventsLogExport::temporaryName(copy);
-    QCOMPARE(::mkfifo(QFile::encodeName(temporary).constData(), 0600), 0);
-    FifoReader reader(temporary, 20000);
+    TestSupport::StalledFifo stalled(temporary, TestSupport::StalledFifo::Opener::Writes, 20000);
+    QVERIFY(stalled.isMade());
     m_application->eventsLogExporter().setStallTimeout(300);
     m_application->writeEventRecord(EntityPtr<Event>::create());
     QElapsedTimer held;
@@ -469,7 +428,7 @@ void TestApplicationEvents::stalledExportDoesNotHoldTheScreens()
 
     // The stick answers again: the cancelled export stops, the export behind it does not begin,
     // and the earlier copy is whole with nothing left beside it.
-    reader.open();
+    stalled.release();
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo(temporary).exists() && !QFileInfo(temporary).isSymLink(), 15000);
     QTest::qWait(200);
     QCOMPARE(readAll(copy), goodCopy);
