@@ -86,8 +86,7 @@ bool BoundedFileCall::runBounded(const QString& folder, std::function<void()> jo
 
     QMutexLocker locker(&call->mutex);
     const QDeadlineTimer deadline(timeoutMs);
-    while (!call->done && call->ended.wait(&call->mutex, deadline)) {
-    }
+    while (!call->done && call->ended.wait(&call->mutex, deadline)) { }
     if (call->done)
         return true;
     call->leftRunning = true;

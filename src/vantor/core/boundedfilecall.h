@@ -21,8 +21,7 @@ public:
     // The call's result; nothing when it did not end within the bound or when a call for the
     // same folder is still under way after its own time was up. call must hold nothing of the
     // caller's by reference: it may outlive the caller.
-    template <typename T>
-    static std::optional<T> run(const QString& folder, std::function<T()> call);
+    template <typename T> static std::optional<T> run(const QString& folder, std::function<T()> call);
 
     // A call for the folder is left running after its time was up.
     static bool isStalled(const QString& folder);
@@ -34,8 +33,7 @@ private:
     static bool runBounded(const QString& folder, std::function<void()> job);
 };
 
-template <typename T>
-std::optional<T> BoundedFileCall::run(const QString& folder, std::function<T()> call)
+template <typename T> std::optional<T> BoundedFileCall::run(const QString& folder, std::function<T()> call)
 {
     auto result = std::make_shared<std::optional<T>>();
     if (!runBounded(folder, [result, call = std::move(call)]() { *result = call(); }))

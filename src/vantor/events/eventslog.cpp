@@ -29,7 +29,9 @@ QString flag(bool value) { return value ? QStringLiteral("1") : QStringLiteral("
 
 struct EventsLog::State
 {
-    QMutex fileMutex; // the file; held while it is written, and while export and delete have it closed
+    // The file; held while it is written, while a delete has it closed, and while an export takes
+    // the logs as they stand.
+    QMutex fileMutex;
     QString folder;
     QString fileName;
     QFile file;

@@ -98,7 +98,11 @@ void EventsLogExporter::watch()
     for (int i = 0; i < m_watched.size();) {
         Watched& watched = m_watched[i];
         const quint64 progress = watched.job->progress();
-        if (progress != watched.progress) {
+        // The exports run one after the other: the time one waits behind another that makes
+        // progress is no stall of its own.
+        if (i > 0) {
+            watched.sinceProgress.restart();
+        } else if (progress != watched.progress) {
             watched.progress = progress;
             watched.sinceProgress.restart();
         } else if (watched.sinceProgress.elapsed() >= m_stallMs) {

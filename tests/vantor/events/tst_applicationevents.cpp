@@ -1,9 +1,9 @@
 #include "app/application.h"
 #include "app/startup.h"
+#include "core/diagnosticlog.h"
 #include "core/orvaneenum.h"
 #include "core/sharedapplication.h"
 #include "core/utils.h"
-#include "core/diagnosticlog.h"
 #include "events/eventslogexport.h"
 #include "events/handleevents.h"
 #include "testsupport/smalldisk.h"
@@ -432,7 +432,8 @@ void TestApplicationEvents::stalledExportDoesNotHoldTheScreens()
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo(temporary).exists() && !QFileInfo(temporary).isSymLink(), 15000);
     QTest::qWait(200);
     QCOMPARE(readAll(copy), goodCopy);
-    QCOMPARE(QDir(stick).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList { QFileInfo(copy).fileName() });
+    QCOMPARE(
+        QDir(stick).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList { QFileInfo(copy).fileName() });
     QCOMPARE(info.count(), 3);
 
     // The next export copies the log as it now stands.

@@ -46,10 +46,14 @@ void TestStalledFiles::stalledFileHoldsNobody_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reader"); // how the file is read
-    QTest::newRow("sequence file of a chooser") << "stalled.json" << "chooser";
-    QTest::newRow("sequence selected") << "stalled.json" << "sequence";
-    QTest::newRow("starting-list workbook") << "stalled.xlsx" << "workbook";
-    QTest::newRow("JSON starting list") << "stalled.json" << "starting list";
+    QTest::newRow("sequence file of a chooser") << "stalled.json"
+                                                << "chooser";
+    QTest::newRow("sequence selected") << "stalled.json"
+                                       << "sequence";
+    QTest::newRow("starting-list workbook") << "stalled.xlsx"
+                                            << "workbook";
+    QTest::newRow("JSON starting list") << "stalled.json"
+                                        << "starting list";
 }
 
 void TestStalledFiles::stalledFileHoldsNobody()
