@@ -62,9 +62,15 @@ Application::Application(QGuiApplication* guiApplication, QQmlApplicationEngine*
 {
     m_confirm = [this](const QString& title) { return m_messageBox.sure(title); };
 
-    m_eventsLog.open(appDataPath, QDateTime::currentDateTime());
-
     startUpBookkeeping();
+
+    // Opened after the bookkeeping, which clears the diagnostic log on a version's first start:
+    // a log that does not open is told in the log this run keeps.
+    m_eventsLog.setFailingHandler([this]() {
+        QMetaObject::invokeMethod(this, &Application::isEventsLogFailingChanged, Qt::QueuedConnection);
+    });
+    m_eventsLog.open(appDataPath, QDateTime::currentDateTime());
+    connect(&m_eventsLogExporter, &EventsLogExporter::finished, this, &Application::onExportFinished);
 
     connect(this, &Application::showMessageBox, this, &Application::onShowMessageBox);
     connect(this, &Application::startTimerSynchroAtTime, this, [this]() { m_synchroAtTimeTimer.start(100); });
@@ -80,7 +86,11 @@ Application::Application(QGuiApplication* guiApplication, QQmlApplicationEngine*
 
 // The display board has no parent and lives until the process ends: the mirror window and
 // late jobs may still read it while the application object goes away.
-Application::~Application() = default;
+Application::~Application()
+{
+    // The log's last writes happen as it goes, after this object has stopped taking signals.
+    m_eventsLog.setFailingHandler(nullptr);
+}
 
 void Application::init()
 {
@@ -344,9 +354,18 @@ void Application::writeEventRecord(const EntityPtr<Event>& event)
     m_eventsLog.append(event);
 }
 
+// The copy runs on the exporter's thread: the screens show their wait message until it ends,
+// or until it has made no progress for the exporter's stall time.
 void Application::exportLogFiles(const QString& path)
 {
-    const bool copied = m_eventsLog.exportTo(path);
+    showWaitPlease(false, true);
+    m_eventsLogExporter.start(path);
+}
+
+void Application::onExportFinished(bool copied)
+{
+    if (m_eventsLogExporter.pending() == 0)
+        hideWaitPlease();
     if (copied)
         Utils::showInfoMessage(tr("DONE!"));
     else

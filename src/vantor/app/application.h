@@ -22,6 +22,7 @@
 #include "events/event.h"
 #include "events/eventgenerator.h"
 #include "events/eventslog.h"
+#include "events/eventslogexporter.h"
 #include "time/timersoftware.h"
 #include "ui/infobarmessage.h"
 #include "ui/keyemitter.h"
@@ -88,6 +89,8 @@ class Application : public QObject, public ApplicationServices
                    NOTIFY displayboardTimeColorChanged)
     Q_PROPERTY(bool isInTestMenu READ isInTestMenu WRITE setIsInTestMenu NOTIFY isInTestMenuChanged)
     Q_PROPERTY(bool enabledSyncGPS READ enabledSyncGPS NOTIFY enabledSyncGPSChanged)
+    // The events log cannot be written: its lines wait in memory, and a power-off would lose them.
+    Q_PROPERTY(bool isEventsLogFailing READ isEventsLogFailing NOTIFY isEventsLogFailingChanged)
 
 public:
     static constexpr qint64 kDefaultRepetitionTime1 = 1500000;
@@ -129,6 +132,8 @@ public:
         return m_messageQueues[sema == Utils::SIGNAL_SEMA_1 ? 1 : 0];
     }
     EventsLog& eventsLog() { return m_eventsLog; }
+    EventsLogExporter& eventsLogExporter() { return m_eventsLogExporter; }
+    bool isEventsLogFailing() const { return m_eventsLog.isFailing(); }
     AppSettingsStore& appSettings() { return m_appSettings; }
     QQuickWindow* mainWindow() const override;
     QObject* rootObject() const { return m_rootObject; }
@@ -316,6 +321,7 @@ signals:
     void isInTestMenuChanged();
     void backgroundConfigChanged();
     void enabledSyncGPSChanged();
+    void isEventsLogFailingChanged();
     void internalFilesChanged();
     void showMessageBox(const QString& text, int timeout);
 
@@ -327,6 +333,7 @@ private:
     void synchroAtTimeTick();
     void onSchedulerStarted();
     bool confirm(const QString& title);
+    void onExportFinished(bool copied);
 
     // References given at construction.
     QGuiApplication* m_guiApplication = nullptr;
@@ -407,6 +414,7 @@ private:
     QVersionNumber m_storedVersion{0, 0, 0};
 
     EventsLog m_eventsLog;
+    EventsLogExporter m_eventsLogExporter{m_eventsLog};
 
     std::function<bool(const QString&)> m_confirm;
 };

@@ -1,6 +1,7 @@
 #include "events/eventslog.h"
 
 #include "core/exceptionhandler.h"
+#include "events/eventslogexport.h"
 #include "core/lineappender.h"
 #include "core/utils.h"
 #include "time/datetime.h"
@@ -13,8 +14,10 @@
 #include <QMutexLocker>
 #include <QStringList>
 #include <QThreadPool>
-#include <QUrl>
 #include <QWaitCondition>
+
+#include <atomic>
+#include <functional>
 
 namespace Vl::Tavix3::UI {
 
@@ -26,12 +29,17 @@ QString flag(bool value) { return value ? QStringLiteral("1") : QStringLiteral("
 
 struct EventsLog::State
 {
-    QMutex fileMutex; // the file; held while it is written, and while export and delete have it closed
+    // The file; held while it is written, while a delete has it closed, and while an export takes
+    // the logs as they stand.
+    QMutex fileMutex;
     QString folder;
     QString fileName;
     QFile file;
     bool headerWritten = false; // this run's file has its header line
-    bool failing = false; // the file cannot be opened or takes no more lines: the lines wait in pending
+    // The file cannot be opened or takes no more lines: the lines wait in pending. Written with
+    // fileMutex held, read from any thread.
+    std::atomic<bool> failing { false };
+    std::function<void()> failingChanged; // set before the file is first opened
 
     QMutex queueMutex; // the lines below, the writer flag and the retry timer; taken after fileMutex
     QWaitCondition idle;
@@ -41,12 +49,29 @@ struct EventsLog::State
 
     bool openFile() { return LineAppender::open(file); }
 
-    // With fileMutex held: the file cannot be opened or written. Said once, when it begins.
+    // Waits until the writer has handed every line queued so far to the file or back to pending.
+    void waitIdle()
+    {
+        QMutexLocker locker(&queueMutex);
+        while (writerActive)
+            idle.wait(&queueMutex);
+    }
+
+    bool nothingWaits()
+    {
+        QMutexLocker locker(&queueMutex);
+        return pending.isEmpty();
+    }
+
+    // With fileMutex held: the file cannot be opened or written. Said once, when it begins; the
+    // screens show it for as long as it lasts (failingChanged).
     void fail(const QString& what, const QString& reason)
     {
         if (failing)
             return;
         failing = true;
+        if (failingChanged)
+            failingChanged();
         qWarning().noquote() << QStringLiteral("%1: %2 (%3); the events wait and are written as soon as it takes them")
                                     .arg(what, fileName, reason);
         Utils::showTranslatedInfoMessage("Vl::Tavix3::UI::EventsLog",
@@ -58,6 +83,8 @@ struct EventsLog::State
     void recover()
     {
         failing = false;
+        if (failingChanged)
+            failingChanged();
         qInfo().noquote() << QStringLiteral("Events log written again: %1; the events that waited are in it").arg(fileName);
         Utils::showTranslatedInfoMessage("Vl::Tavix3::UI::EventsLog",
             QT_TRANSLATE_NOOP("Vl::Tavix3::UI::EventsLog", "Events log written again"), 10000, Utils::kDoneColor);
@@ -78,7 +105,8 @@ struct EventsLog::State
     }
 
     // With fileMutex held: opens this run's file afresh and writes its header; failure names the
-    // step in the log when the file cannot be opened.
+    // step in the log when the file cannot be opened. A file that failed before and now has its
+    // header, with no line waiting for it, is written again.
     void openWithHeader(const QString& failure)
     {
         headerWritten = false;
@@ -86,23 +114,35 @@ struct EventsLog::State
             fail(failure, file.errorString());
             return;
         }
-        writeHeader(failure);
+        if (writeHeader(failure) && failing && nothingWaits())
+            recover();
     }
 
-    // With fileMutex held: appends the lines that wait to the copy of this run's file at target,
-    // after the header when the file lacks it; false when the copy does not take them all.
-    bool addWaitingLines(const QString& target, const QStringList& waiting) const
+    // With fileMutex held: the logs as they stand, for an export.
+    EventsLogExport::Snapshot snapshot()
     {
-        QFile copy(target);
-        if (!LineAppender::open(copy))
-            return false;
-        if (!headerWritten && !LineAppender::append(copy, EventsLog::headerLine()))
-            return false;
-        for (const QString& line : waiting) {
-            if (!LineAppender::append(copy, line))
-                return false;
+        EventsLogExport::Snapshot logs;
+        logs.folder = folder;
+        if (!folder.isEmpty())
+            logs.names = QDir(folder).entryList(QStringList { kFilePattern }, QDir::Files);
+        if (fileName.isEmpty())
+            return logs;
+        logs.runName = QFileInfo(fileName).fileName();
+        {
+            QMutexLocker locker(&queueMutex);
+            logs.waiting = pending;
         }
-        return true;
+        if (!headerWritten)
+            logs.missingHeader = EventsLog::headerLine();
+        // Opened here, so that the export reads this file even when a delete replaces it meanwhile.
+        if (logs.names.contains(logs.runName)) {
+            auto run = std::make_shared<QFile>(fileName);
+            if (run->open(QIODevice::ReadOnly)) {
+                logs.runBytes = run->size();
+                logs.runFile = run;
+            }
+        }
+        return logs;
     }
 
     // With fileMutex held: writes the lines in order, each whole, opening the file (and writing
@@ -137,7 +177,13 @@ EventsLog::EventsLog()
 {
     m_retryTimer.setSingleShot(true);
     m_retryTimer.setInterval(kRetryMs);
-    QObject::connect(&m_retryTimer, &QTimer::timeout, &m_retryTimer, [this]() { retry(); });
+    // The retry writes on the thread pool, as every other write: the timer's thread never waits
+    // for the disk.
+    std::shared_ptr<State> state = m_state;
+    QObject::connect(&m_retryTimer, &QTimer::timeout, &m_retryTimer, [state]() {
+        if (takeWriter(state))
+            QThreadPool::globalInstance()->start([state]() { writeQueued(state); });
+    });
     m_state->retryTimer = &m_retryTimer;
 }
 
@@ -187,6 +233,14 @@ void EventsLog::open(const QString& folder, const QDateTime& startTime)
     m_state->file.setFileName(m_state->fileName);
     m_state->openWithHeader(QStringLiteral("Events log not opened"));
 }
+
+void EventsLog::setFailingHandler(std::function<void()> handler)
+{
+    QMutexLocker locker(&m_state->fileMutex);
+    m_state->failingChanged = std::move(handler);
+}
+
+bool EventsLog::isFailing() const { return m_state->failing; }
 
 QString EventsLog::fileName() const
 {
@@ -262,13 +316,17 @@ void EventsLog::writeQueued(const std::shared_ptr<State>& state)
 
 void EventsLog::retry()
 {
-    {
-        QMutexLocker locker(&m_state->queueMutex);
-        if (m_state->writerActive || m_state->pending.isEmpty())
-            return;
-        m_state->writerActive = true;
-    }
-    writeQueued(m_state);
+    if (takeWriter(m_state))
+        writeQueued(m_state);
+}
+
+bool EventsLog::takeWriter(const std::shared_ptr<State>& state)
+{
+    QMutexLocker locker(&state->queueMutex);
+    if (state->writerActive || state->pending.isEmpty())
+        return false;
+    state->writerActive = true;
+    return true;
 }
 
 void EventsLog::setRetryInterval(int ms)
@@ -278,88 +336,23 @@ void EventsLog::setRetryInterval(int ms)
 
 void EventsLog::waitForWritten()
 {
-    QMutexLocker locker(&m_state->queueMutex);
-    while (m_state->writerActive)
-        m_state->idle.wait(&m_state->queueMutex);
+    m_state->waitIdle();
+}
+
+std::shared_ptr<EventsLogExport> EventsLog::exportJob(const QString& folder) const
+{
+    std::shared_ptr<State> state = m_state;
+    return std::make_shared<EventsLogExport>(folder, [state]() {
+        // The lines queued before the export go into the file first, where the disk takes them.
+        state->waitIdle();
+        QMutexLocker locker(&state->fileMutex);
+        return state->snapshot();
+    });
 }
 
 bool EventsLog::exportTo(const QString& folder)
 {
-    bool allCopied = true;
-    try {
-        QString targetFolder = folder;
-        if (targetFolder.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
-            targetFolder = QUrl(folder).toLocalFile();
-        if (targetFolder.isEmpty()) {
-            qDebug() << "Export of the events logs: no target folder in" << folder;
-            return false;
-        }
-
-        waitForWritten();
-        QMutexLocker locker(&m_state->fileMutex);
-        m_state->file.close();
-        // Taken with the file held: every line of this run that is not in its file.
-        QStringList waiting;
-        {
-            QMutexLocker queueLocker(&m_state->queueMutex);
-            waiting = m_state->pending;
-        }
-
-        const QDir source(m_state->folder);
-        const QString runName = QFileInfo(m_state->fileName).fileName();
-        bool runFileCopied = false;
-        bool intoLogFolder = false;
-        const QStringList names = source.entryList(QStringList { kFilePattern }, QDir::Files);
-        for (const QString& name : names) {
-            const QString sourcePath = source.filePath(name);
-            const QString targetPath = targetFolder + QLatin1Char('/') + name;
-            const QFileInfo targetInfo(targetPath);
-            // Exporting into the log folder itself: the file is already there, and removing
-            // the "old copy" would delete the log.
-            if (targetInfo.exists() && targetInfo.canonicalFilePath() == QFileInfo(sourcePath).canonicalFilePath()) {
-                intoLogFolder = true;
-                continue;
-            }
-            if (targetInfo.exists() && !QFile::remove(targetPath)) {
-                qDebug().noquote() << "Copy error " + sourcePath + " to " + targetPath;
-                allCopied = false;
-                continue;
-            }
-            qDebug().noquote() << sourcePath;
-            qDebug().noquote() << targetPath;
-            if (!QFile::copy(sourcePath, targetPath)) {
-                qDebug().noquote() << "Copy error " + sourcePath + " to " + targetPath;
-                allCopied = false;
-            } else if (name == runName) {
-                runFileCopied = true;
-            }
-        }
-
-        // The lines that wait for this run's file (it cannot be opened, or the disk is full) go
-        // into its copy after what the file holds, so that the copy has every event of the run.
-        if (!waiting.isEmpty()) {
-            const QString targetPath = targetFolder + QLatin1Char('/') + runName;
-            const bool runFileMissing = !QFileInfo::exists(m_state->fileName);
-            bool added = false;
-            // Into the log folder itself, the copy is the log, which does not take them now.
-            if (!intoLogFolder && (runFileCopied || runFileMissing)) {
-                // A copy left by an earlier export of this run is replaced.
-                const bool stale = runFileMissing && QFileInfo::exists(targetPath);
-                added = (!stale || QFile::remove(targetPath)) && m_state->addWaitingLines(targetPath, waiting);
-            }
-            if (!added) {
-                qDebug().noquote() << QStringLiteral("Copy error %1 waiting lines to %2").arg(waiting.size()).arg(targetPath);
-                allCopied = false;
-            }
-        }
-
-        if (!m_state->fileName.isEmpty() && !m_state->openFile())
-            m_state->fail(QStringLiteral("Events log not reopened"), m_state->file.errorString());
-    } catch (const std::exception& e) {
-        VL_REPORT_EXCEPTION(e, "Vl::Tavix3::UI::EventsLog::exportTo");
-        return false;
-    }
-    return allCopied;
+    return exportJob(folder)->run();
 }
 
 void EventsLog::removeAll()

@@ -6,9 +6,12 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace Vl::Tavix3::UI {
+
+class EventsLogExport;
 
 // The events log: one semicolon-separated file per run, "Events_" + the start time, in the
 // application-data folder. Records are written by one ordered writer on the thread pool, in
@@ -17,10 +20,11 @@ namespace Vl::Tavix3::UI {
 // A file that cannot be opened (a folder that cannot be written) or that takes no more lines (a
 // full disk) loses nothing: each line is written whole or not at all, the lines not written wait,
 // in order, and are written (after the header the file may lack) as soon as the file takes them,
-// which is tried again with every new line and every kRetryMs. The log and the info bar say so
-// once when the file begins to fail, and again when the lines that waited are written. An export
-// puts the lines that wait into the copy of this run's file; lines that still wait when the log
-// goes away are written to the diagnostic log instead.
+// which is tried again, on the thread pool, with every new line and every kRetryMs. The log and
+// the info bar say so once when the file begins to fail, and again when the lines that waited are
+// written; in between the screens show that it fails (isFailing). An export puts the lines that
+// wait into the copy of this run's file; lines that still wait when the log goes away are written
+// to the diagnostic log instead.
 class EventsLog
 {
 public:
@@ -33,6 +37,11 @@ public:
     EventsLog(const EventsLog&) = delete;
     EventsLog& operator=(const EventsLog&) = delete;
 
+    // Called on any thread whenever the file begins or stops failing; set before open().
+    void setFailingHandler(std::function<void()> handler);
+    // The file cannot be opened or takes no more lines; the lines wait in memory until it does.
+    bool isFailing() const;
+
     // Names this run's file after startTime, opens it for appending and writes the header line.
     void open(const QString& folder, const QDateTime& startTime);
     QString fileName() const;
@@ -42,8 +51,11 @@ public:
 
     // Queues the event's line, taken as the event is now; never blocks the caller on file I/O.
     void append(const EntityPtr<Event>& event);
-    // Copies every events log to folder (a path or a "file:" URL), the copy of this run's file with
-    // the lines that wait for it; true when every copy succeeded and holds them.
+    // An export of every events log to folder (a path or a "file:" URL), the copy of this run's
+    // file with the lines that wait for it, to run on any thread: it takes the logs as they stand
+    // when it runs and holds the log only for that moment. It may outlive the log.
+    std::shared_ptr<EventsLogExport> exportJob(const QString& folder) const;
+    // Runs such an export on the calling thread; true when every copy succeeded and holds them.
     bool exportTo(const QString& folder);
     // Removes every events log and starts this run's file again with its header.
     void removeAll();
@@ -58,6 +70,8 @@ public:
 
 private:
     struct State;
+    // Makes the caller the one writer, when none runs and lines wait.
+    static bool takeWriter(const std::shared_ptr<State>& state);
     static void writeQueued(const std::shared_ptr<State>& state);
 
     // Shared with the writer job, which may outlive a call that queued it.

@@ -134,13 +134,33 @@ QtObject {
         }
 
         // Pushes a screen by its resource address; a screen or menu model this build lacks
-        // opens nothing.
+        // opens nothing. A value made with Qt.binding (a title that follows the language) is
+        // bound once the screen exists.
         function openScreen(url, properties) {
             if (!screenAvailable(url))
                 return null
             if (properties && properties.pageSource && !screenAvailable(properties.pageSource))
                 return null
-            return stack.push(url, properties)
+            var initial = {}
+            var bound = {}
+            for (var key in properties) {
+                if (typeof properties[key] === "function")
+                    bound[key] = properties[key]
+                else
+                    initial[key] = properties[key]
+            }
+            var item = stack.push(url, initial)
+            if (item) {
+                for (var name in bound)
+                    item[name] = bound[name]
+            }
+            return item
+        }
+
+        // A text translated again whenever the language changes, for openScreen: the source text
+        // is marked with QT_TRANSLATE_NOOP in its context where it is given.
+        function translatedText(context, source) {
+            return Qt.binding(function() { return qsTranslate(context, source) + application.languageChanged })
         }
 
         function waitWhileBusy() {
@@ -217,21 +237,24 @@ QtObject {
         // above the first screen, the screens the operator had open being left as the operator
         // leaves them (a synchronisation screen under the run would take its start impulse).
         function showRunScreen(sequenceType) {
-            var name = sema.getNameFromSequenceType(sequenceType)
             if (sema.isShowingLedTest)
                 sema.isShowingLedTest = false
             var runScreen = stack.find(function(item) { return item.isRunScreen === true })
+            // The name of a built-in sequence is translated.
+            var title = Qt.binding(function() {
+                return sema.getNameFromSequenceType(sequenceType) + application.languageChanged
+            })
             if (application.isInTimingMenu && runScreen) {
                 popTo(runScreen)
                 if (runScreen.page !== 2)
                     runScreen.page = 2
-                runScreen.formTitle = name
+                runScreen.formTitle = title
                 return
             }
             popToFirstScreen()
             openScreen("qrc:/menu/HandleSequence.qml", {
                 "formMenuTitle": qsTr("Sequence") + application.languageChanged, "formParam": "2",
-                "pageSource": "", "objectName": "" + sequenceType, "formTitle": name })
+                "pageSource": "", "objectName": "" + sequenceType, "formTitle": title })
         }
 
         function hideRunScreen() {
@@ -246,7 +269,8 @@ QtObject {
         function showOutputScreen() {
             if (!application.isInTimingMenu)
                 openScreen("qrc:/menu/DisplayboardOutput.qml", {
-                    "objectName": "NewSessionMenuForm", "formTitle": qsTr("NEW SESSION"),
+                    "objectName": "NewSessionMenuForm",
+                    "formTitle": translatedText("main", QT_TRANSLATE_NOOP("main", "NEW SESSION")),
                     "formMenuTitle": qsTr("NEW SESSION"), "pageSource": "" })
         }
 
@@ -697,6 +721,18 @@ QtObject {
                             }
                         }
 
+                        // Stays while the events log cannot be written: its lines wait in memory
+                        // until it can, and switching off would lose them.
+                        Image {
+                            objectName: "eventsLogIcon"
+                            visible: application.isEventsLogFailing === true
+                            width: 20
+                            height: parent.height
+                            fillMode: Image.Pad
+                            sourceSize.height: 16
+                            source: getImage("eventsLogFailing")
+                        }
+
                         Image {
                             objectName: "calibrationIcon"
                             visible: systemHw.isInCalibration === true
@@ -846,7 +882,8 @@ QtObject {
             // Notices slide down over the status bar, in the bar's 18 px when they fit a line. A longer
             // one takes the largest size down to 15 px that keeps it on one line, else two lines at
             // the largest size down to 12 px that holds it (more lines at 12 px, should even that not
-            // do); on more than one line the bar grows over the top of the screen to show it whole.
+            // do); on more than one line the bar grows over the top of the screen to show it whole,
+            // down over the screen's title bar.
             // It lies above the message boxes: a tap hides it.
             Item {
                 objectName: "infoBarArea"
@@ -883,16 +920,29 @@ QtObject {
                         return 0
                     }
 
+                    // How far down the bar must reach to cover the title bar of the screen shown
+                    // whole; 0 when the screen has none.
+                    function titleBarBottom() {
+                        var screen = stack.currentItem
+                        var titleBar = screen ? screen.topRect : null
+                        if (!titleBar || !titleBar.visible)
+                            return 0
+                        return Math.ceil(titleBar.mapToItem(parent, 0, titleBar.height).y)
+                    }
+
                     // Sets the notice's size and makes the bar as high as its lines. The size is
                     // found on a text of its own: the bar's height never hangs on the text it holds.
+                    // A bar of more than one line covers the screen's title bar whole, so that no
+                    // title shows cut in half below it.
                     function layOut(message) {
                         noticeFit.text = message
                         var size = fittingPixelSize(pixelSize, oneLinePixelSize, 1)
                                 || fittingPixelSize(pixelSize, minimumPixelSize, 2) || minimumPixelSize
                         noticeFit.font.pixelSize = size
                         infoText.font.pixelSize = size
-                        noticeHeight = noticeFit.lineCount > 1 ? Math.ceil(noticeFit.contentHeight) + 2 * padding
-                                                               : toolBarHeight
+                        noticeHeight = noticeFit.lineCount > 1
+                                ? Math.max(Math.ceil(noticeFit.contentHeight) + 2 * padding, titleBarBottom())
+                                : toolBarHeight
                     }
 
                     function showNotice(message, time, color) {

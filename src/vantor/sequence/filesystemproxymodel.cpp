@@ -1,5 +1,6 @@
 #include "sequence/filesystemproxymodel.h"
 
+#include "core/boundedfilecall.h"
 #include "core/exceptionhandler.h"
 #include "sequence/indentedjson.h"
 #include "sequence/startinglistworkbook.h"
@@ -113,43 +114,53 @@ QString FileSystemProxyModel::getUsbFolderPath() { return appDataFolder() + QStr
 
 QString FileSystemProxyModel::getTempFolderPath() { return appDataFolder() + QStringLiteral("/Temp"); }
 
+// The folders may be on a drive that stops answering (the USB stick): every listing and every read
+// runs as a bounded call, so that neither the screens nor the command server wait on it for longer
+// than its bound; a folder that did not answer reads as empty, a file as no document.
 QStringList FileSystemProxyModel::listDocumentFiles(const QString& folder)
 {
-    QDir dir(folder);
-    if (!dir.exists())
-        return {};
-    // On a case-sensitive file system the two patterns list different files; elsewhere a file
-    // would come twice.
-    const QFileInfoList entries
-        = dir.entryInfoList({ QStringLiteral("*.json"), QStringLiteral("*.JSON") }, QDir::Files, QDir::NoSort);
-    QStringList files;
-    QSet<QString> seen;
-    for (const QFileInfo& entry : entries) {
-        const QString path = entry.absoluteFilePath();
-        if (!seen.contains(path)) {
-            seen.insert(path);
-            files << path;
+    const std::optional<QStringList> listed = BoundedFileCall::run<QStringList>(folder, [folder]() {
+        QDir dir(folder);
+        if (!dir.exists())
+            return QStringList();
+        // On a case-sensitive file system the two patterns list different files; elsewhere a file
+        // would come twice.
+        const QFileInfoList entries
+            = dir.entryInfoList({ QStringLiteral("*.json"), QStringLiteral("*.JSON") }, QDir::Files, QDir::NoSort);
+        QStringList files;
+        QSet<QString> seen;
+        for (const QFileInfo& entry : entries) {
+            const QString path = entry.absoluteFilePath();
+            if (!seen.contains(path)) {
+                seen.insert(path);
+                files << path;
+            }
         }
-    }
-    return files;
+        return files;
+    });
+    return listed.value_or(QStringList());
 }
 
 QJsonDocument FileSystemProxyModel::readJsonDocument(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    if (file.size() > kMaxDocumentSize) {
-        qWarning() << "Refused oversized document" << fileName << file.size();
-        return {};
-    }
-    // A file that grows while it is read is still cut at the bound.
-    const QByteArray bytes = file.read(kMaxDocumentSize + 1);
-    if (bytes.size() > kMaxDocumentSize) {
-        qWarning() << "Refused oversized document" << fileName;
-        return {};
-    }
-    return QJsonDocument::fromJson(bytes);
+    const std::optional<QJsonDocument> document
+        = BoundedFileCall::run<QJsonDocument>(QFileInfo(fileName).absolutePath(), [fileName]() {
+              QFile file(fileName);
+              if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+                  return QJsonDocument();
+              if (file.size() > kMaxDocumentSize) {
+                  qWarning() << "Refused oversized document" << fileName << file.size();
+                  return QJsonDocument();
+              }
+              // A file that grows while it is read is still cut at the bound.
+              const QByteArray bytes = file.read(kMaxDocumentSize + 1);
+              if (bytes.size() > kMaxDocumentSize) {
+                  qWarning() << "Refused oversized document" << fileName;
+                  return QJsonDocument();
+              }
+              return QJsonDocument::fromJson(bytes);
+          });
+    return document.value_or(QJsonDocument());
 }
 
 QList<FileSystemProxyModel::StoredDocument> FileSystemProxyModel::readCustomDocuments()

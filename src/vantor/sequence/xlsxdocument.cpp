@@ -1,9 +1,12 @@
 #include "sequence/xlsxdocument.h"
 
+#include "core/boundedfilecall.h"
 #include "core/exceptionhandler.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <QSet>
@@ -453,24 +456,47 @@ void readSheet(const QByteArray& bytes, const QStringList& sharedStrings, const 
 }
 
 // Old binary workbooks are compound files: they start with these eight bytes.
-bool isCompoundFile(QFile& file)
+bool isCompoundFile(const QByteArray& bytes)
 {
     static const char kSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
-    const QByteArray head = file.peek(8);
-    return head == QByteArray(kSignature, 8);
+    return bytes.startsWith(QByteArray(kSignature, 8));
+}
+
+// The whole file, or why it cannot be had.
+struct FileBytes
+{
+    Error error = Error::None;
+    QByteArray bytes;
+};
+
+FileBytes readWholeFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return { Error::CannotOpen, {} };
+    if (file.size() > XlsxDocument::kMaxFileSize)
+        return { Error::TooLarge, {} };
+    FileBytes read { Error::None, file.read(XlsxDocument::kMaxFileSize + 1) };
+    if (read.bytes.size() > XlsxDocument::kMaxFileSize)
+        return { Error::TooLarge, {} };
+    return read;
 }
 
 void load(const QString& fileName, int lastColumn, QString* sheetName, QHash<qint64, XlsxCell>* cells)
 {
-    {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            fail(Error::CannotOpen);
-        if (isCompoundFile(file))
-            fail(Error::LegacyWorkbook);
-    }
+    // Read whole first, within the bound of a file call: unpacking then reads from memory only.
+    std::optional<FileBytes> file = BoundedFileCall::run<FileBytes>(
+        QFileInfo(fileName).absolutePath(), [fileName]() { return readWholeFile(fileName); });
+    if (!file)
+        fail(Error::CannotOpen);
+    if (file->error != Error::None)
+        fail(file->error);
+    if (isCompoundFile(file->bytes))
+        fail(Error::LegacyWorkbook);
 
-    QuaZip zip(fileName);
+    QBuffer package(&file->bytes);
+    package.open(QIODevice::ReadOnly);
+    QuaZip zip(&package);
     if (!zip.open(QuaZip::mdUnzip))
         fail(Error::NotAWorkbook);
 

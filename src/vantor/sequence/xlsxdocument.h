@@ -28,6 +28,9 @@ public:
     static constexpr qint64 kMaxPartSize = 8 * 1024 * 1024;
     static constexpr int kMaxSharedStrings = 1000000;
     static constexpr int kMaxCells = 1000000;
+    // The workbook file itself, read whole (as a bounded call: it may be on a stick that stops
+    // answering) before it is unpacked.
+    static constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 
     // Opens the workbook and reads its current sheet: the one shown when it was saved, else the first
     // worksheet. Cells right of lastColumn are skipped unread.

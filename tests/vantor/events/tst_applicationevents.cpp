@@ -1,13 +1,17 @@
 #include "app/application.h"
 #include "app/startup.h"
+#include "core/diagnosticlog.h"
 #include "core/orvaneenum.h"
 #include "core/sharedapplication.h"
 #include "core/utils.h"
+#include "events/eventslogexport.h"
 #include "events/handleevents.h"
 #include "testsupport/smalldisk.h"
+#include "testsupport/stalledfifo.h"
 #include "testsupport/testmain.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -58,6 +62,8 @@ private slots:
     void exportSaysDoneWithTheLinesThatWait_data();
     void exportSaysDoneWithTheLinesThatWait();
     void unwritableLogAtStartIsToldInTheScreensLanguage();
+    void stalledExportDoesNotHoldTheScreens();
+    void unopenedLogIsKeptInTheDiagnosticLogOfANewVersion();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -259,13 +265,13 @@ void TestApplicationEvents::exportSaysDoneOnlyWhenEverythingWasCopied()
     const QString target = m_dir->path() + QStringLiteral("/export");
     QVERIFY(QDir().mkpath(target));
     m_application->exportLogFiles(QUrl::fromLocalFile(target).toString());
-    QCOMPARE(info.count(), 1);
+    QTRY_COMPARE(info.count(), 1);
     QCOMPARE(info.at(0).at(0).toString(), QStringLiteral("DONE!"));
     QCOMPARE(info.at(0).at(2).toString(), QStringLiteral("#007743"));
     QVERIFY(QFile::exists(target + QLatin1Char('/') + QFileInfo(m_application->eventsLog().fileName()).fileName()));
 
     m_application->exportLogFiles(m_dir->path() + QStringLiteral("/missing"));
-    QCOMPARE(info.count(), 2);
+    QTRY_COMPARE(info.count(), 2);
     QCOMPARE(info.at(1).at(0).toString(), QStringLiteral("Export failed"));
     // A failure is shown in the colour of failures, not in the green of success.
     QCOMPARE(info.at(1).at(2).toString(), QStringLiteral("#d12f2f"));
@@ -315,7 +321,7 @@ void TestApplicationEvents::exportSaysDoneWithTheLinesThatWait()
     const QString target = m_dir->path() + QStringLiteral("/export");
     QVERIFY(QDir().mkpath(target));
     m_application->exportLogFiles(QUrl::fromLocalFile(target).toString());
-    QVERIFY(!info.isEmpty());
+    QTRY_VERIFY(!info.isEmpty());
     QCOMPARE(info.last().at(0).toString(), QStringLiteral("DONE!"));
     QCOMPARE(info.last().at(2).toString(), QStringLiteral("#007743"));
     QFile copy(target + QLatin1Char('/') + QFileInfo(m_application->eventsLog().fileName()).fileName());
@@ -369,6 +375,111 @@ void TestApplicationEvents::unwritableLogAtStartIsToldInTheScreensLanguage()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Events log line not written")));
     m_application->writeEventRecord(EntityPtr<Event>::create());
     m_application->eventsLog().waitForWritten();
+    cleanup();
+}
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void TestApplicationEvents::stalledExportDoesNotHoldTheScreens()
+{
+    QSignalSpy info(m_application->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+    QSignalSpy wait(m_application.data(), &Application::waitPleaseChanged);
+    const QString stick = m_dir->path() + QStringLiteral("/stick");
+    QVERIFY(QDir().mkpath(stick));
+    m_application->writeEventRecord(EntityPtr<Event>::create());
+    m_application->exportLogFiles(stick);
+    QTRY_COMPARE(info.count(), 1);
+    QCOMPARE(info.at(0).at(0).toString(), QStringLiteral("DONE!"));
+    const QString copy = stick + QLatin1Char('/') + QFileInfo(m_application->eventsLog().fileName()).fileName();
+    const QByteArray goodCopy = readAll(copy);
+    QCOMPARE(goodCopy.count('\n'), 2);
+
+    // The stick stops answering: the next copy waits in its first file call (a FIFO where the
+    // copy is written first: opening it waits for a reader).
+    const QString temporary = EventsLogExport::temporaryName(copy);
+    TestSupport::StalledFifo stalled(temporary, TestSupport::StalledFifo::Opener::Writes, 20000);
+    QVERIFY(stalled.isMade());
+    m_application->eventsLogExporter().setStallTimeout(300);
+    m_application->writeEventRecord(EntityPtr<Event>::create());
+    QElapsedTimer held;
+    held.start();
+    m_application->exportLogFiles(stick);
+    // A second press behind it.
+    m_application->exportLogFiles(stick);
+    QVERIFY2(held.elapsed() < 5000, qPrintable(QStringLiteral("held for %1 ms").arg(held.elapsed())));
+    QCOMPARE(wait.last().at(0).toBool(), true);
+
+    // Both are reported while the copy still waits, and the wait message ends.
+    QTRY_COMPARE_WITH_TIMEOUT(info.count(), 3, 15000);
+    for (int i = 1; i < 3; ++i) {
+        QCOMPARE(info.at(i).at(0).toString(), QStringLiteral("Export failed"));
+        QCOMPARE(info.at(i).at(2).toString(), QStringLiteral("#d12f2f"));
+    }
+    QCOMPARE(wait.last().at(0).toBool(), false);
+    QVERIFY(QFileInfo(temporary).exists());
+
+    // The stick answers again: the cancelled export stops, the export behind it does not begin,
+    // and the earlier copy is whole with nothing left beside it.
+    stalled.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo(temporary).exists() && !QFileInfo(temporary).isSymLink(), 15000);
+    QTest::qWait(200);
+    QCOMPARE(readAll(copy), goodCopy);
+    QCOMPARE(
+        QDir(stick).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList { QFileInfo(copy).fileName() });
+    QCOMPARE(info.count(), 3);
+
+    // The next export copies the log as it now stands.
+    m_application->exportLogFiles(stick);
+    QTRY_COMPARE(info.count(), 4);
+    QCOMPARE(info.at(3).at(0).toString(), QStringLiteral("DONE!"));
+    QCOMPARE(readAll(copy).count('\n'), 3);
+}
+
+void TestApplicationEvents::unopenedLogIsKeptInTheDiagnosticLogOfANewVersion()
+{
+    cleanup();
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Velmora"), QStringLiteral("Vantor"));
+    store.setValue("Version", "1.0.0");
+    store.sync();
+    m_dir = std::make_unique<QTemporaryDir>(TestSupport::testRoot() + QStringLiteral("/app-XXXXXX"));
+    const QString logFile = m_dir->path() + QStringLiteral("/Vantor.log");
+    {
+        QFile log(logFile);
+        QVERIFY(log.open(QIODevice::WriteOnly | QIODevice::Text));
+        log.write("DEBUG|2025-01-20 10:00:00.000|main||a line of the previous version\n");
+    }
+    // A plain file where the data folder should be: the log of this run cannot be opened.
+    const QString dataPath = m_dir->path() + QStringLiteral("/data");
+    {
+        QFile blocker(dataPath);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    const QVariant previousFile = qApp->property("LOGFILE");
+    const QVariant previousEnabled = qApp->property("LOGFILE_ENABLED");
+    qApp->setProperty("LOGFILE", logFile);
+    qApp->setProperty("LOGFILE_ENABLED", true);
+    DiagnosticLog::install();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Events log not opened: ")));
+    m_application = QSharedPointer<Application>::create(nullptr, nullptr, dataPath, nullptr);
+    setSharedApplication(m_application);
+    qApp->setProperty("LOGFILE_ENABLED", previousEnabled);
+    qApp->setProperty("LOGFILE", previousFile);
+
+    // The first start of this version cleared the log of the previous one, and then told why this
+    // run's events cannot be written.
+    const QString text = QString::fromLocal8Bit(readAll(logFile));
+    QVERIFY2(!text.contains(QLatin1String("previous version")), qPrintable(text));
+    QVERIFY2(text.contains(QRegularExpression(QStringLiteral("^WARN\\|.*\\|Events log not opened: .*/data/Events_"),
+                 QRegularExpression::MultilineOption)),
+        qPrintable(text));
     cleanup();
 }
 

@@ -91,6 +91,9 @@ private slots:
     void exportCopiesEveryLog_data();
     void exportCopiesEveryLog();
     void exportReportsFailure();
+    void failedExportKeepsTheEarlierCopies();
+    void exportFailsWithoutTheWaitingLines_data();
+    void exportFailsWithoutTheWaitingLines();
     void exportOntoItselfKeepsTheLog();
     void deleteStartsAFreshFile();
 
@@ -520,6 +523,88 @@ void TestEventsLog::exportReportsFailure()
     log.append(makeEvent(QStringLiteral("still")));
     log.waitForWritten();
     QCOMPARE(readLines(log.fileName()).size(), 2);
+}
+
+void TestEventsLog::failedExportKeepsTheEarlierCopies()
+{
+    TestSupport::SmallDisk stick(m_dir->path() + QStringLiteral("/stick"), 64);
+    if (!stick.isMounted())
+        QSKIP(qPrintable(stick.error()));
+    {
+        QFile older(m_folder + QStringLiteral("/Events_2025-01-19_08.00.00.log"));
+        QVERIFY(older.open(QIODevice::WriteOnly | QIODevice::Text));
+        older.write("older run\n");
+    }
+    EventsLog log;
+    log.open(m_folder, kRunStart);
+    appendBurst(log, QStringLiteral("first"), 3);
+    QVERIFY(log.exportTo(stick.folder()));
+    const QString runCopy = stick.folder() + QStringLiteral("/Events_2025-01-20_14.05.09.log");
+    const QString olderCopy = stick.folder() + QStringLiteral("/Events_2025-01-19_08.00.00.log");
+    const QStringList firstRun = readLines(runCopy);
+    QCOMPARE(firstRun.size(), 4);
+    QCOMPARE(readLines(olderCopy), QStringList { "older run" });
+
+    // The stick is full at the next export, which needs more room than the first copies take:
+    // both copies stay as the first export left them, and no piece of a new copy is left beside them.
+    appendBurst(log, QStringLiteral("more"), 300);
+    log.waitForWritten();
+    QVERIFY(stick.fill());
+    QVERIFY(!log.exportTo(stick.folder()));
+    QCOMPARE(readLines(runCopy), firstRun);
+    QCOMPARE(readLines(olderCopy), QStringList { "older run" });
+    QCOMPARE(QDir(stick.folder()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+        (QStringList { "Events_2025-01-19_08.00.00.log", "Events_2025-01-20_14.05.09.log", "filler" }));
+
+    // Room again: the next export replaces the copy with the whole log.
+    QVERIFY(stick.makeRoom());
+    QVERIFY(log.exportTo(stick.folder()));
+    QCOMPARE(readLines(runCopy), readLines(log.fileName()));
+    QCOMPARE(readLines(runCopy).size(), 304);
+}
+
+void TestEventsLog::exportFailsWithoutTheWaitingLines_data()
+{
+    QTest::addColumn<bool>("intoLogFolder"); // else onto a stick too small for the lines that wait
+    QTest::newRow("into the log folder itself") << true;
+    QTest::newRow("onto a stick too small for them") << false;
+}
+
+void TestEventsLog::exportFailsWithoutTheWaitingLines()
+{
+    QFETCH(bool, intoLogFolder);
+    TestSupport::SmallDisk disk(m_dir->path() + QStringLiteral("/disk"), 256);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(disk.error()));
+    EventsLog log;
+    log.setRetryInterval(kNoRetry);
+    log.open(disk.folder(), kRunStart);
+    QVERIFY(disk.fill());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Events log not written: ")));
+    // About 130 KB of lines wait, twice what the stick holds.
+    QStringList expected = QStringList { EventsLog::headerLine() } + appendBurst(log, QStringLiteral("wait"), 3000);
+    log.waitForWritten();
+    const QStringList inTheLog = readLines(log.fileName());
+    QVERIFY(inTheLog.size() < expected.size());
+
+    std::optional<TestSupport::SmallDisk> stick;
+    QString target = disk.folder();
+    if (!intoLogFolder) {
+        stick.emplace(m_dir->path() + QStringLiteral("/stick"), 64);
+        QVERIFY(stick->isMounted());
+        target = stick->folder();
+    }
+    QVERIFY(!log.exportTo(target));
+    if (intoLogFolder)
+        QCOMPARE(readLines(log.fileName()), inTheLog);
+    else
+        QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+
+    // Nothing is lost: the lines still wait for the log and reach it once it has room.
+    QVERIFY(disk.makeRoom());
+    expected << appendBurst(log, QStringLiteral("after"), 1);
+    log.waitForWritten();
+    QCOMPARE(readLines(log.fileName()), expected);
 }
 
 void TestEventsLog::exportOntoItselfKeepsTheLog()

@@ -261,6 +261,41 @@ TestCase {
         compare(iconOf(menu, "ExportLog").text, "EXPORT LOG")
     }
 
+    // A screen opened from a menu keeps its title in the language shown, through every switch,
+    // and keeps it when a screen above it is left again.
+    function test_openedScreensTitleFollowsTheLanguage_data() {
+        return [{ "tag": "settings menu", "entry": "SettingsMenuForm", "page": 0,
+                  "titles": ["SETTINGS", "IMPOSTA\u00ADZIONI", "EINSTEL\u00ADLUNGEN"] },
+                { "tag": "synchronisation menu", "entry": "SynchMenuForm", "page": 0,
+                  "titles": ["SYNCHRONIZATION", "SINCRONIZZAZIONE", "SYNCHRONISATION"] },
+                { "tag": "new session, opened by the entry's action", "entry": "NewSessionMenuForm", "page": 0,
+                  "titles": ["NEW SESSION", "NUOVA SESSIONE", "NEUE SITZUNG"] }]
+    }
+
+    function test_openedScreensTitleFollowsTheLanguage(data) {
+        var menu = helper.current()
+        showPage(menu, data.page)
+        helper.tap(iconOf(menu, data.entry))
+        tryCompare(helper.stack(), "depth", 2)
+        helper.waitForStack()
+        var opened = helper.current()
+        compare(opened.formTitle, data.titles[0])
+        var languages = [OrvaneEnum.LANGUAGE_ENG, OrvaneEnum.LANGUAGE_ITA, OrvaneEnum.LANGUAGE_DEU]
+        for (var i of [1, 2, 0, 2]) {
+            application.currentLanguage = languages[i]
+            tryCompare(opened, "formTitle", data.titles[i])
+            compare(findChild(opened, "txtTitle").text, data.titles[i])
+        }
+        helper.window.openScreen("qrc:/qmltest/PagedScreen.qml", { "objectName": "Paged" })
+        helper.waitForStack()
+        application.currentLanguage = OrvaneEnum.LANGUAGE_ITA
+        helper.window.menuPressed()
+        helper.waitForStack()
+        compare(helper.current(), opened)
+        tryCompare(opened, "formTitle", data.titles[1])
+        compare(testSupport.warnings, [])
+    }
+
     function test_themeSwitchReloadsTheIcons() {
         var menu = helper.current()
         compare(iconOf(menu, "NewSessionMenuForm").icon, "qrc:/resources/Dark/start.png")

@@ -190,7 +190,8 @@ TestCase {
     }
 
     // Every notice is shown whole: in the bar's 18 px when it fits a line, else on one line down to
-    // 15 px, else on two or more lines down to 12 px, the bar growing over the screen to hold them.
+    // 15 px, else on two or more lines down to 12 px, the bar growing over the screen to hold them
+    // and over the screen's title bar.
     function test_infoBarShowsNoticesWhole_data() {
         var longest = "The events log cannot be written to its folder, the settings cannot be stored, and "
                 + "the sound card, the PC speaker and every other output of tones are gone as well"
@@ -228,6 +229,10 @@ TestCase {
             compare(bar.height, helper.root.toolBarHeight)
         } else {
             verify(bar.height > helper.root.toolBarHeight)
+            // It covers the screen's title bar whole: no title shows cut in half below it.
+            var titleBar = findChild(helper.current(), "topRect")
+            var titleBottom = titleBar.mapToItem(area, 0, titleBar.height).y
+            verify(bar.height >= titleBottom, bar.height + " px over a title bar ending at " + titleBottom)
             // Two lines at the largest size that holds them, more only at the smallest.
             verify(text.lineCount === 2 || size === 12, text.lineCount + " lines at " + size + " px")
         }

@@ -201,7 +201,9 @@ HandleSequenceForm {
         "formParam": "RACE" })
 
     customButton.onPressed: mainForm.openScreen("qrc:/menu/ImportStartingList.qml", {
-        "objectName": "ImportStartingListForm", "formTitle": qsTr("CUSTOM"), "formMenuTitle": qsTr("CUSTOM"),
+        "objectName": "ImportStartingListForm",
+        "formTitle": mainForm.translatedText("HandleSequence", QT_TRANSLATE_NOOP("HandleSequence", "CUSTOM")),
+        "formMenuTitle": qsTr("CUSTOM"),
         "formParam": "custom" })
 
     usbButton.onPressed: mainForm.openScreen("qrc:/menu/ImportStartingList.qml", {

@@ -58,6 +58,17 @@ MenuPageForm {
         }
     }
 
+    // The title of this menu's entry name with param, as the model now gives it (translated again
+    // with each reload); fallback while there is none.
+    function entryTitle(name, param, fallback) {
+        for (var i = 0; i < modelCount; ++i) {
+            var entry = menuModel.get(i)
+            if (entryValue(entry, "name") === name && "" + entryValue(entry, "param") === "" + param)
+                return entryValue(entry, "title")
+        }
+        return fallback
+    }
+
     function loadModel() {
         swipeViewRepeater.model = 0
         pageLoader.source = ""
@@ -138,8 +149,12 @@ MenuPageForm {
         }
         if (page !== "") {
             var url = page.indexOf("qrc:") === 0 ? page : "qrc:/menu/" + page
-            mainForm.openScreen(url, { "pageSource": source, "objectName": name, "formTitle": pageTitle,
-                                       "formParam": param })
+            var screen = mainForm.openScreen(url, { "pageSource": source, "objectName": name,
+                                                    "formTitle": pageTitle, "formParam": param })
+            // The title follows the language as this menu's entry does, unless the screen has
+            // given itself a title of its own.
+            if (screen && screen.formTitle === pageTitle)
+                screen.formTitle = Qt.binding(function() { return root.entryTitle(name, param, pageTitle) })
         }
     }
 

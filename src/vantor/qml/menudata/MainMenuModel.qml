@@ -11,11 +11,11 @@ ListModel {
         "NewSessionMenuForm": function(param) {
             if (application.displayboardMode === OrvaneEnum.DISPLAYBOARD_MODE)
                 mainForm.openScreen("qrc:/menu/DisplayboardOutput.qml", {
-                    "objectName": "NewSessionMenuForm", "formTitle": qsTr("NEW SESSION"), "formParam": "",
+                    "objectName": "NewSessionMenuForm", "formTitle": newSessionTitle(), "formParam": "",
                     "pageSource": "" })
             else
                 mainForm.openScreen("qrc:/menu/MenuPage.qml", {
-                    "objectName": "NewSessionMenuForm", "formTitle": qsTr("NEW SESSION"), "formParam": "",
+                    "objectName": "NewSessionMenuForm", "formTitle": newSessionTitle(), "formParam": "",
                     "pageSource": "qrc:/menudata/MenuSequencesModel.qml" })
         },
         "DisconnectBTDevice": function(param) {
@@ -32,6 +32,11 @@ ListModel {
                 "objectName": "TestSettingsForm", "formTitle": qsTr("TEST SETTINGS"), "formParam": "" })
         }
     })
+
+    // The title of the screens NEW SESSION opens follows the language while they are shown.
+    function newSessionTitle() {
+        return mainForm.translatedText("MainMenuModel", QT_TRANSLATE_NOOP("MainMenuModel", "NEW SESSION"))
+    }
 
     function entry(name, text, title, image, page, listModel) {
         return { "name": name, "text": text, "title": title, "menuTitle": "", "image": getImage(image),

@@ -3,9 +3,10 @@ import velmora.Orvane 1.0
 
 // The tour of Vantor's screens, as an operator reaches them: the main menu and every screen its
 // menus open, the run screen in its three modes (counting down), the starting-list choosers with a
-// real workbook, the service screens, the message boxes, the info bar's notices that tones cannot
-// be played and can be played again, the wait overlay, the splash window, and in display-board
-// mode the output screen and the LED mirror window after a remote text.
+// real workbook, the service screens, the message boxes, the info bar's notices (tones, events
+// log, export, a notice on two lines) and the status bar's mark of an events log that cannot be
+// written, the wait overlay, the splash window, and in display-board mode the output screen and
+// the LED mirror window after a remote text.
 //
 // steps(theme, language) lists the steps for one theme and language. A step is
 //   { name, claim, act(), ready(), window } and, for a screen of several pages,
@@ -235,23 +236,45 @@ Item {
         }))
         step("main-menu", "the main menu's pages", null, named("initialPage"), menuPages())
 
-        // The info bar's notices as the device services show them when the tones lose their output
-        // and when they have it again (the longest of the info bar); their texts are read when the
-        // step runs, in the language set by then.
-        function showNotice(name, claim, source, color) {
+        // The info bar's notices as the program shows them: the device services when the tones lose
+        // their output and when they have it again (the longest of the info bar), the events log
+        // when it cannot be written and when it is written again, the export that failed, and a
+        // notice of the run screen that takes two lines in Italian and German. Their texts are read
+        // when the step runs, in the language set by then.
+        function showNotice(name, claim, context, source, color) {
             var text = ""
             step(name, claim, function() {
-                text = qsTranslate("Vl::Tavix3::UI::SystemHw", source)
+                text = qsTranslate(context, source)
                 mainForm.infoBar.hide()
                 utils.showInfoMessage(text, 10000, color)
             }, function() { return noticeShown(text) })
         }
-        showNotice("tones-lost-notice", "the notice that tones cannot be played",
+        function infoBarGone() {
+            step("", "the info bar gone", function() { mainForm.infoBar.hide() },
+                 function() { return mainForm.infoBar.isHidden() && mainForm.infoBar.queue.length === 0 })
+        }
+        showNotice("tones-lost-notice", "the notice that tones cannot be played", "Vl::Tavix3::UI::SystemHw",
                    "No sound output: tones are not heard", colorRed)
-        showNotice("tones-back-notice", "the notice that tones can be played again", "Tones can be played again",
-                   colorGreen)
-        step("", "the info bar gone", function() { mainForm.infoBar.hide() },
-             function() { return mainForm.infoBar.isHidden() && mainForm.infoBar.queue.length === 0 })
+        showNotice("tones-back-notice", "the notice that tones can be played again", "Vl::Tavix3::UI::SystemHw",
+                   "Tones can be played again", colorGreen)
+        showNotice("events-log-failing-notice", "the notice that the events log cannot be written",
+                   "Vl::Tavix3::UI::EventsLog", "Events log cannot be written", colorRed)
+        infoBarGone()
+        // The status bar's mark stays while the events log cannot be written; shown here as its
+        // binding to the real log would show it.
+        var logMark = find(mainItem, "eventsLogIcon")
+        step("events-log-mark", "the status bar's mark while the events log cannot be written",
+             function() { logMark.visible = true }, function() { return logMark.visible })
+        showNotice("events-log-back-notice", "the notice that the events log is written again",
+                   "Vl::Tavix3::UI::EventsLog", "Events log written again", colorGreen)
+        step("", "the mark gone with the failure",
+             function() { logMark.visible = Qt.binding(function() { return application.isEventsLogFailing === true }) },
+             function() { return !logMark.visible })
+        showNotice("export-failed-notice", "the notice that the export failed", "Vl::Tavix3::UI::Application",
+                   "Export failed", colorRed)
+        showNotice("start-time-notice", "a notice of the run screen on two lines in Italian and German",
+                   "Vl::Tavix3::UI::Sema", "Please insert start time and repetition time", colorYellow)
+        infoBarGone()
 
         step("languages", "the language list of the first start", function() {
             mainForm.openScreen("qrc:/menu/MenuPage.qml", {
