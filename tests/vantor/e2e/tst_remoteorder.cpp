@@ -2,9 +2,9 @@
 #include "testsupport/testmain.h"
 #include "vantorprocess.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QTest>
-#include <QTime>
 
 #include <memory>
 #include <utility>
@@ -26,9 +26,11 @@ QByteArray stopFrame(const QString& id = QString()) { return request("SetStopSeq
 // saves the mode and repetition times it restores when it is left.
 QByteArray autoStartFrame()
 {
+    // The date goes with the time, so that a start asked for just before midnight lies tomorrow.
+    const QDateTime startMoment = QDateTime::currentDateTime().addSecs(120);
     const QJsonObject start { { "SequenceId", kAlpineId }, { "SequenceMode", 1 },
-        { "StartTime", QTime::currentTime().addSecs(120).toString(QStringLiteral("HH:mm:ss")) },
-        { "RepetitionTime", "00:01:00" } };
+        { "StartTime", startMoment.toString(QStringLiteral("HH:mm:ss")) },
+        { "StartDate", startMoment.toString(QStringLiteral("dd/MM/yyyy")) }, { "RepetitionTime", "00:01:00" } };
     return RemoteClient::frame("SetStartSequence", { start });
 }
 
