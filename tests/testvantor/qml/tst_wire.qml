@@ -350,6 +350,48 @@ WindowTestCase {
         verify(find("connectButton").enabled)
     }
 
+    function test_unlistedValueTicksNoEntry_data() {
+        return [
+            { tag: "GPS, unlisted zone", tab: "GPS", button: "gpsGetButton", section: "GetGPSTimeZoneShift",
+                answer: [{ "GPSTimeZoneShift": 630 }], chooser: "gpsTimeZone", shown: "UTC+10:30", ticked: "" },
+            { tag: "GPS, listed zone", tab: "GPS", button: "gpsGetButton", section: "GetGPSTimeZoneShift",
+                answer: [{ "GPSTimeZoneShift": 345 }], chooser: "gpsTimeZone", shown: "UTC+05:45",
+                ticked: "UTC+05:45" },
+            { tag: "Settings, unlisted language", tab: "Settings", button: "getSettingsButton", section: "GetSettings",
+                answer: [{ "Language": 99 }], chooser: "language", shown: "99", ticked: "" },
+            { tag: "Settings, listed language", tab: "Settings", button: "getSettingsButton", section: "GetSettings",
+                answer: [{ "Language": 1 }], chooser: "language", shown: "Italiano", ticked: "Italiano" }
+        ]
+    }
+
+    // A value read that no entry holds is shown as read, and the chooser's list opens with no entry
+    // ticked or highlighted; a listed one is the entry ticked.
+    function test_unlistedValueTicksNoEntry(data) {
+        connectTo("127.0.0.1")
+        showTab(data.tab)
+        press(data.button)
+        server.send("Sema", data.section, data.answer)
+        var chooser = find(data.chooser)
+        tryCompare(chooser, "displayText", data.shown)
+        click(chooser)
+        tryVerify(function() { return chooser.popup.opened })
+        var list = chooser.popup.contentItem
+        var ticked = []
+        var highlighted = []
+        for (var i = 0; i < list.count; ++i) {
+            list.positionViewAtIndex(i, ListView.Contain)
+            var entry = list.itemAtIndex(i)
+            if (entry.checked)
+                ticked.push(entry.text)
+            if (entry.highlighted)
+                highlighted.push(entry.text)
+        }
+        compare(ticked, data.ticked === "" ? [] : [data.ticked])
+        compare(highlighted, data.ticked === "" ? [] : [data.ticked])
+        chooser.popup.close()
+        tryVerify(function() { return !chooser.popup.visible })
+    }
+
     function test_fileErrorWithoutConnectionLogsNoDisconnect() {
         window.sequenceEditorTab.loadFrom("file://" + testTools.scratchPath("missing.json"))
         verify(logText().indexOf("Error! ") >= 0)

@@ -2,7 +2,7 @@ import QtQuick 2.15
 
 // A chooser of a value that is read from Vantor and sent back to it. Until the user picks an entry,
 // what goes back is the value last read, also one that none of the entries holds, which the chooser
-// then shows as read instead of an entry; before anything is read, the current entry goes.
+// then shows as read, with no entry current; before anything is read, the current entry goes.
 ComboBoxItem {
     id: root
 
@@ -28,10 +28,13 @@ ComboBoxItem {
         return false
     }
 
-    // Takes a value read from Vantor (the caller selects the entry it shows under it).
+    // Takes a value read from Vantor (the caller selects the entry it shows under it). A value that
+    // no entry holds leaves no entry current, so that the list opens with none ticked.
     function read(value) {
         readValue = value === null ? undefined : value
         changedByUser = false
+        if (unlistedText !== "")
+            currentIndex = -1
     }
 
     // What goes back to Vantor: the entry the user picked; else the value read, or undefined (to be
