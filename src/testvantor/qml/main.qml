@@ -512,7 +512,7 @@ Window {
             // Only an item that fills may be shorter than it would be.
             Layout.fillHeight: true
             Layout.preferredHeight: 250
-            Layout.minimumHeight: 220
+            Layout.minimumHeight: 205
             Layout.maximumHeight: 250
             Layout.leftMargin: 15
             Layout.rightMargin: 15
