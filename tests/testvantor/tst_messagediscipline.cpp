@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include <poll.h>
 
@@ -34,6 +35,11 @@ QByteArray sequencesAnswer(int count)
     }
     return FakeServer::frame(
         QStringLiteral("Sema"), QStringLiteral("GetAllSequences"), QJsonArray { QJsonObject { { "Sequences", stored } } });
+}
+
+QByteArray statusFrame(const QJsonObject& keys)
+{
+    return FakeServer::frame(QStringLiteral("Sema"), QStringLiteral("Status"), QJsonArray { keys });
 }
 
 } // namespace
@@ -71,6 +77,8 @@ private slots:
     void largeAnswerIsReadAside();
     void repeatedKeysAreRefused();
     void closedConnectionReleasesWaitingRequests();
+    void endedConnectionLeavesNothingReceived_data();
+    void endedConnectionLeavesNothingReceived();
     void handlerThatRunsTheEventLoop();
 };
 
@@ -517,6 +525,82 @@ void TestMessageDiscipline::closedConnectionReleasesWaitingRequests()
     QVERIFY(client.server.waitForRequests(2));
     QCOMPARE(client.server.requests().at(1).section, QStringLiteral("GetVersionNumber"));
     QCOMPARE(errors.count(), 1);
+}
+
+void TestMessageDiscipline::endedConnectionLeavesNothingReceived_data()
+{
+    QTest::addColumn<bool>("largeAnswer");
+    QTest::addColumn<bool>("peerCloses");
+    QTest::newRow("half a message, the peer closes") << false << true;
+    QTest::newRow("half a message, Disconnect pressed") << false << false;
+    QTest::newRow("a large answer being read, Disconnect pressed") << true << false;
+}
+
+void TestMessageDiscipline::endedConnectionLeavesNothingReceived()
+{
+    // The first peer reports a running sequence, then the connection ends in the middle of a
+    // message, or while a large answer is read aside. On the next connection the first request's
+    // acknowledgement lets the second go out, and only what the new peer sends is reported.
+    QFETCH(bool, largeAnswer);
+    QFETCH(bool, peerCloses);
+    ClientFixture client;
+    QVERIFY(client.connect());
+    // Only a missing acknowledgement keeps a request waiting here, never the time-out.
+    client.backend.setReplyTimeout(600000);
+    QStringList versions;
+    QList<QStringList> statuses;
+    QStringList errors;
+    int sequenceLists = 0;
+    connect(&client.backend, &Backend::versionNumber, this, [&](const QString& version) { versions << version; });
+    connect(&client.backend, &Backend::semaStatus1, this,
+        [&](const QString& isActive, const QString&, const QString& isRunning, const QString&, const QString&,
+            const QString& time) {
+            statuses << QStringList { isActive, isRunning, time };
+        });
+    connect(&client.backend, &Backend::someError, this, [&](const QString& error) { errors << error; });
+    connect(&client.backend, &Backend::sequencesResultsDone, this, [&] { ++sequenceLists; });
+
+    client.server.send(statusFrame({ { "IsActive", true }, { "IsRunning", true }, { "Time", "00:00:10" } }));
+    QVERIFY(QTest::qWaitFor([&] { return statuses.size() == 1; }, 20000));
+    QCOMPARE(statuses.at(0), (QStringList { "Enabled", "Running", "00:00:10" }));
+    QSignalSpy ended(&client.backend, &Backend::statusChanged);
+    if (largeAnswer) {
+        // Still being read aside when the connection ends: its reading ends only after this.
+        client.backend.receivedSomething(sequencesAnswer(2));
+    } else {
+        const QByteArray half = versionFrame(QStringLiteral("1.0"));
+        client.server.send(half.left(half.size() / 2));
+        QVERIFY(QTest::qWaitFor([&] { return !client.backend.receiveBuffer().isEmpty(); }, 20000));
+    }
+    if (peerCloses)
+        client.server.closeClient();
+    else
+        client.backend.disconnectClicked();
+    QVERIFY(QTest::qWaitFor([&] { return !ended.isEmpty(); }, 20000));
+    QCOMPARE(ended.at(0).at(0).toBool(), false);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+
+    client.server.setAutoAcknowledge(true);
+    const int before = client.server.requests().size();
+    QSignalSpy reconnected(&client.backend, &Backend::statusChanged);
+    client.backend.connectClicked();
+    QVERIFY(reconnected.wait());
+    QVERIFY(client.server.waitForClient());
+    client.backend.getStatus();
+    client.backend.getVersionNumber();
+    QVERIFY2(client.server.waitForRequests(before + 2), "the first request's acknowledgement was not taken");
+    QCOMPARE(client.server.requests().at(before + 1).section, QStringLiteral("GetVersionNumber"));
+    QVERIFY(QTest::qWaitFor([&] { return client.backend.requestQueue().isEmpty(); }, 20000));
+
+    // A status message carries what changed: nothing the first peer reported is merged into it.
+    client.server.send(statusFrame({ { "Time", "10:00:00" } }) + versionFrame(QStringLiteral("2.0")));
+    QVERIFY(QTest::qWaitFor([&] { return !versions.isEmpty(); }, 20000));
+    QCOMPARE(versions, QStringList { "2.0" });
+    QCOMPARE(statuses.size(), 2);
+    QCOMPARE(statuses.at(1), (QStringList { "", "", "10:00:00" }));
+    QCOMPARE(sequenceLists, 0);
+    QCOMPARE(errors, peerCloses ? QStringList { "Remote host closed the connection" } : QStringList());
 }
 
 void TestMessageDiscipline::handlerThatRunsTheEventLoop()

@@ -79,6 +79,7 @@ void Backend::onStatusChanged(bool newStatus)
 {
     if (newStatus)
         return;
+    forgetReceived();
     // Requests still waiting when the connection ends can never be acknowledged; left in the queue
     // they would hold back every request of the next connection until the reply time-out.
     bool dropped = false;
@@ -87,7 +88,26 @@ void Backend::onStatusChanged(bool newStatus)
         m_replyTimer.stop();
         dropped = !m_requestQueue.isEmpty();
         m_requestQueue.clear();
+        m_currentRequestId.clear();
     }
     if (dropped)
         emit someError(tr("Error sending request"));
+}
+
+void Backend::forgetReceived()
+{
+    // An unfinished message of the connection that ended would be taken for the start of the next
+    // connection's first one, and the two thrown away together.
+    {
+        QMutexLocker locker(&m_receiveMutex);
+        m_receiveBuffer.clear();
+        m_readPosition = 0;
+        m_scannedBytes = 0;
+    }
+    // A large message still being read aside is dropped when its reading ends: nothing waits for it.
+    m_arrivals.clear();
+    // A status message carries only what changed; the next peer's first one must not be merged with
+    // what the last peer reported.
+    for (QString& text : m_status)
+        text = QString();
 }

@@ -223,7 +223,8 @@ signals:
     void wifiSettings(QString address, QString netMask, QString mode);
 
 private:
-    // The cached status texts, one per key of the status message.
+    // The cached status texts, one per key of the status message: the merge of the status messages of
+    // the connection in use.
     enum StatusKey {
         IsActive,
         DisplayboardMode,
@@ -269,6 +270,8 @@ private:
 
     void request(const QString& word, const QJsonObject& parameters = QJsonObject());
     void onStatusChanged(bool newStatus);
+    // Drops everything received on a connection that has ended.
+    void forgetReceived();
     bool takeFrame(QByteArray& frame);
     // Parses a frame into a message; safe on any thread.
     static Message readMessage(QByteArray frame);

@@ -110,6 +110,53 @@ Window {
         return 0
     }
 
+    // Tells the log what a send left out because it was read on an earlier connection, or that
+    // nothing was sent for that reason; readButton names the button that reads it again.
+    function reportStale(labels, sentAny, readButton) {
+        if (sentAny)
+            log(qsTr("Not sent, as read on an earlier connection: %1. Press \"%2\" to read this one's.")
+                .arg(labels.join(", ")).arg(readButton))
+        else
+            log(qsTr("Nothing sent: the values were read on an earlier connection. Press \"%1\" to read this one's, or choose the values to send.")
+                .arg(readButton))
+    }
+
+    // The connection ended: nothing read on it is shown as the next one's or sent to it. What the
+    // user typed, chose or loaded from a file stays; the log and the events keep their lines.
+    function forgetConnection() {
+        statusIsActive = ""
+        statusTimeOfDay = ""
+        statusIsRunning = ""
+        statusColor = ""
+        statusPixels = ""
+        statusTime = ""
+        statusDisplayboardMode = ""
+        statusBibNumber = ""
+        statusIsSynchronized = ""
+        statusIsGPSEnabled = ""
+        statusIsGPSValid = ""
+        statusGPSSynchedStatus = ""
+        statusIsGPSSynchedByCountinuos = ""
+        statusGPSNumSatellites = ""
+        statusIsWifiEnabled = ""
+        statusWifiSignalLevel = ""
+        statusBatteryPerc = ""
+        statusIsExtSupplyValid = ""
+        statusIsLowBattery = ""
+        statusVersionNumber = ""
+        statusRepetitionTimeIndex = ""
+        calibrationMessage = ""
+        calibrationDuration = ""
+        calibrationRemaining = ""
+        commandsTab.forgetConnection()
+        networkForm.forgetConnection()
+        settingsTab.forgetConnection()
+        repetitionTimesTab.forgetConnection()
+        displayboardOutputTab.forgetConnection()
+        eventsTab.forgetConnection(backend.ipAddress)
+        gpsForm.forgetConnection()
+    }
+
     function showMessage(text) {
         messageDialog.text = text
         messageDialog.open()
@@ -180,6 +227,8 @@ Window {
             if (newStatus !== mainForm.isConnected)
                 mainForm.log(newStatus ? qsTr("CONNECTED") : qsTr("DISCONNECTED"))
             mainForm.isConnected = newStatus
+            if (!newStatus)
+                mainForm.forgetConnection()
         }
 
         function onSomeMessage(msg) {
@@ -463,7 +512,7 @@ Window {
             // Only an item that fills may be shorter than it would be.
             Layout.fillHeight: true
             Layout.preferredHeight: 250
-            Layout.minimumHeight: 220
+            Layout.minimumHeight: 205
             Layout.maximumHeight: 250
             Layout.leftMargin: 15
             Layout.rightMargin: 15

@@ -48,6 +48,12 @@ void QmlTestTools::usePort(QObject* backend, int port) const
         client->clientStuff()->setPort(quint16(port));
 }
 
+int QmlTestTools::unfinishedBytes(QObject* backend) const
+{
+    auto* client = qobject_cast<Backend*>(backend);
+    return client ? client->receiveBuffer().size() : -1;
+}
+
 bool QmlTestTools::startVantor()
 {
     m_vantorClient.reset();

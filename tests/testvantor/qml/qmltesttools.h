@@ -35,6 +35,8 @@ public:
     Q_INVOKABLE void deleteServers();
     // Points the window's remote client at the port of a scripted server instead of Vantor's.
     Q_INVOKABLE void usePort(QObject* backend, int port) const;
+    // How many received bytes the window's remote client holds that are not yet a whole message.
+    Q_INVOKABLE int unfinishedBytes(QObject* backend) const;
 
     // Starts the real Vantor offscreen on its command port, with the settings of a first start (a
     // Vantor started before by this test program is ended first). False when it does not start.

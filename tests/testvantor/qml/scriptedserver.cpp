@@ -42,6 +42,12 @@ void ScriptedServer::send(const QString& type, const QString& section, const QVa
     m_server.send(FakeServer::frame(type, section, QJsonArray::fromVariantList(data)));
 }
 
+void ScriptedServer::sendFirstHalf(const QString& type, const QString& section, const QVariantList& data)
+{
+    const QByteArray frame = FakeServer::frame(type, section, QJsonArray::fromVariantList(data));
+    m_server.send(frame.left(frame.size() / 2));
+}
+
 void ScriptedServer::sendRepeated(const QString& type, const QString& section, const QVariantList& data, int count)
 {
     QByteArray bytes;

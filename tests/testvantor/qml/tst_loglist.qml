@@ -221,6 +221,32 @@ TestCase {
         verify(caption.visible)
         verify(caption.text.indexOf(String(list.maxLines)) >= 0, caption.text)
         verify(caption.text.indexOf("not in a file") >= 0, caption.text)
+        // As readable as the window's other text: no smaller than the lines below it, and as dark as
+        // the status panel's text.
+        captionMetrics.font = caption.font
+        var captionHeight = captionMetrics.height
+        captionMetrics.font = view.itemAtIndex(0).font
+        verify(captionHeight >= captionMetrics.height, "caption " + captionHeight + " px, lines " + captionMetrics.height)
+        var bodyText = findChild(window.contentItem, "cellIsActive")
+        verify(contrast(caption.color, list.color) >= contrast(bodyText.color, list.color),
+               "contrast " + contrast(caption.color, list.color) + ", body text " + contrast(bodyText.color, list.color))
+    }
+
+    FontMetrics {
+        id: captionMetrics
+    }
+
+    // The contrast ratio of two colours, from 1 (the same) to 21 (black on white).
+    function contrast(first, second) {
+        function luminance(color) {
+            function channel(value) {
+                return value <= 0.03928 ? value / 12.92 : Math.pow((value + 0.055) / 1.055, 2.4)
+            }
+            return 0.2126 * channel(color.r) + 0.7152 * channel(color.g) + 0.0722 * channel(color.b)
+        }
+        var a = luminance(first)
+        var b = luminance(second)
+        return (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05)
     }
 
     function test_dragBeyondTheViewSelectsOn_data() {

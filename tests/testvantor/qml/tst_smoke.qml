@@ -120,8 +120,11 @@ TestCase {
         window.tabBar.currentIndex = 2
         wait(20)
         tab.applySettings3(undefined, 1, 5, 0, 35, 0)
-        compare(tab.chooser("brightness").currentIndex, 0)
-        compare(tab.chooser("displayboardTimeColor").currentIndex, 0)
+        // Values that no entry holds are shown as read, with no entry current.
+        compare(tab.chooser("brightness").currentIndex, -1)
+        compare(tab.chooser("brightness").displayText, "35")
+        compare(tab.chooser("displayboardTimeColor").currentIndex, -1)
+        compare(tab.chooser("displayboardTimeColor").displayText, "0")
         compare(tab.chooser("displayboardMode").currentIndex, 1)
         compare(tab.chooser("powerSaveTime").currentIndex, 3)
         compare(tab.chooser("brightnessMode").currentIndex, 1)

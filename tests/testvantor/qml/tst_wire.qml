@@ -350,6 +350,290 @@ WindowTestCase {
         verify(find("connectButton").enabled)
     }
 
+    // Ends the window's connection as the row says: the peer closes it, or the user presses
+    // "Disconnect".
+    function endConnection(peerCloses) {
+        if (peerCloses)
+            server.closeClient()
+        else
+            press("disconnectButton")
+        tryVerify(function() { return !window.isConnected }, 5000, "still connected")
+    }
+
+    // Connects the window to another scripted server, as to another device.
+    function connectToAnother() {
+        server = testTools.newServer()
+        verify(server !== null)
+        testTools.usePort(window.backend, server.port())
+        connectTo("127.0.0.1")
+    }
+
+    function test_nextConnectionAfterHalfAMessage_data() {
+        return [{ tag: "the peer closes", peerCloses: true }, { tag: "Disconnect pressed", peerCloses: false }]
+    }
+
+    // A connection ends in the middle of a message. On the next one, "Get status" of the GPS tab puts
+    // its three requests on the wire one after another (each after the acknowledgement of the one
+    // before), its answer is shown, and no request is reported as failed.
+    function test_nextConnectionAfterHalfAMessage(data) {
+        connectTo("127.0.0.1")
+        server.sendFirstHalf("Sema", "GetVersionNumber", [{ "VersionNumber": "1.0" }])
+        tryVerify(function() { return testTools.unfinishedBytes(window.backend) > 0 }, 5000, "nothing arrived")
+        endConnection(data.peerCloses)
+        var before = server.requestCount()
+        connectTo("127.0.0.1")
+        showTab("GPS")
+        press("gpsGetButton", window.gpsForm)
+        tryVerify(function() { return server.requestCount() === before + 3 }, 5000,
+                  "an acknowledgement was not taken: the requests behind it were not sent")
+        compare(server.request(before).section, "GetGPSEnabled")
+        compare(server.request(before + 1).section, "GetGPSTimeZoneShift")
+        compare(server.request(before + 2).section, "GetGPSSyncMode")
+        server.send("Sema", "GetGPSTimeZoneShift", [{ "GPSTimeZoneShift": 60 }])
+        tryCompare(window.gpsForm.timeZoneChooser, "displayText", "UTC+01:00")
+        compare(logLines("Error! Error sending request"), 0)
+        compare(window.statusVersionNumber, "")
+    }
+
+    // The sections of the requests from index on.
+    function sectionsFrom(index) {
+        var sections = []
+        for (var i = index; i < server.requestCount(); ++i)
+            sections.push(server.request(i).section)
+        return sections
+    }
+
+    function test_readValuesAreNotSentToTheNextConnection_data() {
+        return [{ tag: "the peer closes", peerCloses: true }, { tag: "Disconnect pressed", peerCloses: false }]
+    }
+
+    // The GPS tab read ON, Continuous and UTC-09:30 from one device; connected to another, the tab
+    // shows none of them and "Set status" sends none of them back, saying so in the log. What the
+    // user then sets is sent.
+    function test_readValuesAreNotSentToTheNextConnection(data) {
+        connectTo("127.0.0.1")
+        showTab("GPS")
+        var gps = window.gpsForm
+        press("gpsGetButton", gps)
+        server.send("Sema", "GetGPSEnabled", [{ "IsEnabled": true }])
+        server.send("Sema", "GetGPSSyncMode", [{ "GPSSyncMode": GPSEnum.GPS_SYNC_CONTINUOS }])
+        server.send("Sema", "GetGPSTimeZoneShift", [{ "GPSTimeZoneShift": -570 }])
+        tryCompare(gps.timeZoneChooser, "displayText", "UTC-09:30")
+        tryCompare(gps.syncModeChooser, "displayText", "Continuous")
+        tryCompare(gps.gpsSwitch, "checked", true)
+        endConnection(data.peerCloses)
+        compare(gps.timeZoneChooser.displayText, "")
+        compare(gps.syncModeChooser.displayText, "")
+        verify(!gps.gpsSwitch.checked)
+
+        connectToAnother()
+        showTab("GPS")
+        press("gpsSetButton", gps)
+        // Requests leave in order: what Set status sent is on the wire before Get status's first.
+        press("gpsGetButton", gps)
+        tryVerify(function() { return server.requestCount() === 3 }, 5000)
+        compare(sectionsFrom(0), ["GetGPSEnabled", "GetGPSTimeZoneShift", "GetGPSSyncMode"])
+        compare(logLines("Nothing sent: the values were read on an earlier connection. Press \"Get status\" to read "
+                         + "this one's, or choose the values to send."), 1)
+
+        choose(gps.timeZoneChooser, "UTC+02:00")
+        press("gpsSetButton", gps)
+        tryVerify(function() { return server.requestCount() === 4 }, 5000)
+        compare(server.request(3).section, "SetGPSTimeZoneShift")
+        compare(server.request(3).data, [{ "GPSTimeZoneShift": 120 }])
+        compare(logLines("Not sent, as read on an earlier connection: GPS Enabled, GPS Sync Mode. Press \"Get status\" "
+                         + "to read this one's."), 1)
+        // Read on this connection, everything goes back.
+        server.send("Sema", "GetGPSEnabled", [{ "IsEnabled": false }])
+        server.send("Sema", "GetGPSSyncMode", [{ "GPSSyncMode": GPSEnum.GPS_SYNC_ONE_TIME }])
+        tryCompare(gps.syncModeChooser, "displayText", "One Time")
+        press("gpsSetButton", gps)
+        tryVerify(function() { return server.requestCount() === 7 }, 5000)
+        compare(sectionsFrom(4), ["SetGPSEnabled", "SetGPSTimeZoneShift", "SetGPSSyncMode"])
+        compare(server.request(4).data, [{ "IsEnabled": false }])
+        compare(server.request(6).data, [{ "GPSSyncMode": GPSEnum.GPS_SYNC_ONE_TIME }])
+    }
+
+    // The Settings tab read every setting from one device and the user chose a volume; connected to
+    // another, "Send setting" sends the volume only, and the log names what it left out.
+    function test_readSettingsAreNotSentToTheNextConnection() {
+        connectTo("127.0.0.1")
+        showTab("Settings")
+        var tab = window.settingsTab
+        press("getSettingsButton")
+        server.send("Sema", "GetSettings", [{
+            "Language": 1, "DateFormat": 1, "TimeFormat": 1, "VisualizationMode": 3, "IsHighContrast": false,
+            "IsTapHandlerEnabled": false, "IsShowTimeOfDay": false, "IsCheckFalseStart": false,
+            "IsGenerateStart": false, "OffMode": 3, "IsSkipOutOfWindow": false, "IsRestartWithNextMinute": false,
+            "DelayFalseStart": 4, "OutputSoundVolume": 50, "DisplayboardMode": 1, "PowerSaveTime": 7,
+            "BrightnessMode": 0, "Brightness": 1 }])
+        tryCompare(tab.chooser("language"), "displayText", "Italiano")
+        choose(tab.chooser("outputSoundVolume"), "70")
+        press("disconnectButton")
+        tryVerify(function() { return !window.isConnected })
+        compare(tab.chooser("language").displayText, "")
+        compare(tab.chooser("powerSaveTime").displayText, "")
+        compare(tab.chooser("outputSoundVolume").displayText, "70")
+
+        connectToAnother()
+        showTab("Settings")
+        press("sendSettingsButton")
+        compare(requestData(0, "SetSettings"), { "OutputSoundVolume": 70 })
+        var labels = tab.definitions.map(function(definition) { return definition.label })
+                                    .filter(function(label) { return label !== "Output Sound Volume" })
+        compare(logLines("Not sent, as read on an earlier connection: " + labels.join(", ")
+                         + ". Press \"Get setting\" to read this one's."), 1)
+        choose(tab.chooser("language"), "English")
+        press("sendSettingsButton")
+        compare(requestData(1, "SetSettings"), { "Language": 0, "OutputSoundVolume": 70 })
+    }
+
+    function test_unlistedValueTicksNoEntry_data() {
+        return [
+            { tag: "GPS, unlisted zone", tab: "GPS", button: "gpsGetButton", section: "GetGPSTimeZoneShift",
+                answer: [{ "GPSTimeZoneShift": 630 }], chooser: "gpsTimeZone", shown: "UTC+10:30", ticked: "" },
+            { tag: "GPS, listed zone", tab: "GPS", button: "gpsGetButton", section: "GetGPSTimeZoneShift",
+                answer: [{ "GPSTimeZoneShift": 345 }], chooser: "gpsTimeZone", shown: "UTC+05:45",
+                ticked: "UTC+05:45" },
+            { tag: "Settings, unlisted language", tab: "Settings", button: "getSettingsButton", section: "GetSettings",
+                answer: [{ "Language": 99 }], chooser: "language", shown: "99", ticked: "" },
+            { tag: "Settings, listed language", tab: "Settings", button: "getSettingsButton", section: "GetSettings",
+                answer: [{ "Language": 1 }], chooser: "language", shown: "Italiano", ticked: "Italiano" }
+        ]
+    }
+
+    // A value read that no entry holds is shown as read, and the chooser's list opens with no entry
+    // ticked or highlighted; a listed one is the entry ticked.
+    function test_unlistedValueTicksNoEntry(data) {
+        connectTo("127.0.0.1")
+        showTab(data.tab)
+        press(data.button)
+        server.send("Sema", data.section, data.answer)
+        var chooser = find(data.chooser)
+        tryCompare(chooser, "displayText", data.shown)
+        click(chooser)
+        tryVerify(function() { return chooser.popup.opened })
+        var list = chooser.popup.contentItem
+        var ticked = []
+        var highlighted = []
+        for (var i = 0; i < list.count; ++i) {
+            list.positionViewAtIndex(i, ListView.Contain)
+            var entry = list.itemAtIndex(i)
+            if (entry.checked)
+                ticked.push(entry.text)
+            if (entry.highlighted)
+                highlighted.push(entry.text)
+        }
+        compare(ticked, data.ticked === "" ? [] : [data.ticked])
+        compare(highlighted, data.ticked === "" ? [] : [data.ticked])
+        chooser.popup.close()
+        tryVerify(function() { return !chooser.popup.visible })
+    }
+
+    function test_connectionEndForgetsWhatWasRead_data() {
+        return [
+            { tag: "status panel",
+                act: function() { server.send("Sema", "Status", [{ "IsActive": true, "IsRunning": true, "Color": "RED",
+                        "Time": "00:00:10", "IsGPSEnabled": true, "BatteryPerc": 80 }]) },
+                look: function() { return [find("cellIsRunning").text, find("cellColor").visible,
+                        find("cellTime").visible, find("cellIsGPSEnabled").text, window.gpsForm.statusIsGPSEnabled] },
+                read: ["Is running: Running", true, true, "IsGPSEnabled: Enabled", "Enabled"],
+                after: ["Is running: ", false, false, "IsGPSEnabled: ", ""] },
+            { tag: "version and calibration",
+                act: function() {
+                    server.send("Sema", "GetVersionNumber", [{ "VersionNumber": "3.1.4" }])
+                    server.send("GPS", "Calibration", [{ "Message": "Calibrating", "Duration": 60, "Remaining": 42 }])
+                },
+                look: function() { return [find("versionBox").text, find("calibrationRemaining").text] },
+                read: ["3.1.4", "Remaining: 42"], after: ["", "Remaining: "] },
+            { tag: "stored sequences and the one picked",
+                act: function() {
+                    server.send("Sema", "GetAllSequences", [{ "Sequences": [
+                        JSON.stringify({ "SequenceId": "A-1", "SequenceName": "Slalom", "Sequence": [] }),
+                        JSON.stringify({ "SequenceId": "A-2", "SequenceName": "Giant", "Sequence": [] })] }])
+                    tryVerify(function() { return window.commandsTab.sequenceListView.count === 2 })
+                    window.commandsTab.sequenceListView.currentIndex = 1
+                },
+                look: function() { return [window.commandsTab.sequenceListView.count,
+                        window.commandsTab.sequenceIdInput.text, window.commandsTab.sequenceNameInput.text] },
+                read: [2, "A-2", "Giant"], after: [0, "", ""] },
+            { tag: "a sequence id typed",
+                act: function() { typeInto(window.commandsTab.sequenceIdInput, "S-7") },
+                look: function() { return window.commandsTab.sequenceIdInput.text },
+                read: "S-7", after: "S-7" },
+            { tag: "repetition times read and typed",
+                act: function() {
+                    showTab("Repetition Times")
+                    typeInto(window.repetitionTimesTab.time3Input, "00:05:00")
+                    server.send("Sema", "GetRepetitionTimes", [{ "RepetitionTime1": "00:01:30", "RepetitionTimeIndex": 2 }])
+                },
+                look: function() { var tab = window.repetitionTimesTab
+                    return [tab.time1Input.text, tab.time3Input.text, tab.indexInput.text, find("cellRepetitionIndex").text] },
+                read: ["00:01:30", "00:05:00", "2", "Repetition Index: 2"], after: ["", "00:05:00", "", "Repetition Index: "] },
+            { tag: "networks and their stored password",
+                act: function() {
+                    showTab("Network")
+                    click(find("trackTouch", window.networkForm))
+                    server.send("Sema", "GetNetworkList", [{ "NetworkList": [{ "SSID": "Field", "BSSID": "aa:bb",
+                        "SignalLevel": -50, "Quality": "Good", "Selected": true, "Password": "stored" }] }])
+                },
+                look: function() { var form = window.networkForm
+                    return [form.networkList.count, form.passwordField.text, form.enabledSwitch.checked,
+                            form.pollTimer.running, form.selectButton.enabled] },
+                read: [1, "stored", true, true, true], after: [0, "", false, false, false] },
+            { tag: "a password typed",
+                act: function() {
+                    showTab("Network")
+                    server.send("Sema", "GetNetworkList", [{ "NetworkList": [{ "SSID": "Field", "BSSID": "aa:bb",
+                        "SignalLevel": -50, "Quality": "Good", "Selected": false, "Password": "stored" }] }])
+                    tryVerify(function() { return window.networkForm.currentSelectedItem !== null })
+                    typeInto(window.networkForm.passwordField, "typed")
+                },
+                look: function() { return [window.networkForm.networkList.count, window.networkForm.passwordField.text] },
+                read: [1, "typed"], after: [0, "typed"] },
+            { tag: "running time on the display board",
+                act: function() { showTab("Displayboard Output"); click(window.displayboardOutputTab.runningTimeBox) },
+                look: function() { return [window.displayboardOutputTab.runningTimeBox.checked, window.runningTimeTimer.running] },
+                read: [true, true], after: [false, false] },
+            { tag: "events",
+                act: function() { server.send("Sema", "Event", [{ "PhysicalChannel": 1, "Time": "10:00:00.1234",
+                        "Date": "01/02/2024", "IsAuto": false, "BibNumber": 7 }]) },
+                look: function() { return window.eventsTab.eventsList.allLines() },
+                read: ["1 - 10:00:00.1234 - 01/02/2024 - 7"],
+                after: ["1 - 10:00:00.1234 - 01/02/2024 - 7", "Connection to 127.0.0.1 ended: the events above came from it"] },
+            { tag: "sequence editor",
+                act: function() {
+                    showTab("Internal Sequence")
+                    typeInto(window.sequenceEditorTab.sequenceIdInput, "S-8")
+                    press("addSequenceRow")
+                },
+                look: function() { return [window.sequenceEditorTab.sequenceIdInput.text, window.semaSequenceModel.count] },
+                read: ["S-8", 1], after: ["S-8", 1] }
+        ]
+    }
+
+    // What a connection read is gone from every tab and the status panel once it ends, or marked as
+    // the ended connection's (the events); what the user typed or made stays. Nothing is sent for it.
+    function test_connectionEndForgetsWhatWasRead(data) {
+        connectTo("127.0.0.1")
+        data.act()
+        tryVerify(function() { return JSON.stringify(data.look()) === JSON.stringify(data.read) }, 5000,
+                  "shown: " + JSON.stringify(data.look()))
+        press("disconnectButton")
+        tryVerify(function() { return !window.isConnected })
+        compare(data.look(), data.after)
+        // What the window sent before the end has reached the server once it sees the end.
+        tryVerify(function() { return !server.hasClient() })
+        var before = server.requestCount()
+        // A second end (a refused attempt) adds nothing.
+        window.backend.disconnectClicked()
+        compare(data.look(), data.after)
+        connectTo("127.0.0.1")
+        compare(data.look(), data.after)
+        wait(50)
+        compare(server.requestCount(), before)
+    }
+
     function test_fileErrorWithoutConnectionLogsNoDisconnect() {
         window.sequenceEditorTab.loadFrom("file://" + testTools.scratchPath("missing.json"))
         verify(logText().indexOf("Error! ") >= 0)

@@ -33,6 +33,7 @@ WindowTestCase {
     }
 
     function cleanup() {
+        testTools.deleteServers()
         shiftSpy.target = null
         settingsSpy.target = null
         closeWindow()
@@ -156,5 +157,54 @@ WindowTestCase {
         expected.Language = 1
         compare(askVantor("GetSettings"), expected)
         compare(errorLines(), [])
+    }
+
+    // The window read the GPS state and the settings from another device (a scripted peer), which
+    // then dropped the connection in the middle of a message. Connected to Vantor, "Set status" and
+    // "Send setting" change nothing there, every request is acknowledged, and the log says what was
+    // not sent.
+    function test_valuesReadFromAnotherDeviceDoNotReachVantor() {
+        verify(testTools.startVantor(), "Vantor did not start")
+        askVantor("SetGPSTimeZoneShift", { "GPSTimeZoneShift": 330 })
+        var heldSettings = askVantor("GetSettings")
+        var peer = testTools.newServer()
+        verify(peer !== null)
+        testTools.usePort(window.backend, peer.port())
+        connectTo("127.0.0.1")
+        tryVerify(function() { return peer.hasClient() })
+        showTab("GPS")
+        var gps = window.gpsForm
+        peer.send("Sema", "GetGPSEnabled", [{ "IsEnabled": true }])
+        peer.send("Sema", "GetGPSSyncMode", [{ "GPSSyncMode": 2 }])
+        peer.send("Sema", "GetGPSTimeZoneShift", [{ "GPSTimeZoneShift": -570 }])
+        peer.send("Sema", "GetSettings", [{ "Language": 1, "OutputSoundVolume": 100, "Brightness": 30,
+                      "PowerSaveTime": 30, "OffMode": 2 }])
+        tryCompare(gps.timeZoneChooser, "displayText", "UTC-09:30")
+        tryCompare(window.settingsTab.chooser("brightness"), "displayText", "30")
+        // The switch sent back what it read, and the peer acknowledged it before its message breaks off.
+        tryVerify(function() { return peer.requestCount() === 1 })
+        compare(peer.request(0).section, "SetGPSEnabled")
+        peer.sendFirstHalf("Sema", "GetAllSequences", [{ "Sequences": [] }])
+        tryVerify(function() { return testTools.unfinishedBytes(window.backend) > 0 }, 5000, "nothing arrived")
+        peer.closeClient()
+        tryVerify(function() { return !window.isConnected }, 5000)
+
+        testTools.usePort(window.backend, 21967)
+        connectTo("127.0.0.1")
+        press("gpsSetButton", gps)
+        press("gpsGetButton", gps)
+        tryCompare(shiftSpy, "count", 2)
+        compare(shiftSpy.signalArguments[1][0], 330)
+        compare(gps.timeZoneChooser.displayText, "UTC+05:30")
+        showTab("Settings")
+        press("sendSettingsButton")
+        getSettings()
+        compare(askVantor("GetSettings"), heldSettings)
+        compare(askVantor("GetGPSTimeZoneShift").GPSTimeZoneShift, 330)
+        var errors = errorLines()
+        compare(errors.length, 1, errors.join("\n"))
+        verify(errors[0].endsWith("] Error! Remote host closed the connection"), errors[0])
+        compare(window.logArea.allLines().filter(function(line) {
+            return line.indexOf("] Nothing sent: the values were read on an earlier connection.") >= 0 }).length, 2)
     }
 }

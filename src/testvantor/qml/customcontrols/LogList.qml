@@ -100,7 +100,8 @@ Rectangle {
         id: lines
     }
 
-    Text {
+    // In the window's own text size and colour, as readable as the lines below it.
+    Label {
         id: caption
         objectName: root.objectName + "Caption"
         anchors.left: parent.left
@@ -109,8 +110,6 @@ Rectangle {
         anchors.leftMargin: 5
         anchors.rightMargin: 5
         anchors.topMargin: 2
-        font.pixelSize: 11
-        color: "#555555"
         wrapMode: Text.Wrap
         text: qsTr("Keeps the newest %1 lines (%2 MiB at most) in memory, not in a file. Drag to select, Ctrl+C copies.")
               .arg(root.maxLines).arg(lines.maxMebibytes)

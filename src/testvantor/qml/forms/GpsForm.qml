@@ -15,6 +15,13 @@ Item {
     property string statusIsGPSEnabled: ""
     property string statusIsGPSValid: ""
     property string statusIsGPSSynchedByCountinuos: ""
+    // The switch shows what was read or switched on the connection in use.
+    property bool gpsEnabledKnown: false
+    // The switch's state was read or switched on a connection that has ended; "Set status" leaves
+    // it out until it is read or switched again.
+    property bool gpsEnabledStale: false
+    // The switch is being set back without telling Vantor.
+    property bool forgetting: false
 
     property alias gpsSwitch: gpsSwitch
     property alias syncModeChooser: syncModeChooser
@@ -49,9 +56,57 @@ Item {
         }
     }
 
+    // The connection ended: what was read on it is not sent to the next one.
+    function forgetConnection() {
+        if (root.gpsEnabledKnown) {
+            root.gpsEnabledKnown = false
+            root.gpsEnabledStale = true
+            root.forgetting = true
+            gpsSwitch.checked = false
+            root.forgetting = false
+        }
+        root.currentSyncMode = GPSEnum.GPS_SYNC_NONE
+        root.currentTimeZoneShift = 0
+        syncModeChooser.forgetRead()
+        timeZoneChooser.forgetRead()
+        root.statusIsSynchronized = ""
+        root.statusIsGPSEnabled = ""
+        root.statusIsGPSValid = ""
+        root.statusIsGPSSynchedByCountinuos = ""
+    }
+
+    // Sends the switch, the time zone and the sync mode, leaving out what was read on an earlier
+    // connection; the log says what was left out.
+    function setStatus() {
+        var staleLabels = []
+        var sent = 0
+        if (root.gpsEnabledStale) {
+            staleLabels.push(qsTr("GPS Enabled"))
+        } else {
+            root.backend.setGPSEnabled(gpsSwitch.checked)
+            ++sent
+        }
+        if (timeZoneChooser.stale) {
+            staleLabels.push(qsTr("Time zone"))
+        } else {
+            root.backend.setGPSTimeZoneShift(timeZoneChooser.valueToSend())
+            ++sent
+        }
+        if (syncModeChooser.stale) {
+            staleLabels.push(qsTr("GPS Sync Mode"))
+        } else {
+            root.backend.setGPSSyncMode(syncModeChooser.valueToSend())
+            ++sent
+        }
+        if (staleLabels.length > 0)
+            root.window.reportStale(staleLabels, sent > 0, qsTr("Get status"))
+    }
+
     Connections {
         target: root.backend
         function onGpsIsEnabled(enabled) {
+            root.gpsEnabledKnown = true
+            root.gpsEnabledStale = false
             gpsSwitch.checked = enabled
         }
         function onGpsSyncMode(syncMode) {
@@ -86,7 +141,13 @@ Item {
         x: 0
         // Below its label.
         y: gpsEnabledLabel.y + gpsEnabledLabel.height + 2
-        onCheckedChanged: root.backend.setGPSEnabled(checked)
+        onCheckedChanged: {
+            if (root.forgetting)
+                return
+            root.gpsEnabledKnown = true
+            root.gpsEnabledStale = false
+            root.backend.setGPSEnabled(checked)
+        }
     }
 
     Label {
@@ -148,11 +209,7 @@ Item {
         BetterButton {
             objectName: "gpsSetButton"
             text: qsTr("Set status")
-            onClicked: {
-                root.backend.setGPSEnabled(gpsSwitch.checked)
-                root.backend.setGPSTimeZoneShift(timeZoneChooser.valueToSend())
-                root.backend.setGPSSyncMode(syncModeChooser.valueToSend())
-            }
+            onClicked: root.setStatus()
         }
         BetterButton {
             objectName: "gpsGetButton"

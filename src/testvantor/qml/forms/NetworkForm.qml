@@ -10,6 +10,8 @@ Item {
     property var window
     readonly property var backend: window.backend
     property var currentSelectedItem: null
+    // The switch is being set back without telling Vantor.
+    property bool forgetting: false
 
     property alias enabledSwitch: enabledSwitch
     property alias passwordField: passwordField
@@ -41,6 +43,20 @@ Item {
         networkList.currentIndex = -1
         networkList.changingModel = false
         root.currentSelectedItem = null
+    }
+
+    // The connection ended: its networks, the one selected and its stored password go, and the
+    // switch (with the poll) is off until the next connection's state is read or switched. A
+    // password the user typed stays.
+    function forgetConnection() {
+        var readPassword = root.currentSelectedItem && root.currentSelectedItem.Password
+                ? String(root.currentSelectedItem.Password) : ""
+        var typed = passwordField.text !== readPassword ? passwordField.text : ""
+        root.forgetting = true
+        enabledSwitch.checked = false
+        root.forgetting = false
+        root.clearList()
+        passwordField.text = typed
     }
 
     onCurrentSelectedItemChanged: {
@@ -101,7 +117,8 @@ Item {
         // Below its label.
         y: enabledLabel.y + enabledLabel.height + 2
         onCheckedChanged: {
-            root.backend.enableWifi(checked)
+            if (!root.forgetting)
+                root.backend.enableWifi(checked)
             if (!checked)
                 root.clearList()
         }

@@ -22,6 +22,19 @@ Item {
     property alias startDateInput: startDateInput
     property alias repetitionInput: repetitionInput
 
+    // The connection ended: its list of stored sequences goes, and with it the identifier and name
+    // taken from the list; an identifier or name the user typed stays.
+    function forgetConnection() {
+        var list = root.window.sequenceList
+        var index = sequenceListView.currentIndex
+        var entry = index >= 0 && index < list.length ? list[index] : null
+        var id = entry && sequenceIdInput.text === entry.SequenceId ? "" : sequenceIdInput.text
+        var name = entry && sequenceNameInput.text === entry.SequenceName ? "" : sequenceNameInput.text
+        root.window.sequenceList = []
+        sequenceIdInput.text = id
+        sequenceNameInput.text = name
+    }
+
     // The page fits the tab area; in a smaller one it scrolls.
     PageScrollView {
         id: scroller

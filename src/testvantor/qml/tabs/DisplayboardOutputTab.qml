@@ -14,6 +14,11 @@ Item {
     property alias outputInput: outputInput
     property alias runningTimeBox: runningTimeBox
 
+    // The connection ended: the running time is not sent on to whatever the next connection reaches.
+    function forgetConnection() {
+        runningTimeBox.checked = false
+    }
+
     RowLayout {
         anchors.left: parent.left
         anchors.right: parent.right

@@ -18,14 +18,27 @@ Item {
 
     // Each text of an answer that is not empty replaces its input's text.
     function applyTimes(repetitionTime1, repetitionTime2, repetitionTime3, repetitionTimeIndex) {
-        if (repetitionTime1 !== "")
-            time1Input.text = repetitionTime1
-        if (repetitionTime2 !== "")
-            time2Input.text = repetitionTime2
-        if (repetitionTime3 !== "")
-            time3Input.text = repetitionTime3
-        if (repetitionTimeIndex !== "")
-            indexInput.text = repetitionTimeIndex
+        fill(time1Input, repetitionTime1)
+        fill(time2Input, repetitionTime2)
+        fill(time3Input, repetitionTime3)
+        fill(indexInput, repetitionTimeIndex)
+    }
+
+    function fill(input, text) {
+        if (text === "")
+            return
+        input.text = text
+        input.readText = text
+    }
+
+    // The connection ended: an input that still shows what was read on it is emptied, so that
+    // nothing read there is sent to the next one; what the user typed stays.
+    function forgetConnection() {
+        [time1Input, time2Input, time3Input, indexInput].forEach(function(input) {
+            if (input.readText !== "" && input.text === input.readText)
+                input.text = ""
+            input.readText = ""
+        })
     }
 
     RowLayout {
@@ -47,6 +60,8 @@ Item {
                 Layout.preferredWidth: 150
                 TextInput {
                     id: time1Input
+                    // The text last read from Vantor into this input.
+                    property string readText: ""
                     objectName: "repetitionTime1"
                     anchors.fill: parent
                     anchors.margins: 4
@@ -64,6 +79,8 @@ Item {
                 Layout.preferredWidth: 150
                 TextInput {
                     id: time2Input
+                    // The text last read from Vantor into this input.
+                    property string readText: ""
                     objectName: "repetitionTime2"
                     anchors.fill: parent
                     anchors.margins: 4
@@ -81,6 +98,8 @@ Item {
                 Layout.preferredWidth: 150
                 TextInput {
                     id: time3Input
+                    // The text last read from Vantor into this input.
+                    property string readText: ""
                     objectName: "repetitionTime3"
                     anchors.fill: parent
                     anchors.margins: 4
@@ -98,6 +117,8 @@ Item {
                 Layout.preferredWidth: 150
                 TextInput {
                     id: indexInput
+                    // The text last read from Vantor into this input.
+                    property string readText: ""
                     objectName: "repetitionIndex"
                     anchors.fill: parent
                     anchors.margins: 4

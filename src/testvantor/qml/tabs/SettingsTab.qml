@@ -127,14 +127,30 @@ Item {
         select("displayboardTimeColor", displayboardTimeColor)
     }
 
+    // The connection ended: what was read on it is not sent to the next one.
+    function forgetConnection() {
+        for (var i = 0; i < definitions.length; ++i)
+            chooser(definitions[i].name).forgetRead()
+    }
+
+    // Sends the settings in the argument order of setSettings. Those read on an earlier connection
+    // are left out, and the log says which; when nothing is left to send, nothing is sent.
     function sendSettings() {
-        root.backend.setSettings(value("language"), value("dateFormat"), value("timeFormat"),
-                                 value("visualizationMode"), value("isHighContrast"), value("isTapHandlerEnabled"),
-                                 value("isShowTimeOfDay"), value("isCheckFalseStart"), value("isGenerateStart"),
-                                 value("offMode"), value("isSkipOutOfWindow"), value("isRestartWithNextMinute"),
-                                 value("delayFalseStart"), value("outputSoundVolume"), value("displayboardMode"),
-                                 value("powerSaveTime"), value("brightnessMode"), value("brightness"),
-                                 value("displayboardTimeColor"))
+        var names = ["language", "dateFormat", "timeFormat", "visualizationMode", "isHighContrast",
+                     "isTapHandlerEnabled", "isShowTimeOfDay", "isCheckFalseStart", "isGenerateStart", "offMode",
+                     "isSkipOutOfWindow", "isRestartWithNextMinute", "delayFalseStart", "outputSoundVolume",
+                     "displayboardMode", "powerSaveTime", "brightnessMode", "brightness", "displayboardTimeColor"]
+        var values = names.map(value)
+        var staleLabels = definitions.filter(function(definition) { return chooser(definition.name).stale })
+                                     .map(function(definition) { return definition.label })
+        var anyValue = values.some(function(sent) { return sent !== undefined })
+        if (staleLabels.length > 0)
+            root.window.reportStale(staleLabels, anyValue, qsTr("Get setting"))
+        if (!anyValue && staleLabels.length > 0)
+            return
+        var v = values
+        root.backend.setSettings(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13],
+                                 v[14], v[15], v[16], v[17], v[18])
     }
 
     // The choosers in one scrolling column, the two buttons in a column 150 wide to their right.

@@ -5,7 +5,8 @@ import velmora.Orvane 1.0
 // ask for its version, settings, repetition times, sequences and GPS state, switch on the
 // continuous status, fill both editors with a few rows, check that the answers come from the Vantor
 // the walk started, then take one picture per tab at the default size and one in the smallest
-// window. One step per tick, so that answers arrive and the window settles.
+// window, and three once the connection has ended. One step per tick, so that answers arrive and
+// the window settles.
 Item {
     id: walk
 
@@ -139,11 +140,27 @@ Item {
             })
             step(function() { shooter.save(size.prefix + "05-internal-sequence-sign-list") }, 100)
             step(function() { signChooser().popup.close() })
+            // The time zone's list with the shift read that none of its entries holds.
+            step(function() {
+                tabBar.currentIndex = 9
+                gpsForm.timeZoneChooser.popup.open()
+            })
+            step(function() { shooter.save(size.prefix + "10-gps-time-zone-list") }, 100)
+            step(function() { gpsForm.timeZoneChooser.popup.close() })
         })
         step(function() {
             backend.sendSetDisableOutputStatus()
             disconnectButton.clicked()
         }, 500)
+        // What the window shows once the connection has ended: the commands, the settings, the GPS.
+        var afterTheEnd = [0, 2, 9]
+        afterTheEnd.forEach(function(index) {
+            step(function() { tabBar.currentIndex = index })
+            step(function() {
+                var title = tabBar.itemAt(index).text.toLowerCase().replace(/ /g, "-")
+                shooter.save("testvantor-disconnected-" + pad(index + 1) + "-" + title)
+            }, 100)
+        })
         ticker.interval = 10
         ticker.start()
     }
