@@ -513,8 +513,11 @@ void TestMessageDiscipline::closedConnectionReleasesWaitingRequests()
     client.backend.disconnectClicked();
     QVERIFY(QTest::qWaitFor([&] { return !status.isEmpty(); }, 20000));
     QVERIFY(client.backend.requestQueue().isEmpty());
+    // The first request reached the peer and may have been carried out; the second never left.
     QCOMPARE(errors.count(), 1);
-    QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("Error sending request"));
+    QCOMPARE(errors.at(0).at(0).toString(),
+        QStringLiteral("Connection ended before the request was acknowledged: it may have been carried out; "
+                       "the 1 request(s) after it were not sent"));
 
     // At once on the next connection, not behind a request of the old one.
     QSignalSpy reconnected(&client.backend, &Backend::statusChanged);

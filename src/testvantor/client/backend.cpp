@@ -82,16 +82,21 @@ void Backend::onStatusChanged(bool newStatus)
     forgetReceived();
     // Requests still waiting when the connection ends can never be acknowledged; left in the queue
     // they would hold back every request of the next connection until the reply time-out.
-    bool dropped = false;
+    // The first request of the queue went out and may have been carried out: only its
+    // acknowledgement is missing. The ones behind it never left the window.
+    int dropped = 0;
     {
         QMutexLocker locker(&m_sendMutex);
         m_replyTimer.stop();
-        dropped = !m_requestQueue.isEmpty();
+        dropped = m_requestQueue.size();
         m_requestQueue.clear();
         m_currentRequestId.clear();
     }
-    if (dropped)
-        emit someError(tr("Error sending request"));
+    if (dropped == 1)
+        emit someError(tr("Connection ended before the request was acknowledged: it may have been carried out"));
+    else if (dropped > 1)
+        emit someError(tr("Connection ended before the request was acknowledged: it may have been carried out; "
+                          "the %n request(s) after it were not sent", nullptr, dropped - 1));
 }
 
 void Backend::forgetReceived()
