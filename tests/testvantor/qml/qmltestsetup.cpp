@@ -19,9 +19,17 @@ namespace {
 QPointer<WarningRecorder> s_recorder;
 QtMessageHandler s_previousHandler = nullptr;
 
+// Qt's own bookkeeping of its animation clock: the scene graph's render loop hands the clock back
+// and forth between itself and the application as windows are exposed and rendered, and under load
+// one hand-back can find the clock already stopped. Nothing of the window is affected by it.
+bool isQtAnimationClockNote(const QString& message)
+{
+    return message.startsWith(QLatin1String("QUnifiedTimer::stopAnimationDriver: driver is not running"));
+}
+
 void recordingHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type >= QtWarningMsg && s_recorder)
+    if (type >= QtWarningMsg && s_recorder && !isQtAnimationClockNote(message))
         s_recorder->addWarning(message);
     if (s_previousHandler)
         s_previousHandler(type, context, message);
