@@ -11,6 +11,8 @@
 #include <QTime>
 #include <QVariant>
 
+#include <optional>
+
 namespace Vl::Tavix3::UI {
 
 // The file chooser's model of a folder listing, and the file store of sequence and starting-list
@@ -63,10 +65,14 @@ public:
     // True for the file names the workbook import reads (last suffix "xls" or "xlsx", case-sensitive).
     static bool isWorkbookFileName(const QString& fileName);
 
-    // Any stored file as JSON: a null document when it cannot be opened, is too large or does not parse.
+    // Any stored file as JSON: a null document when it cannot be opened, is too large, does not parse
+    // or its folder does not answer.
     static QJsonDocument readJsonDocument(const QString& fileName);
-    // The JSON files of a folder, in listing order; empty when the folder does not exist.
+    // The JSON files of a folder, in listing order; empty when the folder does not exist or does not
+    // answer.
     static QStringList listDocumentFiles(const QString& folder);
+    // Removes one file of the store; false when it cannot be removed or its folder does not answer.
+    static bool removeCustomFile(const QString& path);
 
     // Stores a document received from a remote client in the Custom folder as
     // "<Sequence|StartingList>_<n>_HH_mm_ss.json", n the first number not yet taken, and then removes
@@ -105,6 +111,13 @@ protected:
     bool filterAcceptsRowCustom(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
+    // A file read as JSON, and whether its folder answered at all.
+    struct DocumentRead
+    {
+        QJsonDocument document;
+        bool answered = false;
+    };
+    static DocumentRead readDocument(const QString& fileName);
     // A document of the Custom folder with its file.
     struct StoredDocument
     {
@@ -112,8 +125,14 @@ private:
         QJsonDocument document;
         QDateTime modified;
     };
-    // Every document of the Custom folder, in listing order.
-    static QList<StoredDocument> readCustomDocuments();
+    // Every document of the Custom folder, in listing order; complete tells whether the folder
+    // answered for every file.
+    static QList<StoredDocument> readCustomDocuments(bool* complete);
+    // The files of the Custom folder holding the identifier; nothing when the folder could not be
+    // read whole.
+    static std::optional<QStringList> customFilesOf(DocumentKind kind, const QString& id);
+    // Removes all of the files or none (see removeCustomFilesById).
+    static bool removeCustomFiles(const QStringList& paths);
     // Of the documents that match, the newest (of equal times the last by path); null when none does.
     static const StoredDocument* newestMatch(
         const QList<StoredDocument>& documents, DocumentKind kind, bool byId, const QString& text);

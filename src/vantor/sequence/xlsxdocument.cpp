@@ -1,9 +1,10 @@
 #include "sequence/xlsxdocument.h"
 
 #include "core/exceptionhandler.h"
+#include "sequence/folderaccess.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QLocale>
 #include <QSet>
@@ -453,24 +454,20 @@ void readSheet(const QByteArray& bytes, const QStringList& sharedStrings, const 
 }
 
 // Old binary workbooks are compound files: they start with these eight bytes.
-bool isCompoundFile(QFile& file)
+bool isCompoundFile(const QByteArray& package)
 {
     static const char kSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
-    const QByteArray head = file.peek(8);
-    return head == QByteArray(kSignature, 8);
+    return package.left(8) == QByteArray(kSignature, 8);
 }
 
-void load(const QString& fileName, int lastColumn, QString* sheetName, QHash<qint64, XlsxCell>* cells)
+void load(const QByteArray& package, int lastColumn, QString* sheetName, QHash<qint64, XlsxCell>* cells)
 {
-    {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            fail(Error::CannotOpen);
-        if (isCompoundFile(file))
-            fail(Error::LegacyWorkbook);
-    }
+    if (isCompoundFile(package))
+        fail(Error::LegacyWorkbook);
 
-    QuaZip zip(fileName);
+    QBuffer buffer;
+    buffer.setData(package);
+    QuaZip zip(&buffer);
     if (!zip.open(QuaZip::mdUnzip))
         fail(Error::NotAWorkbook);
 
@@ -543,8 +540,24 @@ void load(const QString& fileName, int lastColumn, QString* sheetName, QHash<qin
 
 XlsxDocument::XlsxDocument(const QString& fileName, int lastColumn)
 {
+    // The file is read whole on its folder's own thread, so that a drive that stops answering costs
+    // at most that folder's wait; the package is then read from memory.
+    const FolderAccess::FileRead read = FolderAccess::readFile(fileName, kMaxFileSize);
+    switch (read.status) {
+    case FolderAccess::FileRead::Status::Read:
+        break;
+    case FolderAccess::FileRead::Status::CannotOpen:
+        m_error = Error::CannotOpen;
+        return;
+    case FolderAccess::FileRead::Status::TooLarge:
+        m_error = Error::TooLarge;
+        return;
+    case FolderAccess::FileRead::Status::NoAnswer:
+        m_error = Error::NoAnswer;
+        return;
+    }
     try {
-        load(fileName, lastColumn, &m_sheetName, &m_cells);
+        load(read.bytes, lastColumn, &m_sheetName, &m_cells);
     } catch (const LoadFailure& failure) {
         m_error = failure.error;
     } catch (const std::bad_alloc&) {
@@ -570,6 +583,8 @@ QString XlsxDocument::errorString() const
         return {};
     case Error::CannotOpen:
         return tr("The file cannot be opened");
+    case Error::NoAnswer:
+        return tr("The file's folder does not answer");
     case Error::LegacyWorkbook:
         return tr("Old .xls workbooks cannot be read: save the list as .xlsx");
     case Error::NotAWorkbook:
