@@ -1,20 +1,25 @@
 #include "app/application.h"
 #include "core/appsettingsstore.h"
+#include "core/stallguard.h"
 #include "core/version.h"
 #include "device/gps.h"
 #include "device/systemhw.h"
 #include "sequence/sema.h"
 #include "testsupport/applicationfixture.h"
+#include "testsupport/leasedfile.h"
 #include "testsupport/testmain.h"
 #include "testsupport/unwritablefile.h"
 #include "time/datetime.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -29,6 +34,7 @@ using Vl::Tavix3::UI::Application;
 using Vl::Tavix3::UI::AppSettingsStore;
 using Vl::Tavix3::UI::DateTime;
 using Vl::Tavix3::UI::InfoBarMessage;
+using Vl::Tavix3::UI::StallGuard;
 using Vl::Tavix3::UI::Utils;
 
 namespace {
@@ -55,6 +61,20 @@ int noticesOf(const QSignalSpy& spy, const QString& text)
 }
 
 const QString kNotStored = QStringLiteral("Settings cannot be stored");
+
+// The wait for a settings file in the tests of a file that does not answer, and how long a call may
+// take before the test calls it stuck: far beyond the wait, however busy the machine.
+constexpr int kSettingsWaitMs = 500;
+constexpr int kStuckMs = 20000;
+
+// What the settings file holds on disk.
+QString settingsOnDisk()
+{
+    QFile file(store().fileName());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
 
 // Sets an application property for one test and restores the previous value afterwards.
 class PropertyScope
@@ -112,6 +132,8 @@ private slots:
     void storedValuesAreBroughtIntoRange();
     void writesThatCannotBeStoredAreReported();
     void storeThatCannotBeWrittenAtStartIsReported();
+    void fileThatDoesNotAnswerHoldsNobody();
+    void fileThatCannotBeReadAtStartKeepsTheDefaults();
     void unchangedValueWritesNothing_data();
     void unchangedValueWritesNothing();
     void repetitionIndexWalk_data();
@@ -485,6 +507,83 @@ void TestSettings::storeThatCannotBeWrittenAtStartIsReported()
     unwritable.release();
     QVERIFY(app->appSettings().setValue("ApplicationCorrectlyClosed", true));
     QCOMPARE(store().value("ApplicationCorrectlyClosed").toBool(), true);
+}
+
+void TestSettings::fileThatDoesNotAnswerHoldsNobody()
+{
+    StallGuard::setTimeoutMs(kSettingsWaitMs);
+    const auto restore = qScopeGuard([]() { StallGuard::setTimeoutMs(StallGuard::kDefaultTimeoutMs); });
+    ApplicationFixture app;
+    QSignalSpy info(app->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+    const quint64 failedBefore = AppSettingsStore::failedWritesOnThisThread();
+    // Another program holds the file's lock, as a program on another machine sharing a network home
+    // may: every write of the file waits for it.
+    QLockFile lock(store().fileName() + QStringLiteral(".lock"));
+    QVERIFY(lock.tryLock(0));
+
+    QElapsedTimer waited;
+    waited.start();
+    app->setDateFormat(1);
+    QVERIFY2(waited.elapsed() >= kSettingsWaitMs - 10 && waited.elapsed() < kStuckMs,
+        qPrintable(QString::number(waited.elapsed())));
+    // The file is not waited for again, by the application's store or by the engine's of the same file.
+    waited.restart();
+    app->setTimeFormat(1);
+    app->sema()->setOffMode(0);
+    QVERIFY2(waited.elapsed() < kSettingsWaitMs, qPrintable(QString::number(waited.elapsed())));
+    QCOMPARE(app->dateFormat(), 1);
+    QCOMPARE(app->timeFormat(), 1);
+    QCOMPARE(app->sema()->offMode(), 0);
+    QCOMPARE(app->appSettings().value("DateFormat").toInt(), 1);
+    QCOMPARE(AppSettingsStore::failedWritesOnThisThread(), failedBefore + 3);
+    QCOMPARE(noticesOf(info, kNotStored), 1);
+
+    // Nothing is lost: once the file answers, every change waiting is written, in order.
+    lock.unlock();
+    QTRY_VERIFY_WITH_TIMEOUT(settingsOnDisk().contains("DateFormat=1") && settingsOnDisk().contains("TimeFormat=1")
+            && settingsOnDisk().contains("OffMode=0"),
+        kStuckMs);
+    QTRY_VERIFY(app->appSettings().setValue("IsTapHandlerEnabled", true));
+    QCOMPARE(store().value("IsTapHandlerEnabled").toBool(), true);
+}
+
+void TestSettings::fileThatCannotBeReadAtStartKeepsTheDefaults()
+{
+    StallGuard::setTimeoutMs(kSettingsWaitMs);
+    const auto restore = qScopeGuard([]() { StallGuard::setTimeoutMs(StallGuard::kDefaultTimeoutMs); });
+    const QString path = store().fileName();
+    {
+        QSettings s = store();
+        s.setValue("DateFormat", 1);
+        s.setValue("Version", "1.2.34");
+    }
+    // Changed behind the back of every settings object of the process, so that the program must read
+    // the file again.
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append | QIODevice::Text));
+        file.write("Extra=1\n");
+    }
+    TestSupport::LeasedFile held(path);
+    QVERIFY2(held.isHeld(), qPrintable(held.error()));
+
+    QElapsedTimer waited;
+    waited.start();
+    ApplicationFixture app(ApplicationFixture::Stage::Constructed);
+    QSignalSpy info(app->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+    app->init();
+    QVERIFY2(waited.elapsed() < kStuckMs, qPrintable(QString::number(waited.elapsed())));
+    // The defaults hold, and the operator hears why, once the screens can show it.
+    QCOMPARE(app->dateFormat(), 0);
+    QCOMPARE(noticesOf(info, QStringLiteral("Settings cannot be read")), 1);
+
+    // What the run changed meanwhile reaches the file once it answers, beside what the file held.
+    held.release();
+    QTRY_VERIFY_WITH_TIMEOUT(settingsOnDisk().contains("ApplicationCorrectlyClosed=false"), kStuckMs);
+    QTRY_COMPARE(app->appSettings().value("DateFormat").toInt(), 1);
+    QVERIFY(app->appSettings().setValue("TimeFormat", 1));
+    QCOMPARE(store().value("DateFormat").toInt(), 1);
+    QCOMPARE(store().value("Extra").toInt(), 1);
 }
 
 void TestSettings::unchangedValueWritesNothing_data()

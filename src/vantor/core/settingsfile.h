@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+namespace Vl::Tavix3::UI {
+
+// One settings file of the process (organisation, application), shared by every store opened on it.
+// Its values are held here, so that reading never waits on the file. Changes hold at once and are
+// written by a thread of the file's own ("Settings writer"), in their order; the thread that made a
+// change waits for its write at most StallGuard::timeoutMs(). A file that does not answer in that
+// time (a home folder on a network mount whose server went away, a lock another program holds) is
+// not waited for again until it has answered: later changes are handed to the writer and their
+// callers go on at once. Nothing is lost meanwhile: the writer writes every change, in order, once
+// the file answers.
+class SettingsFile
+{
+public:
+    // How a change fared: written to the file, refused by it, or not written in time.
+    enum class Outcome { Written, NotWritten, NoAnswer };
+
+    static std::shared_ptr<SettingsFile> open(const QString& organization, const QString& application);
+    ~SettingsFile();
+    SettingsFile(const SettingsFile&) = delete;
+    SettingsFile& operator=(const SettingsFile&) = delete;
+
+    QString fileName() const;
+    // Whether the file was read when it was opened (in time); without it the defaults hold.
+    bool wasRead() const;
+    bool contains(const QString& key) const;
+    QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const;
+
+    // Sets the key (a valid value) or removes it (an invalid one), and has the file written.
+    Outcome setValue(const QString& key, const QVariant& value);
+    Outcome remove(const QString& key);
+    // Has the file written with every change made so far.
+    Outcome sync();
+
+    struct State;
+
+private:
+    SettingsFile(const QString& organization, const QString& application);
+    Outcome change(int kind, const QString& key, const QVariant& value);
+
+    std::shared_ptr<State> m_state;
+};
+
+} // namespace Vl::Tavix3::UI
