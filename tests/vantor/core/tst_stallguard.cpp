@@ -120,6 +120,7 @@ void TestStallGuard::lateWorkLearnsThatItWasGivenUp()
     const TestSupport::StallingFile file(TestSupport::testRoot() + QStringLiteral("/late-place"));
     QVERIFY(file.isInPlace());
     const auto guard = guardNamed("late place");
+    const TestSupport::Watchdog watchdog(20000, [&file]() { file.answer(); });
     auto sawGivenUp = std::make_shared<std::atomic<int>>(-1);
     QTest::ignoreMessage(
         QtWarningMsg, "late place does not answer within 300 ms: given up; it is not used until it answers");
