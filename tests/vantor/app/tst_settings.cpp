@@ -8,6 +8,7 @@
 #include "testsupport/applicationfixture.h"
 #include "testsupport/leasedfile.h"
 #include "testsupport/testmain.h"
+#include "testsupport/watchdog.h"
 #include "testsupport/unwritablefile.h"
 #include "time/datetime.h"
 
@@ -520,17 +521,19 @@ void TestSettings::fileThatDoesNotAnswerHoldsNobody()
     // may: every write of the file waits for it.
     QLockFile lock(store().fileName() + QStringLiteral(".lock"));
     QVERIFY(lock.tryLock(0));
-
-    QElapsedTimer waited;
-    waited.start();
-    app->setDateFormat(1);
-    QVERIFY2(waited.elapsed() >= kSettingsWaitMs - 10 && waited.elapsed() < kStuckMs,
-        qPrintable(QString::number(waited.elapsed())));
-    // The file is not waited for again, by the application's store or by the engine's of the same file.
-    waited.restart();
-    app->setTimeFormat(1);
-    app->sema()->setOffMode(0);
-    QVERIFY2(waited.elapsed() < kSettingsWaitMs, qPrintable(QString::number(waited.elapsed())));
+    {
+        const TestSupport::Watchdog watchdog(kStuckMs, [&lock]() { lock.unlock(); });
+        QElapsedTimer waited;
+        waited.start();
+        app->setDateFormat(1);
+        QVERIFY2(waited.elapsed() >= kSettingsWaitMs - 10 && !watchdog.fired(),
+            qPrintable(QString::number(waited.elapsed())));
+        // The file is not waited for again, by the application's store or by the engine's of the same file.
+        waited.restart();
+        app->setTimeFormat(1);
+        app->sema()->setOffMode(0);
+        QVERIFY2(waited.elapsed() < kSettingsWaitMs, qPrintable(QString::number(waited.elapsed())));
+    }
     QCOMPARE(app->dateFormat(), 1);
     QCOMPARE(app->timeFormat(), 1);
     QCOMPARE(app->sema()->offMode(), 0);
@@ -567,12 +570,15 @@ void TestSettings::fileThatCannotBeReadAtStartKeepsTheDefaults()
     TestSupport::LeasedFile held(path);
     QVERIFY2(held.isHeld(), qPrintable(held.error()));
 
-    QElapsedTimer waited;
-    waited.start();
-    ApplicationFixture app(ApplicationFixture::Stage::Constructed);
+    std::unique_ptr<ApplicationFixture> started;
+    {
+        const TestSupport::Watchdog watchdog(kStuckMs, [&held]() { held.release(); });
+        started = std::make_unique<ApplicationFixture>(ApplicationFixture::Stage::Constructed);
+        QVERIFY2(!watchdog.fired(), "the start waited on the settings file");
+    }
+    ApplicationFixture& app = *started;
     QSignalSpy info(app->infoBarMessage(), &InfoBarMessage::showInfoMessage);
     app->init();
-    QVERIFY2(waited.elapsed() < kStuckMs, qPrintable(QString::number(waited.elapsed())));
     // The defaults hold, and the operator hears why, once the screens can show it.
     QCOMPARE(app->dateFormat(), 0);
     QCOMPARE(noticesOf(info, QStringLiteral("Settings cannot be read")), 1);
