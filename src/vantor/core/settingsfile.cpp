@@ -3,6 +3,7 @@
 #include "core/stallguard.h"
 #include "core/utils.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QHash>
 #include <QSettings>
@@ -146,6 +147,9 @@ void SettingsFile::State::runWriter()
         for (const Change& change : batch)
             applyTo(*settings, change);
         settings->sync();
+        // A change asks the settings object to write itself later, through an event of this thread,
+        // which has no event loop: the file has just been written, the event is of no use.
+        QCoreApplication::removePostedEvents(settings.get(), QEvent::UpdateRequest);
         // A format error means the file could not be read as it was; it has been written all the same.
         const bool written = settings->status() != QSettings::AccessError;
         fileValues = valuesOf(*settings);
