@@ -52,10 +52,16 @@ QVariant AppSettingsStore::value(const QString& key, const QVariant& defaultValu
 
 bool AppSettingsStore::setValue(const QString& key, const QVariant& value)
 {
-    return report(m_file->setValue(key, value), key);
+    return report(m_file->setValue(key, value, lateReportOf(key)), key);
 }
 
-bool AppSettingsStore::remove(const QString& key) { return report(m_file->remove(key), key); }
+bool AppSettingsStore::remove(const QString& key) { return report(m_file->remove(key, lateReportOf(key)), key); }
+
+SettingsFile::LateReport AppSettingsStore::lateReportOf(const QString& key) const
+{
+    const QString fileName = m_file->fileName();
+    return [fileName, key]() { reportWrite(false, key, fileName, true); };
+}
 
 bool AppSettingsStore::sync() { return report(m_file->sync(), QStringLiteral("the settings")); }
 
@@ -63,12 +69,15 @@ QString AppSettingsStore::fileName() const { return m_file->fileName(); }
 
 bool AppSettingsStore::report(SettingsFile::Outcome outcome, const QString& what) const
 {
+    // A change handed over without waiting is in effect; the writer reports it if the file refuses it.
+    if (outcome == SettingsFile::Outcome::Handed)
+        return true;
     const bool written = outcome == SettingsFile::Outcome::Written;
     reportWrite(written, what, m_file->fileName(), outcome != SettingsFile::Outcome::NoAnswer);
     return written;
 }
 
-void AppSettingsStore::reportWrite(bool written, const QString& what, const QString& fileName, bool answered) const
+void AppSettingsStore::reportWrite(bool written, const QString& what, const QString& fileName, bool answered)
 {
     if (written) {
         bool wasFailing = false;

@@ -86,7 +86,9 @@ public:
 private:
     // Reports how a change that what names fared.
     bool report(SettingsFile::Outcome outcome, const QString& what) const;
-    void reportWrite(bool written, const QString& what, const QString& fileName, bool answered) const;
+    static void reportWrite(bool written, const QString& what, const QString& fileName, bool answered);
+    // What the writer calls when the file refuses a change of the key its caller did not wait for.
+    SettingsFile::LateReport lateReportOf(const QString& key) const;
     qint64 bounded(const QString& key, qint64 number, qint64 low, qint64 high) const;
     void reportOutOfRange(const QString& key, qint64 number, const QString& used) const;
 

@@ -16,6 +16,7 @@
 #include <pthread.h>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace Vl::Tavix3::UI {
 
@@ -36,7 +37,11 @@ struct Change
     QString key;
     QVariant value;
     std::shared_ptr<Result> result;
+    // Set when the caller did not wait: the writer reports a change the file refused.
+    SettingsFile::LateReport lateReport;
 };
+
+thread_local int t_noWaitScopes = 0;
 
 void applyTo(QVariantMap& values, const Change& change)
 {
@@ -154,17 +159,22 @@ void SettingsFile::State::runWriter()
         const bool written = settings->status() != QSettings::AccessError;
         fileValues = valuesOf(*settings);
         bool answeredAgain = false;
+        std::vector<SettingsFile::LateReport> lateReports;
         {
             std::lock_guard<std::mutex> lock(mutex);
             for (const Change& change : batch) {
                 change.result->done = true;
                 change.result->written = written;
+                if (!written && change.lateReport)
+                    lateReports.push_back(change.lateReport);
             }
             takeValues(fileValues);
             answeredAgain = stalled;
             stalled = false;
         }
         progress.notify_all();
+        for (const SettingsFile::LateReport& report : lateReports)
+            report();
         if (answeredAgain)
             qInfo().noquote() << QStringLiteral("Settings file %1 answers again (%2)")
                                      .arg(
@@ -259,18 +269,27 @@ QVariant SettingsFile::value(const QString& key, const QVariant& defaultValue) c
     return m_state->values.value(key, defaultValue);
 }
 
-SettingsFile::Outcome SettingsFile::setValue(const QString& key, const QVariant& value)
+SettingsFile::NoWaitScope::NoWaitScope() { ++t_noWaitScopes; }
+
+SettingsFile::NoWaitScope::~NoWaitScope() { --t_noWaitScopes; }
+
+SettingsFile::Outcome SettingsFile::setValue(const QString& key, const QVariant& value, const LateReport& lateReport)
 {
-    return change(SetKey, key, value);
+    return change(SetKey, key, value, lateReport);
 }
 
-SettingsFile::Outcome SettingsFile::remove(const QString& key) { return change(RemoveKey, key, QVariant()); }
-
-SettingsFile::Outcome SettingsFile::sync() { return change(SyncOnly, QString(), QVariant()); }
-
-SettingsFile::Outcome SettingsFile::change(int kind, const QString& key, const QVariant& value)
+SettingsFile::Outcome SettingsFile::remove(const QString& key, const LateReport& lateReport)
 {
-    const Change change { ChangeKind(kind), key, value, std::make_shared<Result>() };
+    return change(RemoveKey, key, QVariant(), lateReport);
+}
+
+SettingsFile::Outcome SettingsFile::sync() { return change(SyncOnly, QString(), QVariant(), LateReport()); }
+
+SettingsFile::Outcome SettingsFile::change(
+    int kind, const QString& key, const QVariant& value, const LateReport& lateReport)
+{
+    const bool waits = t_noWaitScopes == 0;
+    const Change change { ChangeKind(kind), key, value, std::make_shared<Result>(), waits ? LateReport() : lateReport };
     const std::shared_ptr<State> state = m_state;
     std::unique_lock<std::mutex> lock(state->mutex);
     applyTo(state->values, change);
@@ -280,6 +299,8 @@ SettingsFile::Outcome SettingsFile::change(int kind, const QString& key, const Q
     state->work.notify_one();
     if (state->stalled)
         return Outcome::NoAnswer;
+    if (!waits)
+        return Outcome::Handed;
     const std::shared_ptr<Result> result = change.result;
     if (!state->progress.wait_for(lock, waitLimit(), [result]() { return result->done; })) {
         state->stalled = true;

@@ -20,8 +20,24 @@ namespace Vl::Tavix3::UI {
 class SettingsFile
 {
 public:
-    // How a change fared: written to the file, refused by it, or not written in time.
-    enum class Outcome { Written, NotWritten, NoAnswer };
+    // How a change fared: written to the file, refused by it, not written in time, or handed to the
+    // writer without waiting (see NoWaitScope).
+    enum class Outcome { Written, NotWritten, NoAnswer, Handed };
+    // How the writer tells of a change its caller did not wait for and that the file refused.
+    using LateReport = std::function<void()>;
+
+    // While one lives on a thread, the changes made there are handed to the writer and their caller
+    // goes on at once: for a caller that holds what others need in time (the engine's lock, which the
+    // lights need). A change the file then refuses is reported by the writer, through the change's
+    // LateReport.
+    class NoWaitScope
+    {
+    public:
+        NoWaitScope();
+        ~NoWaitScope();
+        NoWaitScope(const NoWaitScope&) = delete;
+        NoWaitScope& operator=(const NoWaitScope&) = delete;
+    };
 
     static std::shared_ptr<SettingsFile> open(const QString& organization, const QString& application);
     ~SettingsFile();
@@ -34,9 +50,9 @@ public:
     bool contains(const QString& key) const;
     QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const;
 
-    // Sets the key (a valid value) or removes it (an invalid one), and has the file written.
-    Outcome setValue(const QString& key, const QVariant& value);
-    Outcome remove(const QString& key);
+    // Sets the key or removes it, and has the file written.
+    Outcome setValue(const QString& key, const QVariant& value, const LateReport& lateReport = LateReport());
+    Outcome remove(const QString& key, const LateReport& lateReport = LateReport());
     // Has the file written with every change made so far.
     Outcome sync();
 
@@ -44,7 +60,7 @@ public:
 
 private:
     SettingsFile(const QString& organization, const QString& application);
-    Outcome change(int kind, const QString& key, const QVariant& value);
+    Outcome change(int kind, const QString& key, const QVariant& value, const LateReport& lateReport);
 
     std::shared_ptr<State> m_state;
 };

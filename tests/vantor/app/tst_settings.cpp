@@ -5,11 +5,13 @@
 #include "device/gps.h"
 #include "device/systemhw.h"
 #include "sequence/sema.h"
+#include "sequence/semaenum.h"
 #include "testsupport/applicationfixture.h"
+#include "testsupport/caughtmessages.h"
 #include "testsupport/leasedfile.h"
 #include "testsupport/testmain.h"
-#include "testsupport/watchdog.h"
 #include "testsupport/unwritablefile.h"
+#include "testsupport/watchdog.h"
 #include "time/datetime.h"
 
 #include <QElapsedTimer>
@@ -25,6 +27,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -135,6 +138,9 @@ private slots:
     void storeThatCannotBeWrittenAtStartIsReported();
     void fileThatDoesNotAnswerHoldsNobody();
     void fileThatCannotBeReadAtStartKeepsTheDefaults();
+    void engineStoresWithoutHoldingTheLights_data();
+    void engineStoresWithoutHoldingTheLights();
+    void storeNotWaitedForIsStillReported();
     void unchangedValueWritesNothing_data();
     void unchangedValueWritesNothing();
     void repetitionIndexWalk_data();
@@ -590,6 +596,76 @@ void TestSettings::fileThatCannotBeReadAtStartKeepsTheDefaults()
     QVERIFY(app->appSettings().setValue("TimeFormat", 1));
     QCOMPARE(store().value("DateFormat").toInt(), 1);
     QCOMPARE(store().value("Extra").toInt(), 1);
+}
+
+void TestSettings::engineStoresWithoutHoldingTheLights_data()
+{
+    QTest::addColumn<bool>("remoteStart"); // else the check of a repetition time too short for the sequence
+    QTest::addColumn<QStringList>("onDisk");
+    // A remote start in AUTO stores the mode and the repetition time.
+    QTest::newRow("remote start") << true
+                                  << QStringList { "SequenceMode=1",
+                                         QStringLiteral("RepetitionTime1=%1").arg(qint64(600) * DateTime::QSEC1) };
+    // The check clears a repetition time shorter than the sequence.
+    QTest::newRow("repetition check") << false << QStringList { "RepetitionTime1=0" };
+}
+
+void TestSettings::engineStoresWithoutHoldingTheLights()
+{
+    QFETCH(bool, remoteStart);
+    QFETCH(QStringList, onDisk);
+    using Vl::Tavix3::UI::SemaEnum;
+    // A wait that stands out from the engine's own work, however busy the machine.
+    constexpr int kWaitMs = 3000;
+    StallGuard::setTimeoutMs(kWaitMs);
+    const auto restore = qScopeGuard([]() { StallGuard::setTimeoutMs(StallGuard::kDefaultTimeoutMs); });
+    ApplicationFixture app;
+    Vl::Tavix3::UI::Sema* sema = app->sema();
+    sema->setSequenceType(SemaEnum::SemaSequenceType(0));
+    sema->setSequenceMode(remoteStart ? SemaEnum::SEQUENCE_MODE_MANUAL : SemaEnum::SEQUENCE_MODE_AUTO);
+    if (!remoteStart)
+        sema->setRepetitionTime(qint64(sema->getMinRepetitionTime()) - DateTime::QSEC1);
+    QLockFile lock(store().fileName() + QStringLiteral(".lock"));
+    QVERIFY(lock.tryLock(0));
+    {
+        const TestSupport::Watchdog watchdog(kStuckMs, [&lock]() { lock.unlock(); });
+        // The engine stores these while it holds the lock its tick needs for the lights: the file is not
+        // waited for there.
+        QElapsedTimer started;
+        started.start();
+        if (remoteStart) {
+            sema->setRemoteStartSequence(SemaEnum::SEQUENCE_MODE_AUTO, qint64(10 * 3600) * DateTime::QSEC1,
+                qint64(DateTime::getDate()), qint64(600) * DateTime::QSEC1, QVariant());
+        } else {
+            sema->checkRepetitionTime();
+        }
+        QVERIFY2(started.elapsed() < kWaitMs / 2 && !watchdog.fired(), qPrintable(QString::number(started.elapsed())));
+    }
+    QCOMPARE(sema->sequenceMode(), SemaEnum::SEQUENCE_MODE_AUTO);
+    // Nothing is lost: written once the file answers.
+    lock.unlock();
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(onDisk.cbegin(), onDisk.cend(),
+                                 [](const QString& line) { return settingsOnDisk().contains(line); }),
+        kStuckMs);
+}
+
+void TestSettings::storeNotWaitedForIsStillReported()
+{
+    using Vl::Tavix3::UI::SemaEnum;
+    ApplicationFixture app;
+    QSignalSpy info(app->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+    Vl::Tavix3::UI::Sema* sema = app->sema();
+    sema->setSequenceType(SemaEnum::SemaSequenceType(0));
+    sema->setSequenceMode(SemaEnum::SEQUENCE_MODE_AUTO);
+    sema->setRepetitionTime(qint64(sema->getMinRepetitionTime()) - DateTime::QSEC1);
+    UnwritableFile unwritable(store().fileName());
+    QVERIFY(unwritable.isInPlace());
+    TestSupport::CaughtMessages warnings(QtWarningMsg);
+    // Stored under the engine's lock, without waiting: the file's refusal is told all the same.
+    sema->checkRepetitionTime();
+    QTRY_VERIFY(warnings.texts().contains(
+        QStringLiteral("Settings not stored: RepetitionTime1 cannot be written to %1").arg(store().fileName())));
+    QTRY_COMPARE(noticesOf(info, kNotStored), 1);
 }
 
 void TestSettings::unchangedValueWritesNothing_data()
