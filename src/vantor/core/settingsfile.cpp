@@ -220,12 +220,17 @@ SettingsFile::SettingsFile(const QString& organization, const QString& applicati
 
 SettingsFile::~SettingsFile()
 {
-    // The writer writes what waits and ends; one that does not answer is left to end on its own.
-    std::unique_lock<std::mutex> lock(m_state->mutex);
-    m_state->quit = true;
-    m_state->work.notify_all();
+    // The writer writes what waits and ends; one that does not answer is left to end on its own, and a
+    // writer known not to answer is not waited for again.
     const std::shared_ptr<State> state = m_state;
-    if (!state->progress.wait_for(lock, waitLimit(), [state]() { return state->finished; }))
+    std::unique_lock<std::mutex> lock(state->mutex);
+    state->quit = true;
+    state->work.notify_all();
+    const bool ended
+        = !state->stalled && state->progress.wait_for(lock, waitLimit(), [state]() { return state->finished; });
+    const bool unwritten = !ended && !state->finished;
+    lock.unlock();
+    if (unwritten)
         qWarning().noquote()
             << QStringLiteral("Settings of %1 not all written: the file does not answer").arg(state->fileName);
 }
