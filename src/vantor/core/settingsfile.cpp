@@ -229,10 +229,11 @@ SettingsFile::~SettingsFile()
     const bool ended
         = !state->stalled && state->progress.wait_for(lock, waitLimit(), [state]() { return state->finished; });
     const bool unwritten = !ended && !state->finished;
+    const QString fileName = state->fileName;
     lock.unlock();
     if (unwritten)
         qWarning().noquote()
-            << QStringLiteral("Settings of %1 not all written: the file does not answer").arg(state->fileName);
+            << QStringLiteral("Settings of %1 not all written: the file does not answer").arg(fileName);
 }
 
 std::shared_ptr<SettingsFile> SettingsFile::open(const QString& organization, const QString& application)
