@@ -6,5 +6,9 @@
         <source>Settings cannot be stored</source>
         <translation>Einstellungen nicht gespeichert</translation>
     </message>
+    <message>
+        <source>Settings cannot be read</source>
+        <translation>Einstellungen nicht lesbar</translation>
+    </message>
 </context>
 </TS>

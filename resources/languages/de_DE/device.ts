@@ -30,4 +30,15 @@
         <translation>Töne können wieder abgespielt werden</translation>
     </message>
 </context>
+<context>
+    <name>Vl::Tavix3::UI::DriveList</name>
+    <message>
+        <source>Drives do not answer</source>
+        <translation>Laufwerke antworten nicht</translation>
+    </message>
+    <message>
+        <source>Drives answer again</source>
+        <translation>Laufwerke antworten wieder</translation>
+    </message>
+</context>
 </TS>

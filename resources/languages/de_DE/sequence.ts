@@ -14,6 +14,10 @@
         <source>USB Flash Drive</source>
         <translation>USB-Stick</translation>
     </message>
+    <message>
+        <source>The file's folder does not answer</source>
+        <translation>Der Ordner der Datei antwortet nicht</translation>
+    </message>
 </context>
 <context>
     <name>Vl::Tavix3::UI::Sema</name>
@@ -128,6 +132,33 @@ Die Mindestzeit beträgt %1</translation>
     </message>
 </context>
 <context>
+    <name>Vl::Tavix3::UI::FolderAccess</name>
+    <message>
+        <source>Internal memory does not answer</source>
+        <translation>Interner Speicher antwortet nicht</translation>
+    </message>
+    <message>
+        <source>Internal memory answers again</source>
+        <translation>Interner Speicher antwortet wieder</translation>
+    </message>
+    <message>
+        <source>USB folder does not answer</source>
+        <translation>USB-Ordner antwortet nicht</translation>
+    </message>
+    <message>
+        <source>USB folder answers again</source>
+        <translation>USB-Ordner antwortet wieder</translation>
+    </message>
+    <message>
+        <source>A folder does not answer</source>
+        <translation>Ein Ordner antwortet nicht</translation>
+    </message>
+    <message>
+        <source>The folder answers again</source>
+        <translation>Der Ordner antwortet wieder</translation>
+    </message>
+</context>
+<context>
     <name>Vl::Tavix3::UI::Sema</name>
     <message>
         <source>ALPINE SKI</source>
@@ -179,6 +210,10 @@ Die Mindestzeit beträgt %1</translation>
     <message>
         <source>The workbook is damaged</source>
         <translation>Die Arbeitsmappe ist beschädigt</translation>
+    </message>
+    <message>
+        <source>The file's folder does not answer</source>
+        <translation>Der Ordner der Datei antwortet nicht</translation>
     </message>
 </context>
 </TS>

@@ -6,5 +6,9 @@
         <source>Settings cannot be stored</source>
         <translation>Impostazioni non salvate</translation>
     </message>
+    <message>
+        <source>Settings cannot be read</source>
+        <translation>Impostazioni non leggibili</translation>
+    </message>
 </context>
 </TS>

@@ -30,4 +30,15 @@
         <translation>I toni possono essere riprodotti di nuovo</translation>
     </message>
 </context>
+<context>
+    <name>Vl::Tavix3::UI::DriveList</name>
+    <message>
+        <source>Drives do not answer</source>
+        <translation>Le unità non rispondono</translation>
+    </message>
+    <message>
+        <source>Drives answer again</source>
+        <translation>Le unità rispondono di nuovo</translation>
+    </message>
+</context>
 </TS>

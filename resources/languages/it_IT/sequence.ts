@@ -14,6 +14,10 @@
         <source>USB Flash Drive</source>
         <translation>Chiavetta USB</translation>
     </message>
+    <message>
+        <source>The file's folder does not answer</source>
+        <translation>La cartella del file non risponde</translation>
+    </message>
 </context>
 <context>
     <name>Vl::Tavix3::UI::Sema</name>
@@ -128,6 +132,33 @@ Il tempo minimo è %1</translation>
     </message>
 </context>
 <context>
+    <name>Vl::Tavix3::UI::FolderAccess</name>
+    <message>
+        <source>Internal memory does not answer</source>
+        <translation>La memoria interna non risponde</translation>
+    </message>
+    <message>
+        <source>Internal memory answers again</source>
+        <translation>La memoria interna risponde di nuovo</translation>
+    </message>
+    <message>
+        <source>USB folder does not answer</source>
+        <translation>La cartella USB non risponde</translation>
+    </message>
+    <message>
+        <source>USB folder answers again</source>
+        <translation>La cartella USB risponde di nuovo</translation>
+    </message>
+    <message>
+        <source>A folder does not answer</source>
+        <translation>Una cartella non risponde</translation>
+    </message>
+    <message>
+        <source>The folder answers again</source>
+        <translation>La cartella risponde di nuovo</translation>
+    </message>
+</context>
+<context>
     <name>Vl::Tavix3::UI::Sema</name>
     <message>
         <source>ALPINE SKI</source>
@@ -179,6 +210,10 @@ Il tempo minimo è %1</translation>
     <message>
         <source>The workbook is damaged</source>
         <translation>La cartella di lavoro è danneggiata</translation>
+    </message>
+    <message>
+        <source>The file's folder does not answer</source>
+        <translation>La cartella del file non risponde</translation>
     </message>
 </context>
 </TS>

@@ -409,6 +409,8 @@ private:
 
     AppSettingsStore m_appSettings;
     QTranslator m_translator;
+    // The catalogue read from the working directory, which m_translator reads from memory.
+    QByteArray m_catalogue;
     bool m_applicationCorrectlyClosed = true;
     bool m_versionChanged = false;
     QVersionNumber m_storedVersion{0, 0, 0};

@@ -15,6 +15,7 @@
 #include "remote/serialenum.h"
 #include "sequence/displayboardenum.h"
 #include "sequence/filesystemproxymodel.h"
+#include "sequence/folderlisting.h"
 #include "sequence/semaenum.h"
 #include "sequence/sortfilterproxymodel.h"
 #include "time/datetime.h"
@@ -55,6 +56,7 @@ void registerQmlTypes()
     const char* uri = "velmora.Orvane";
     qmlRegisterType<SortFilterProxyModel>(uri, 1, 0, "SortFilterProxyModel");
     qmlRegisterType<FileSystemProxyModel>(uri, 1, 0, "FileSystemProxyModel");
+    qmlRegisterType<FolderListing>(uri, 1, 0, "FolderListing");
     qmlRegisterType<DateTime>(uri, 1, 0, "DateTimeUtil");
     qmlRegisterType<TimeValidator>(uri, 1, 0, "TimeValidator");
     qmlRegisterType<DateValidator>(uri, 1, 0, "DateValidator");

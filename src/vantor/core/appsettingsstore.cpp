@@ -1,8 +1,10 @@
 #include "core/appsettingsstore.h"
 
+#include "core/stallguard.h"
 #include "core/utils.h"
 
 #include <QDebug>
+#include <QMutex>
 #include <QSet>
 
 #include <algorithm>
@@ -30,9 +32,7 @@ QSet<QString>& failingFiles()
 } // namespace
 
 AppSettingsStore::AppSettingsStore(const QString& organization, const QString& application)
-    : m_organization(organization)
-    , m_application(application)
-    , m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, organization, application))
+    : m_file(SettingsFile::open(organization, application))
 {
 }
 
@@ -43,71 +43,41 @@ quint64 AppSettingsStore::failedWritesOnThisThread()
     return t_failedWrites;
 }
 
-bool AppSettingsStore::contains(const QString& key) const
-{
-    QMutexLocker locker(&m_mutex);
-    return m_settings->contains(key);
-}
+bool AppSettingsStore::contains(const QString& key) const { return m_file->contains(key); }
 
 QVariant AppSettingsStore::value(const QString& key, const QVariant& defaultValue) const
 {
-    QMutexLocker locker(&m_mutex);
-    return m_settings->value(key, defaultValue);
+    return m_file->value(key, defaultValue);
 }
 
 bool AppSettingsStore::setValue(const QString& key, const QVariant& value)
 {
-    return write(key, [&key, &value](QSettings& settings) { settings.setValue(key, value); });
+    return report(m_file->setValue(key, value, lateReportOf(key)), key);
 }
 
-bool AppSettingsStore::remove(const QString& key)
+bool AppSettingsStore::remove(const QString& key) { return report(m_file->remove(key, lateReportOf(key)), key); }
+
+SettingsFile::LateReport AppSettingsStore::lateReportOf(const QString& key) const
 {
-    return write(key, [&key](QSettings& settings) { settings.remove(key); });
+    const QString fileName = m_file->fileName();
+    return [fileName, key]() { reportWrite(false, key, fileName, true); };
 }
 
-bool AppSettingsStore::sync()
-{
-    return write(QStringLiteral("the settings"), [](QSettings&) {});
-}
+bool AppSettingsStore::sync() { return report(m_file->sync(), QStringLiteral("the settings")); }
 
-QString AppSettingsStore::fileName() const
-{
-    QMutexLocker locker(&m_mutex);
-    return m_settings->fileName();
-}
+QString AppSettingsStore::fileName() const { return m_file->fileName(); }
 
-bool AppSettingsStore::write(const QString& what, const std::function<void(QSettings&)>& change)
+bool AppSettingsStore::report(SettingsFile::Outcome outcome, const QString& what) const
 {
-    QMutexLocker locker(&m_mutex);
-    renewAfterError();
-    change(*m_settings);
-    const bool written = syncAndCheck();
-    const QString file = m_settings->fileName();
-    locker.unlock();
-    reportWrite(written, what, file);
+    // A change handed over without waiting is in effect; the writer reports it if the file refuses it.
+    if (outcome == SettingsFile::Outcome::Handed)
+        return true;
+    const bool written = outcome == SettingsFile::Outcome::Written;
+    reportWrite(written, what, m_file->fileName(), outcome != SettingsFile::Outcome::NoAnswer);
     return written;
 }
 
-void AppSettingsStore::renewAfterError()
-{
-    // The status of a settings object keeps its first error for good. The new object shares the
-    // values waiting to be written with the old one (the process keeps one copy per file), so it is
-    // made before the old one goes.
-    if (m_settings->status() == QSettings::NoError)
-        return;
-    auto fresh = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, m_organization, m_application);
-    fresh->moveToThread(m_settings->thread());
-    m_settings.swap(fresh);
-}
-
-bool AppSettingsStore::syncAndCheck()
-{
-    m_settings->sync();
-    // A format error means the file could not be read as it was; it has been written all the same.
-    return m_settings->status() != QSettings::AccessError;
-}
-
-void AppSettingsStore::reportWrite(bool written, const QString& what, const QString& fileName) const
+void AppSettingsStore::reportWrite(bool written, const QString& what, const QString& fileName, bool answered)
 {
     if (written) {
         bool wasFailing = false;
@@ -127,8 +97,13 @@ void AppSettingsStore::reportWrite(bool written, const QString& what, const QStr
         firstFailure = !failingFiles().contains(fileName);
         failingFiles().insert(fileName);
     }
-    qWarning().noquote()
-        << QStringLiteral("Settings not stored: %1 cannot be written to %2").arg(what, fileName);
+    if (answered)
+        qWarning().noquote() << QStringLiteral("Settings not stored: %1 cannot be written to %2").arg(what, fileName);
+    else
+        qWarning().noquote() << QStringLiteral("Settings not stored: %1 cannot be written to %2: the file does not "
+                                               "answer within %3 ms; it is written once the file answers")
+                                    .arg(what, fileName)
+                                    .arg(StallGuard::timeoutMs());
     if (firstFailure) {
         Utils::showTranslatedInfoMessage("Vl::Tavix3::UI::AppSettingsStore",
             QT_TRANSLATE_NOOP("Vl::Tavix3::UI::AppSettingsStore", "Settings cannot be stored"), 10000,

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QMutex>
-#include <QSettings>
+#include "core/settingsfile.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -10,13 +10,15 @@
 
 namespace Vl::Tavix3::UI {
 
-// A native settings store (organisation, application) that several threads may use: every
-// access is serialised by one lock. On Linux the store is an INI file under the XDG config folder.
+// A native settings store (organisation, application) that several threads may use. On Linux the
+// store is an INI file under the XDG config folder; every store of the same file shares its values
+// (SettingsFile), so that reading never waits on the file.
 //
 // Every write goes to the file at once and is checked. A write that cannot be stored (a folder
-// that cannot be written, a full disk) is said in the log, and once in the info bar until that
-// file can be written again; the value stays in effect and waits in the store, which writes it
-// with the next write that succeeds.
+// that cannot be written, a full disk, a file that does not answer in time) is said in the log, and
+// once in the info bar until that file can be written again; the value stays in effect and waits in
+// the store, which writes it with the next write that succeeds. The file is waited for at most
+// StallGuard::timeoutMs(), and not again until it has answered.
 //
 // Stored values are brought into their range as they are read, so that a damaged or hand-edited
 // file never gives a value that the screens and the remote commands would not give: a choice (a
@@ -47,10 +49,9 @@ public:
     template <typename T>
     bool read(const QString& key, T& target) const
     {
-        QMutexLocker locker(&m_mutex);
-        if (!m_settings->contains(key))
+        if (!m_file->contains(key))
             return false;
-        target = m_settings->value(key).value<T>();
+        target = m_file->value(key).value<T>();
         return true;
     }
 
@@ -83,21 +84,15 @@ public:
     }
 
 private:
-    // Makes the change and writes the file at once; what names the change in the log.
-    bool write(const QString& what, const std::function<void(QSettings&)>& change);
-    // With the lock held: a store whose earlier access failed is opened afresh, so that its status
-    // tells of the next access alone.
-    void renewAfterError();
-    // With the lock held: writes the file and tells whether it was written.
-    bool syncAndCheck();
-    void reportWrite(bool written, const QString& what, const QString& fileName) const;
+    // Reports how a change that what names fared.
+    bool report(SettingsFile::Outcome outcome, const QString& what) const;
+    static void reportWrite(bool written, const QString& what, const QString& fileName, bool answered);
+    // What the writer calls when the file refuses a change of the key its caller did not wait for.
+    SettingsFile::LateReport lateReportOf(const QString& key) const;
     qint64 bounded(const QString& key, qint64 number, qint64 low, qint64 high) const;
     void reportOutOfRange(const QString& key, qint64 number, const QString& used) const;
 
-    QString m_organization;
-    QString m_application;
-    mutable QMutex m_mutex;
-    std::unique_ptr<QSettings> m_settings;
+    std::shared_ptr<SettingsFile> m_file;
 };
 
 } // namespace Vl::Tavix3::UI

@@ -5,6 +5,7 @@
 #include "core/sharedapplication.h"
 #include "core/utils.h"
 #include "device/audiooutput.h"
+#include "device/drivelist.h"
 #include "device/tonesink.h"
 #include "device/tonesinkchooser.h"
 
@@ -12,7 +13,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
-#include <QStorageInfo>
 #include <QVariantMap>
 
 #include <exception>
@@ -166,46 +166,34 @@ void SystemHw::touchListenerListenTo(QObject* object) { m_touchListener.listenTo
 
 void SystemHw::setDriveSource(DriveSource source) { m_driveSource = std::move(source); }
 
-QStringList SystemHw::currentDrives() const
-{
-    if (m_driveSource)
-        return m_driveSource();
-    QStringList paths;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
-        paths << QDir(volume.rootPath()).absolutePath();
-    return paths;
-}
+std::optional<QStringList> SystemHw::currentDrives() const { return DriveList::paths(m_driveSource); }
 
 QVariantList SystemHw::mountedVolumes()
 {
-    QVariantList volumes;
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!volume.isValid() || volume.fileSystemType().isEmpty())
-            continue;
-        const QString root = volume.rootPath();
-        const QString name = volume.displayName();
-        QVariantMap entry;
-        entry.insert(QStringLiteral("DisplayName"), name != root ? root + QLatin1Char(' ') + name : root);
-        entry.insert(QStringLiteral("Name"), volume.name());
-        entry.insert(QStringLiteral("RootPath"), root);
-        volumes.append(entry);
-    }
-    m_driveSnapshot = currentDrives();
-    return volumes;
+    // Drives that do not answer list nothing, and the snapshot stays as it was.
+    const std::optional<QVariantList> volumes = DriveList::volumes();
+    if (!volumes)
+        return {};
+    if (const std::optional<QStringList> drives = currentDrives())
+        m_driveSnapshot = *drives;
+    return *volumes;
 }
 
 QStringList SystemHw::drives()
 {
-    m_driveSnapshot = currentDrives();
+    if (const std::optional<QStringList> drives = currentDrives())
+        m_driveSnapshot = *drives;
     return m_driveSnapshot;
 }
 
 void SystemHw::checkForDriveChanges()
 {
-    const QStringList current = currentDrives();
+    const std::optional<QStringList> current = currentDrives();
+    if (!current)
+        return;
     // The snapshot stays as it was: the change is reported until the drives are listed again.
-    bool changed = current.size() != m_driveSnapshot.size();
-    for (const QString& path : current)
+    bool changed = current->size() != m_driveSnapshot.size();
+    for (const QString& path : *current)
         changed = changed || !m_driveSnapshot.contains(path);
     if (changed)
         emit devicesConnectedChanged();

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Vl::Tavix3::UI {
@@ -65,6 +66,9 @@ public:
     // Starts one tone and returns at once; a tone still sounding is replaced by it.
     Q_INVOKABLE void setSound(uint freq_hz, uint duration_ms);
     Q_INVOKABLE void touchListenerListenTo(QObject* object);
+    // The drives are asked on a thread of their own (DriveList): when they do not answer in time,
+    // mountedVolumes() lists nothing, drives() gives the drives last listed and checkForDriveChanges()
+    // reports no change.
     Q_INVOKABLE QVariantList mountedVolumes();
     Q_INVOKABLE QStringList drives();
     Q_INVOKABLE void checkForDriveChanges();
@@ -171,7 +175,8 @@ signals:
     void outputSoundVolumeChanged();
 
 private:
-    QStringList currentDrives() const;
+    // The platform's drives; nothing when they do not answer.
+    std::optional<QStringList> currentDrives() const;
     void reportInaudibleTones();
     void toneAudibilityChanged(bool audible);
 

@@ -11,7 +11,6 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonDocument>
 #include <QUuid>
 
@@ -201,7 +200,7 @@ void SequenceCommands::deleteDocument(
         // Only the file of that name: another file holding its identifier is another document to the user.
         const QString path = isSequence ? FileSystemProxyModel::findCustomSequenceFileByName(text)
                                         : FileSystemProxyModel::findCustomStartingListFileByName(text);
-        deleted = !path.isEmpty() && QFile::remove(path);
+        deleted = FileSystemProxyModel::removeCustomFile(path);
         removed = deleted ? 1 : 0;
     }
     if (removed > 0)

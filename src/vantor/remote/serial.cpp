@@ -7,12 +7,12 @@
 #include "remote/outgoingstream.h"
 #include "remote/serialbuffer.h"
 #include "remote/socketthread.h"
+#include "sequence/folderaccess.h"
 #include "time/datetime.h"
 #include "time/normalpriorityscope.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonObject>
 #include <QMutexLocker>
 #include <QThread>
@@ -274,12 +274,11 @@ void Serial::setNextPortIdForTesting(int portId)
 bool Serial::readTextFile(const QString& fileName)
 {
     try {
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
+        // Read on the folder's own thread: a file on a drive that does not answer is given up.
+        const FolderAccess::FileRead read = FolderAccess::readFile(fileName, kMaxTextFileBytes);
+        if (read.status != FolderAccess::FileRead::Status::Read)
             return false;
-        const QByteArray content = file.readAll();
-        file.close();
-        portBuffer(kVirtualPortId, true)->append(content);
+        portBuffer(kVirtualPortId, true)->append(read.bytes);
         m_noticeQueue.post(SerialInfoType { kVirtualPortId, SerialEnum::SER_VIRTUAL });
         return true;
     } catch (const std::exception& e) {

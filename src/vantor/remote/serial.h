@@ -41,6 +41,8 @@ public:
     static constexpr quint16 kPort = 21967;
     // The port that readTextFile fills.
     static constexpr int kVirtualPortId = 7;
+    // The largest file readTextFile feeds.
+    static constexpr qint64 kMaxTextFileBytes = 64 << 20;
     // Clients connected at the same time, at most; a newer one is refused.
     static constexpr int kMaxConnections = 2000;
     // Input that the command server has not read yet, at most, of one client and of all together.
@@ -67,7 +69,8 @@ public:
     // Listens on every local address; false (and an error in the log) when the port is taken.
     bool startServer();
 
-    // Feeds a whole file to the virtual port, as if it had been received.
+    // Feeds a whole file to the virtual port, as if it had been received. False when it cannot be read:
+    // it cannot be opened, is larger than kMaxTextFileBytes, or its folder does not answer in time.
     Q_INVOKABLE bool readTextFile(const QString& fileName);
 
     // The command server's side: take the oldest byte of a port, test it for input.

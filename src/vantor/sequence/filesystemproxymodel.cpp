@@ -1,7 +1,7 @@
 #include "sequence/filesystemproxymodel.h"
 
-#include "core/boundedfilecall.h"
 #include "core/exceptionhandler.h"
+#include "sequence/folderaccess.h"
 #include "sequence/indentedjson.h"
 #include "sequence/startinglistworkbook.h"
 
@@ -12,8 +12,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QSaveFile>
-#include <QSet>
-#include <QStandardPaths>
 #include <QUrl>
 
 #include <exception>
@@ -36,7 +34,7 @@ DocumentKeys keysOf(FileSystemProxyModel::DocumentKind kind)
     return { QStringLiteral("StartingListName"), QStringLiteral("StartingListId"), QStringLiteral("StartingList_") };
 }
 
-QString appDataFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
+const QStringList kDocumentPatterns { QStringLiteral("*.json"), QStringLiteral("*.JSON") };
 
 bool isEmptyDocument(const QJsonDocument& document)
 {
@@ -70,7 +68,7 @@ QString hiddenNameBeside(const QString& path)
 // Removes every one of the files or none: each is first moved to a hidden name beside it, and only
 // once all of them are out of the way are they removed for good. A file that cannot be moved puts
 // back the ones moved before it, under their own names and with their own times, so that every
-// lookup finds what it found before.
+// lookup finds what it found before. Runs on the folder's own thread (FolderAccess).
 bool removeAllOrNone(const QStringList& paths)
 {
     QStringList hidden;
@@ -104,70 +102,61 @@ FileSystemProxyModel::FileSystemProxyModel(QObject* parent)
 
 void FileSystemProxyModel::createAppDataFolders()
 {
+    // A folder that does not answer is not waited for: the start goes on, and the operator hears of it.
     for (const QString& folder : { getTempFolderPath(), getCustomFolderPath(), getUsbFolderPath() })
-        QDir().mkpath(folder);
+        FolderAccess::run<bool>(folder, [folder](StallGuard::Watch&) { return QDir().mkpath(folder); });
 }
 
-QString FileSystemProxyModel::getCustomFolderPath() { return appDataFolder() + QStringLiteral("/Custom"); }
+QString FileSystemProxyModel::getCustomFolderPath() { return FolderAccess::customFolderPath(); }
 
-QString FileSystemProxyModel::getUsbFolderPath() { return appDataFolder() + QStringLiteral("/USB"); }
+QString FileSystemProxyModel::getUsbFolderPath() { return FolderAccess::usbFolderPath(); }
 
-QString FileSystemProxyModel::getTempFolderPath() { return appDataFolder() + QStringLiteral("/Temp"); }
+QString FileSystemProxyModel::getTempFolderPath() { return FolderAccess::tempFolderPath(); }
 
-// The folders may be on a drive that stops answering (the USB stick): every listing and every read
-// runs as a bounded call, so that neither the screens nor the command server wait on it for longer
-// than its bound; a folder that did not answer reads as empty, a file as no document.
 QStringList FileSystemProxyModel::listDocumentFiles(const QString& folder)
 {
-    const std::optional<QStringList> listed = BoundedFileCall::run<QStringList>(folder, [folder]() {
-        QDir dir(folder);
-        if (!dir.exists())
-            return QStringList();
-        // On a case-sensitive file system the two patterns list different files; elsewhere a file
-        // would come twice.
-        const QFileInfoList entries
-            = dir.entryInfoList({ QStringLiteral("*.json"), QStringLiteral("*.JSON") }, QDir::Files, QDir::NoSort);
-        QStringList files;
-        QSet<QString> seen;
-        for (const QFileInfo& entry : entries) {
-            const QString path = entry.absoluteFilePath();
-            if (!seen.contains(path)) {
-                seen.insert(path);
-                files << path;
-            }
-        }
-        return files;
-    });
-    return listed.value_or(QStringList());
+    QStringList files;
+    for (const FolderAccess::Entry& entry :
+        FolderAccess::list(folder, kDocumentPatterns).value_or(QList<FolderAccess::Entry>()))
+        files << entry.path;
+    return files;
 }
 
 QJsonDocument FileSystemProxyModel::readJsonDocument(const QString& fileName)
 {
-    const std::optional<QJsonDocument> document
-        = BoundedFileCall::run<QJsonDocument>(QFileInfo(fileName).absolutePath(), [fileName]() {
-              QFile file(fileName);
-              if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-                  return QJsonDocument();
-              if (file.size() > kMaxDocumentSize) {
-                  qWarning() << "Refused oversized document" << fileName << file.size();
-                  return QJsonDocument();
-              }
-              // A file that grows while it is read is still cut at the bound.
-              const QByteArray bytes = file.read(kMaxDocumentSize + 1);
-              if (bytes.size() > kMaxDocumentSize) {
-                  qWarning() << "Refused oversized document" << fileName;
-                  return QJsonDocument();
-              }
-              return QJsonDocument::fromJson(bytes);
-          });
-    return document.value_or(QJsonDocument());
+    return readDocument(fileName).document;
 }
 
-QList<FileSystemProxyModel::StoredDocument> FileSystemProxyModel::readCustomDocuments()
+FileSystemProxyModel::DocumentRead FileSystemProxyModel::readDocument(const QString& fileName)
+{
+    const FolderAccess::FileRead read = FolderAccess::readFile(fileName, kMaxDocumentSize);
+    switch (read.status) {
+    case FolderAccess::FileRead::Status::Read:
+        return { QJsonDocument::fromJson(read.bytes), true };
+    case FolderAccess::FileRead::Status::TooLarge:
+        qWarning() << "Refused oversized document" << fileName << read.size;
+        return { {}, true };
+    case FolderAccess::FileRead::Status::CannotOpen:
+        return { {}, true };
+    case FolderAccess::FileRead::Status::NoAnswer:
+        break;
+    }
+    return { {}, false };
+}
+
+QList<FileSystemProxyModel::StoredDocument> FileSystemProxyModel::readCustomDocuments(bool* complete)
 {
     QList<StoredDocument> documents;
-    for (const QString& path : listDocumentFiles(getCustomFolderPath()))
-        documents.append({ path, readJsonDocument(path), QFileInfo(path).lastModified() });
+    const std::optional<QList<FolderAccess::Entry>> entries
+        = FolderAccess::list(getCustomFolderPath(), kDocumentPatterns);
+    bool answered = entries.has_value();
+    for (const FolderAccess::Entry& entry : entries.value_or(QList<FolderAccess::Entry>())) {
+        const DocumentRead read = readDocument(entry.path);
+        answered = answered && read.answered;
+        documents.append({ entry.path, read.document, entry.modified });
+    }
+    if (complete)
+        *complete = answered;
     return documents;
 }
 
@@ -188,9 +177,35 @@ const FileSystemProxyModel::StoredDocument* FileSystemProxyModel::newestMatch(
 
 QString FileSystemProxyModel::findCustomFile(DocumentKind kind, bool byId, const QString& text)
 {
-    const QList<StoredDocument> documents = readCustomDocuments();
-    const StoredDocument* found = newestMatch(documents, kind, byId, text);
+    // Of a folder read only in part, the match found might not be the newest: none is found.
+    bool complete = false;
+    const QList<StoredDocument> documents = readCustomDocuments(&complete);
+    const StoredDocument* found = complete ? newestMatch(documents, kind, byId, text) : nullptr;
     return found ? found->path : QString();
+}
+
+std::optional<QStringList> FileSystemProxyModel::customFilesOf(DocumentKind kind, const QString& id)
+{
+    const DocumentKeys keys = keysOf(kind);
+    bool complete = false;
+    const QList<StoredDocument> documents = readCustomDocuments(&complete);
+    if (!complete)
+        return std::nullopt;
+    QStringList paths;
+    for (const StoredDocument& stored : documents) {
+        if (matches(stored.document, keys, true, id))
+            paths << stored.path;
+    }
+    return paths;
+}
+
+bool FileSystemProxyModel::removeCustomFiles(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return true;
+    return FolderAccess::run<bool>(getCustomFolderPath(), [paths](StallGuard::Watch&) {
+        return removeAllOrNone(paths);
+    }).value_or(false);
 }
 
 bool FileSystemProxyModel::removeCustomFilesById(
@@ -198,16 +213,15 @@ bool FileSystemProxyModel::removeCustomFilesById(
 {
     if (removed)
         *removed = 0;
-    const DocumentKeys keys = keysOf(kind);
-    QStringList paths;
-    for (const StoredDocument& stored : readCustomDocuments()) {
-        if (stored.path != keep && matches(stored.document, keys, true, id))
-            paths << stored.path;
-    }
-    if (!removeAllOrNone(paths))
+    // A folder that could not be read whole may hold files of the identifier that stay: none goes.
+    std::optional<QStringList> paths = customFilesOf(kind, id);
+    if (!paths)
+        return false;
+    paths->removeAll(keep);
+    if (!removeCustomFiles(*paths))
         return false;
     if (removed)
-        *removed = paths.size();
+        *removed = paths->size();
     return true;
 }
 
@@ -221,10 +235,18 @@ QString FileSystemProxyModel::findCustomStartingListFileByName(const QString& na
     return findCustomFile(DocumentKind::StartingList, false, name);
 }
 
+bool FileSystemProxyModel::removeCustomFile(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    return FolderAccess::run<bool>(path, [path](StallGuard::Watch&) { return QFile::remove(path); }).value_or(false);
+}
+
 QList<QJsonDocument> FileSystemProxyModel::loadAllDocuments()
 {
+    // What a folder that stops answering gave before it stopped is listed.
     QList<QJsonDocument> documents;
-    for (const StoredDocument& stored : readCustomDocuments()) {
+    for (const StoredDocument& stored : readCustomDocuments(nullptr)) {
         if (!isEmptyDocument(stored.document))
             documents << stored.document;
     }
@@ -239,7 +261,10 @@ QList<QJsonDocument> FileSystemProxyModel::loadAllDocuments()
 QJsonDocument FileSystemProxyModel::findDocument(DocumentKind kind, bool byId, const QString& text)
 {
     const DocumentKeys keys = keysOf(kind);
-    const QList<StoredDocument> documents = readCustomDocuments();
+    bool complete = false;
+    const QList<StoredDocument> documents = readCustomDocuments(&complete);
+    if (!complete)
+        return {};
     if (const StoredDocument* found = newestMatch(documents, kind, byId, text))
         return found->document;
     for (const QString& path : listDocumentFiles(getUsbFolderPath())) {
@@ -294,7 +319,13 @@ QJsonDocument FileSystemProxyModel::importStartingList(const QString& fileName, 
     try {
         if (isWorkbookFileName(fileName))
             return StartingListWorkbook::read(fileName, problem);
-        const QJsonDocument document = readJsonDocument(fileName);
+        const DocumentRead read = readDocument(fileName);
+        if (!read.answered) {
+            if (problem)
+                *problem = tr("The file's folder does not answer");
+            return {};
+        }
+        const QJsonDocument document = read.document;
         const QJsonObject object = document.object();
         if (object.value(QStringLiteral("StartingListName")).isUndefined()
             && object.value(QStringLiteral("StartingListId")).isUndefined()) {
@@ -332,35 +363,65 @@ QString FileSystemProxyModel::storeCustomDocument(
 
     const DocumentKeys keys = keysOf(kind);
     const QString folder = getCustomFolderPath();
-    if (!QDir().mkpath(folder))
-        return fail(QStringLiteral("cannot create %1").arg(folder));
-
-    // Two documents stored within one second get different numbers instead of overwriting each other.
-    constexpr int kMaxNumber = 999;
-    QString path;
-    for (int number = 1; number <= kMaxNumber && path.isEmpty(); ++number) {
-        const QString candidate
-            = QStringLiteral("%1/%2%3%4.json")
-                  .arg(folder, keys.filePrefix, QString::number(number), time.toString(QStringLiteral("_HH_mm_ss")));
-        if (!QFileInfo::exists(candidate))
-            path = candidate;
+    // The older files of the identifier are known before anything is written: a folder that cannot be
+    // read whole is not written either.
+    const QJsonValue id = document.value(keys.id);
+    QStringList older;
+    if (!document.value(keys.name).isUndefined() && id.isString()) {
+        const std::optional<QStringList> found = customFilesOf(kind, id.toString());
+        if (!found)
+            return fail(QStringLiteral("%1 cannot be read").arg(folder));
+        older = *found;
     }
-    if (path.isEmpty())
-        return fail(QStringLiteral("no free file name"));
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return fail(file.errorString());
+    const QString prefix = keys.filePrefix;
+    const QString timeText = time.toString(QStringLiteral("_HH_mm_ss"));
+    // Written on the folder's own thread: a folder that does not answer is given up, and a write
+    // given up before its file was complete leaves no file behind.
+    struct Written
+    {
+        QString path;
+        QString error;
+    };
+    const std::optional<Written> written
+        = FolderAccess::run<Written>(folder, [folder, prefix, timeText, bytes](StallGuard::Watch& watch) -> Written {
+              if (!QDir().mkpath(folder))
+                  return { QString(), QStringLiteral("cannot create %1").arg(folder) };
+              // Two documents stored within one second get different numbers instead of overwriting each
+              // other.
+              constexpr int kMaxNumber = 999;
+              QString path;
+              for (int number = 1; number <= kMaxNumber && path.isEmpty(); ++number) {
+                  const QString candidate
+                      = QStringLiteral("%1/%2%3%4.json").arg(folder, prefix, QString::number(number), timeText);
+                  if (!QFileInfo::exists(candidate))
+                      path = candidate;
+              }
+              if (path.isEmpty())
+                  return { QString(), QStringLiteral("no free file name") };
+              QSaveFile file(path);
+              if (!file.open(QIODevice::WriteOnly))
+                  return { QString(), file.errorString() };
+              if (file.write(bytes) != bytes.size())
+                  return { QString(), file.errorString() };
+              if (watch.givenUp()) {
+                  file.cancelWriting();
+                  return { QString(), QStringLiteral("given up") };
+              }
+              if (!file.commit())
+                  return { QString(), file.errorString() };
+              return { path, QString() };
+          });
+    if (!written)
+        return fail(QStringLiteral("%1 does not answer").arg(folder));
+    if (written->path.isEmpty())
+        return fail(written->error);
+    const QString path = written->path;
 
     // Only now that the new file is complete do the older ones of the same identifier go: a lookup
     // meanwhile finds the new file, the newest of the identifier, and never none.
-    const QJsonValue id = document.value(keys.id);
-    if (!document.value(keys.name).isUndefined() && id.isString()
-        && !removeCustomFilesById(kind, id.toString(), path)) {
+    if (!removeCustomFiles(older)) {
         // The older files all stayed; the new one goes, and the folder is as it was.
-        if (!QFile::remove(path))
+        if (!removeCustomFile(path))
             qWarning().noquote() << "Cannot remove" << path;
         return fail(QStringLiteral("cannot remove an older file of %1").arg(id.toString()));
     }

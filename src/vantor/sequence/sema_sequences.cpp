@@ -106,21 +106,26 @@ bool Sema::selectSequence(const QString& text, bool byId)
 {
     if (stopRunningSequence())
         emit sequenceStatusChanged();
-    QMutexLocker locker(&m_stateMutex);
     if (text.isEmpty())
         return false;
-    for (int type = 0; type < kBuiltInCount; ++type) {
-        // Names are compared as the program shows them, in the current language.
-        const QString builtIn = byId ? getIdFromSequenceType(type) : getNameFromSequenceType(type);
-        if (builtIn == text) {
-            m_sequenceType = SemaEnum::SemaSequenceType(type);
-            return true;
+    {
+        QMutexLocker locker(&m_stateMutex);
+        for (int type = 0; type < kBuiltInCount; ++type) {
+            // Names are compared as the program shows them, in the current language.
+            const QString builtIn = byId ? getIdFromSequenceType(type) : getNameFromSequenceType(type);
+            if (builtIn == text) {
+                m_sequenceType = SemaEnum::SemaSequenceType(type);
+                return true;
+            }
         }
     }
+    // The folders are read without the engine's lock: the tick takes it for the lights, and a drive
+    // may take its time to answer.
     const QJsonDocument document = byId ? FileSystemProxyModel::findSequenceDocumentById(text)
                                         : FileSystemProxyModel::findSequenceDocumentByName(text);
     if (document.isEmpty())
         return false;
+    QMutexLocker locker(&m_stateMutex);
     loadCustomSequence(document);
     m_sequenceType = SemaEnum::SEMA_SEQUENCE_CUSTOM;
     return true;

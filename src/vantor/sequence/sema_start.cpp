@@ -1,6 +1,7 @@
 // Starting, arming, pausing, resuming and stopping a sequence in its three modes, the operator and
 // remote starts, the repetition-time and start-date checks, and the next start of a starting list.
 #include "core/orvaneenum.h"
+#include "core/settingsfile.h"
 #include "sequence/sema.h"
 #include "time/datetime.h"
 
@@ -313,6 +314,8 @@ void Sema::displayRepetitionTimeIsNotValid()
 void Sema::checkRepetitionTime()
 {
     QMutexLocker locker(&m_stateMutex);
+    // The settings written under the lock are not waited for: the tick needs the lock for the lights.
+    const SettingsFile::NoWaitScope noWait;
     if (m_sequenceMode != SemaEnum::SEQUENCE_MODE_AUTO || !m_repetitionTime || *m_repetitionTime == 0)
         return;
     if (getMinRepetitionTime() > *m_repetitionTime) {
@@ -325,6 +328,8 @@ void Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime, b
     boost::optional<qint64> repetitionTime, const QVariant& bib)
 {
     QMutexLocker locker(&m_stateMutex);
+    // The mode and repetition time are stored under the lock: not waited for, the lights need it.
+    const SettingsFile::NoWaitScope noWait;
     if (m_sequenceType == SemaEnum::NO_SEMA_SEQUENCE)
         return;
     // The board is cleared for a start that starts or arms something: the same start again during

@@ -1,12 +1,10 @@
 #include "sequence/xlsxdocument.h"
 
-#include "core/boundedfilecall.h"
 #include "core/exceptionhandler.h"
+#include "sequence/folderaccess.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <QSet>
@@ -456,47 +454,20 @@ void readSheet(const QByteArray& bytes, const QStringList& sharedStrings, const 
 }
 
 // Old binary workbooks are compound files: they start with these eight bytes.
-bool isCompoundFile(const QByteArray& bytes)
+bool isCompoundFile(const QByteArray& package)
 {
     static const char kSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
-    return bytes.startsWith(QByteArray(kSignature, 8));
+    return package.left(8) == QByteArray(kSignature, 8);
 }
 
-// The whole file, or why it cannot be had.
-struct FileBytes
+void load(const QByteArray& package, int lastColumn, QString* sheetName, QHash<qint64, XlsxCell>* cells)
 {
-    Error error = Error::None;
-    QByteArray bytes;
-};
-
-FileBytes readWholeFile(const QString& fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return { Error::CannotOpen, {} };
-    if (file.size() > XlsxDocument::kMaxFileSize)
-        return { Error::TooLarge, {} };
-    FileBytes read { Error::None, file.read(XlsxDocument::kMaxFileSize + 1) };
-    if (read.bytes.size() > XlsxDocument::kMaxFileSize)
-        return { Error::TooLarge, {} };
-    return read;
-}
-
-void load(const QString& fileName, int lastColumn, QString* sheetName, QHash<qint64, XlsxCell>* cells)
-{
-    // Read whole first, within the bound of a file call: unpacking then reads from memory only.
-    std::optional<FileBytes> file = BoundedFileCall::run<FileBytes>(
-        QFileInfo(fileName).absolutePath(), [fileName]() { return readWholeFile(fileName); });
-    if (!file)
-        fail(Error::CannotOpen);
-    if (file->error != Error::None)
-        fail(file->error);
-    if (isCompoundFile(file->bytes))
+    if (isCompoundFile(package))
         fail(Error::LegacyWorkbook);
 
-    QBuffer package(&file->bytes);
-    package.open(QIODevice::ReadOnly);
-    QuaZip zip(&package);
+    QBuffer buffer;
+    buffer.setData(package);
+    QuaZip zip(&buffer);
     if (!zip.open(QuaZip::mdUnzip))
         fail(Error::NotAWorkbook);
 
@@ -569,8 +540,24 @@ void load(const QString& fileName, int lastColumn, QString* sheetName, QHash<qin
 
 XlsxDocument::XlsxDocument(const QString& fileName, int lastColumn)
 {
+    // The file is read whole on its folder's own thread, so that a drive that stops answering costs
+    // at most that folder's wait; the package is then read from memory.
+    const FolderAccess::FileRead read = FolderAccess::readFile(fileName, kMaxFileSize);
+    switch (read.status) {
+    case FolderAccess::FileRead::Status::Read:
+        break;
+    case FolderAccess::FileRead::Status::CannotOpen:
+        m_error = Error::CannotOpen;
+        return;
+    case FolderAccess::FileRead::Status::TooLarge:
+        m_error = Error::TooLarge;
+        return;
+    case FolderAccess::FileRead::Status::NoAnswer:
+        m_error = Error::NoAnswer;
+        return;
+    }
     try {
-        load(fileName, lastColumn, &m_sheetName, &m_cells);
+        load(read.bytes, lastColumn, &m_sheetName, &m_cells);
     } catch (const LoadFailure& failure) {
         m_error = failure.error;
     } catch (const std::bad_alloc&) {
@@ -596,6 +583,8 @@ QString XlsxDocument::errorString() const
         return {};
     case Error::CannotOpen:
         return tr("The file cannot be opened");
+    case Error::NoAnswer:
+        return tr("The file's folder does not answer");
     case Error::LegacyWorkbook:
         return tr("Old .xls workbooks cannot be read: save the list as .xlsx");
     case Error::NotAWorkbook:

@@ -17,7 +17,7 @@ class XlsxDocument
 
 public:
     // Why a workbook could not be read.
-    enum class Error { None, CannotOpen, LegacyWorkbook, NotAWorkbook, NoSheet, TooLarge, Damaged };
+    enum class Error { None, CannotOpen, LegacyWorkbook, NotAWorkbook, NoSheet, TooLarge, Damaged, NoAnswer };
 
     static constexpr int kMaxRow = 1048576;
     static constexpr int kMaxColumn = 16384;
@@ -28,12 +28,12 @@ public:
     static constexpr qint64 kMaxPartSize = 8 * 1024 * 1024;
     static constexpr int kMaxSharedStrings = 1000000;
     static constexpr int kMaxCells = 1000000;
-    // The workbook file itself, read whole (as a bounded call: it may be on a stick that stops
-    // answering) before it is unpacked.
-    static constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+    // The largest workbook file read: room for the largest parts above, even stored uncompressed.
+    static constexpr qint64 kMaxFileSize = 128 * 1024 * 1024;
 
     // Opens the workbook and reads its current sheet: the one shown when it was saved, else the first
-    // worksheet. Cells right of lastColumn are skipped unread.
+    // worksheet. Cells right of lastColumn are skipped unread. A file whose folder does not answer is
+    // given up (FolderAccess).
     explicit XlsxDocument(const QString& fileName, int lastColumn = kMaxColumn);
 
     bool isLoaded() const { return m_error == Error::None; }

@@ -1,11 +1,15 @@
 #include "app/application.h"
 #include "core/orvaneenum.h"
+#include "core/stallguard.h"
 #include "testsupport/applicationfixture.h"
+#include "testsupport/leasedfile.h"
 #include "testsupport/testmain.h"
+#include "testsupport/watchdog.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -30,6 +34,7 @@ private slots:
     void switchesCatalogues_data();
     void switchesCatalogues();
     void germanCatalogueInWorkingDirectoryWins();
+    void workingDirectoryThatDoesNotAnswerIsNotWaitedFor();
     void formatPatterns_data();
     void formatPatterns();
     void buildDate_data();
@@ -81,6 +86,28 @@ void TestLanguages::germanCatalogueInWorkingDirectoryWins()
     QVERIFY(!app->existTranslationFile(placed.first()));
     app->setCurrentLanguage(OrvaneEnum::LANGUAGE_DEU);  // without the file, the built-in one again
     QCOMPARE(translated("Vl::Tavix3::UI::Application", "DONE!"), QStringLiteral("FERTIG!"));
+}
+
+void TestLanguages::workingDirectoryThatDoesNotAnswerIsNotWaitedFor()
+{
+    Vl::Tavix3::UI::StallGuard::setTimeoutMs(500);
+    const auto restore = qScopeGuard(
+        []() { Vl::Tavix3::UI::StallGuard::setTimeoutMs(Vl::Tavix3::UI::StallGuard::kDefaultTimeoutMs); });
+    const QString path = QDir::current().filePath(QStringLiteral("Orvane_de_DE.qm"));
+    QVERIFY(QFile::copy(QStringLiteral(OVERRIDE_CATALOGUE), path));
+    const auto remove = qScopeGuard([path]() { QFile::remove(path); });
+    ApplicationFixture app;
+    {
+        // The working directory's catalogue is held by another program, as a file of a network folder
+        // whose server stopped answering: German comes from the built-in catalogue after the wait.
+        TestSupport::LeasedFile held(path);
+        QVERIFY2(held.isHeld(), qPrintable(held.error()));
+        const TestSupport::Watchdog watchdog(20000, [&held]() { held.release(); });
+        app->setCurrentLanguage(OrvaneEnum::LANGUAGE_DEU);
+        QVERIFY2(!watchdog.fired(), "the language waited on the working directory");
+        QCOMPARE(translated("Vl::Tavix3::UI::Application", "DONE!"), QStringLiteral("FERTIG!"));
+    }
+    app->setCurrentLanguage(OrvaneEnum::LANGUAGE_ENG);
 }
 
 void TestLanguages::formatPatterns_data()

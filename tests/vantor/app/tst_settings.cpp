@@ -1,24 +1,33 @@
 #include "app/application.h"
 #include "core/appsettingsstore.h"
+#include "core/stallguard.h"
 #include "core/version.h"
 #include "device/gps.h"
 #include "device/systemhw.h"
 #include "sequence/sema.h"
+#include "sequence/semaenum.h"
 #include "testsupport/applicationfixture.h"
+#include "testsupport/caughtmessages.h"
+#include "testsupport/leasedfile.h"
 #include "testsupport/testmain.h"
 #include "testsupport/unwritablefile.h"
+#include "testsupport/watchdog.h"
 #include "time/datetime.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,6 +38,7 @@ using Vl::Tavix3::UI::Application;
 using Vl::Tavix3::UI::AppSettingsStore;
 using Vl::Tavix3::UI::DateTime;
 using Vl::Tavix3::UI::InfoBarMessage;
+using Vl::Tavix3::UI::StallGuard;
 using Vl::Tavix3::UI::Utils;
 
 namespace {
@@ -55,6 +65,20 @@ int noticesOf(const QSignalSpy& spy, const QString& text)
 }
 
 const QString kNotStored = QStringLiteral("Settings cannot be stored");
+
+// The wait for a settings file in the tests of a file that does not answer, and how long a call may
+// take before the test calls it stuck: far beyond the wait, however busy the machine.
+constexpr int kSettingsWaitMs = 500;
+constexpr int kStuckMs = 20000;
+
+// What the settings file holds on disk.
+QString settingsOnDisk()
+{
+    QFile file(store().fileName());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
 
 // Sets an application property for one test and restores the previous value afterwards.
 class PropertyScope
@@ -112,6 +136,11 @@ private slots:
     void storedValuesAreBroughtIntoRange();
     void writesThatCannotBeStoredAreReported();
     void storeThatCannotBeWrittenAtStartIsReported();
+    void fileThatDoesNotAnswerHoldsNobody();
+    void fileThatCannotBeReadAtStartKeepsTheDefaults();
+    void engineStoresWithoutHoldingTheLights_data();
+    void engineStoresWithoutHoldingTheLights();
+    void storeNotWaitedForIsStillReported();
     void unchangedValueWritesNothing_data();
     void unchangedValueWritesNothing();
     void repetitionIndexWalk_data();
@@ -485,6 +514,158 @@ void TestSettings::storeThatCannotBeWrittenAtStartIsReported()
     unwritable.release();
     QVERIFY(app->appSettings().setValue("ApplicationCorrectlyClosed", true));
     QCOMPARE(store().value("ApplicationCorrectlyClosed").toBool(), true);
+}
+
+void TestSettings::fileThatDoesNotAnswerHoldsNobody()
+{
+    StallGuard::setTimeoutMs(kSettingsWaitMs);
+    const auto restore = qScopeGuard([]() { StallGuard::setTimeoutMs(StallGuard::kDefaultTimeoutMs); });
+    ApplicationFixture app;
+    QSignalSpy info(app->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+    const quint64 failedBefore = AppSettingsStore::failedWritesOnThisThread();
+    // Another program holds the file's lock, as a program on another machine sharing a network home
+    // may: every write of the file waits for it.
+    QLockFile lock(store().fileName() + QStringLiteral(".lock"));
+    QVERIFY(lock.tryLock(0));
+    {
+        const TestSupport::Watchdog watchdog(kStuckMs, [&lock]() { lock.unlock(); });
+        QElapsedTimer waited;
+        waited.start();
+        app->setDateFormat(1);
+        QVERIFY2(waited.elapsed() >= kSettingsWaitMs - 10 && !watchdog.fired(),
+            qPrintable(QString::number(waited.elapsed())));
+        // The file is not waited for again, by the application's store or by the engine's of the same file.
+        waited.restart();
+        app->setTimeFormat(1);
+        app->sema()->setOffMode(0);
+        QVERIFY2(waited.elapsed() < kSettingsWaitMs, qPrintable(QString::number(waited.elapsed())));
+    }
+    QCOMPARE(app->dateFormat(), 1);
+    QCOMPARE(app->timeFormat(), 1);
+    QCOMPARE(app->sema()->offMode(), 0);
+    QCOMPARE(app->appSettings().value("DateFormat").toInt(), 1);
+    QCOMPARE(AppSettingsStore::failedWritesOnThisThread(), failedBefore + 3);
+    QCOMPARE(noticesOf(info, kNotStored), 1);
+
+    // Nothing is lost: once the file answers, every change waiting is written, in order.
+    lock.unlock();
+    QTRY_VERIFY_WITH_TIMEOUT(settingsOnDisk().contains("DateFormat=1") && settingsOnDisk().contains("TimeFormat=1")
+            && settingsOnDisk().contains("OffMode=0"),
+        kStuckMs);
+    QTRY_VERIFY(app->appSettings().setValue("IsTapHandlerEnabled", true));
+    QCOMPARE(store().value("IsTapHandlerEnabled").toBool(), true);
+}
+
+void TestSettings::fileThatCannotBeReadAtStartKeepsTheDefaults()
+{
+    StallGuard::setTimeoutMs(kSettingsWaitMs);
+    const auto restore = qScopeGuard([]() { StallGuard::setTimeoutMs(StallGuard::kDefaultTimeoutMs); });
+    const QString path = store().fileName();
+    {
+        QSettings s = store();
+        s.setValue("DateFormat", 1);
+        s.setValue("Version", "1.2.34");
+    }
+    // Changed behind the back of every settings object of the process, so that the program must read
+    // the file again.
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append | QIODevice::Text));
+        file.write("Extra=1\n");
+    }
+    TestSupport::LeasedFile held(path);
+    QVERIFY2(held.isHeld(), qPrintable(held.error()));
+
+    std::unique_ptr<ApplicationFixture> started;
+    {
+        const TestSupport::Watchdog watchdog(kStuckMs, [&held]() { held.release(); });
+        started = std::make_unique<ApplicationFixture>(ApplicationFixture::Stage::Constructed);
+        QVERIFY2(!watchdog.fired(), "the start waited on the settings file");
+    }
+    ApplicationFixture& app = *started;
+    QSignalSpy info(app->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+    app->init();
+    // The defaults hold, and the operator hears why, once the screens can show it.
+    QCOMPARE(app->dateFormat(), 0);
+    QCOMPARE(noticesOf(info, QStringLiteral("Settings cannot be read")), 1);
+
+    // What the run changed meanwhile reaches the file once it answers, beside what the file held.
+    held.release();
+    QTRY_VERIFY_WITH_TIMEOUT(settingsOnDisk().contains("ApplicationCorrectlyClosed=false"), kStuckMs);
+    QTRY_COMPARE(app->appSettings().value("DateFormat").toInt(), 1);
+    QVERIFY(app->appSettings().setValue("TimeFormat", 1));
+    QCOMPARE(store().value("DateFormat").toInt(), 1);
+    QCOMPARE(store().value("Extra").toInt(), 1);
+}
+
+void TestSettings::engineStoresWithoutHoldingTheLights_data()
+{
+    QTest::addColumn<bool>("remoteStart"); // else the check of a repetition time too short for the sequence
+    QTest::addColumn<QStringList>("onDisk");
+    // A remote start in AUTO stores the mode and the repetition time.
+    QTest::newRow("remote start") << true
+                                  << QStringList { "SequenceMode=1",
+                                         QStringLiteral("RepetitionTime1=%1").arg(qint64(600) * DateTime::QSEC1) };
+    // The check clears a repetition time shorter than the sequence.
+    QTest::newRow("repetition check") << false << QStringList { "RepetitionTime1=0" };
+}
+
+void TestSettings::engineStoresWithoutHoldingTheLights()
+{
+    QFETCH(bool, remoteStart);
+    QFETCH(QStringList, onDisk);
+    using Vl::Tavix3::UI::SemaEnum;
+    // A wait that stands out from the engine's own work, however busy the machine.
+    constexpr int kWaitMs = 3000;
+    StallGuard::setTimeoutMs(kWaitMs);
+    const auto restore = qScopeGuard([]() { StallGuard::setTimeoutMs(StallGuard::kDefaultTimeoutMs); });
+    ApplicationFixture app;
+    Vl::Tavix3::UI::Sema* sema = app->sema();
+    sema->setSequenceType(SemaEnum::SemaSequenceType(0));
+    sema->setSequenceMode(remoteStart ? SemaEnum::SEQUENCE_MODE_MANUAL : SemaEnum::SEQUENCE_MODE_AUTO);
+    if (!remoteStart)
+        sema->setRepetitionTime(qint64(sema->getMinRepetitionTime()) - DateTime::QSEC1);
+    QLockFile lock(store().fileName() + QStringLiteral(".lock"));
+    QVERIFY(lock.tryLock(0));
+    {
+        const TestSupport::Watchdog watchdog(kStuckMs, [&lock]() { lock.unlock(); });
+        // The engine stores these while it holds the lock its tick needs for the lights: the file is not
+        // waited for there.
+        QElapsedTimer started;
+        started.start();
+        if (remoteStart) {
+            sema->setRemoteStartSequence(SemaEnum::SEQUENCE_MODE_AUTO, qint64(10 * 3600) * DateTime::QSEC1,
+                qint64(DateTime::getDate()), qint64(600) * DateTime::QSEC1, QVariant());
+        } else {
+            sema->checkRepetitionTime();
+        }
+        QVERIFY2(started.elapsed() < kWaitMs / 2 && !watchdog.fired(), qPrintable(QString::number(started.elapsed())));
+    }
+    QCOMPARE(sema->sequenceMode(), SemaEnum::SEQUENCE_MODE_AUTO);
+    // Nothing is lost: written once the file answers.
+    lock.unlock();
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(onDisk.cbegin(), onDisk.cend(),
+                                 [](const QString& line) { return settingsOnDisk().contains(line); }),
+        kStuckMs);
+}
+
+void TestSettings::storeNotWaitedForIsStillReported()
+{
+    using Vl::Tavix3::UI::SemaEnum;
+    ApplicationFixture app;
+    QSignalSpy info(app->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+    Vl::Tavix3::UI::Sema* sema = app->sema();
+    sema->setSequenceType(SemaEnum::SemaSequenceType(0));
+    sema->setSequenceMode(SemaEnum::SEQUENCE_MODE_AUTO);
+    sema->setRepetitionTime(qint64(sema->getMinRepetitionTime()) - DateTime::QSEC1);
+    UnwritableFile unwritable(store().fileName());
+    QVERIFY(unwritable.isInPlace());
+    TestSupport::CaughtMessages warnings(QtWarningMsg);
+    // Stored under the engine's lock, without waiting: the file's refusal is told all the same.
+    sema->checkRepetitionTime();
+    QTRY_VERIFY(warnings.texts().contains(
+        QStringLiteral("Settings not stored: RepetitionTime1 cannot be written to %1").arg(store().fileName())));
+    QTRY_COMPARE(noticesOf(info, kNotStored), 1);
 }
 
 void TestSettings::unchangedValueWritesNothing_data()

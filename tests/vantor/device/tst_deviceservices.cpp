@@ -1,12 +1,16 @@
+#include "core/stallguard.h"
 #include "device/systemhw.h"
 #include "device/systemstatus.h"
 #include "device/touchlistener.h"
+#include "testsupport/stalledmount.h"
 #include "testsupport/testmain.h"
+#include "testsupport/watchdog.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -65,6 +69,7 @@ private slots:
     void unknownWifiNetworkIsNotStored();
     void driveChangesAreReportedUntilListed();
     void mountedVolumesOfThePlatform();
+    void drivesThatDoNotAnswerAreGivenUp();
     void standbyKeepsClicksFromTheControls();
     void touchDisabledFiltersPointerEvents();
     void systemStatusIsEmpty();
@@ -246,6 +251,31 @@ void TestDeviceServices::mountedVolumesOfThePlatform()
     // Listing the volumes takes the snapshot the change check compares with.
     hw.checkForDriveChanges();
     QCOMPARE(changed.size(), 0);
+}
+
+void TestDeviceServices::drivesThatDoNotAnswerAreGivenUp()
+{
+    StallGuard::setTimeoutMs(500);
+    const auto restore = qScopeGuard([]() { StallGuard::setTimeoutMs(StallGuard::kDefaultTimeoutMs); });
+    SystemHw hw;
+    const QStringList before = hw.drives();
+    QSignalSpy changed(&hw, &SystemHw::devicesConnectedChanged);
+    {
+        // A network share whose server went away: asking its size waits.
+        TestSupport::StalledMount share(TestSupport::testRoot() + QStringLiteral("/share"));
+        if (!share.isMounted())
+            QSKIP(qPrintable(QStringLiteral("no drive that does not answer: ") + share.error()));
+        const TestSupport::Watchdog watchdog(20000, [&share]() { share.release(); });
+        QVERIFY(hw.mountedVolumes().isEmpty());
+        // Not asked again while the first question waits: what was listed before, no change.
+        QCOMPARE(hw.drives(), before);
+        hw.checkForDriveChanges();
+        QCOMPARE(changed.count(), 0);
+        QVERIFY2(!watchdog.fired(), "the caller waited on the drive that does not answer");
+    }
+    // Once the share has gone, the drives answer again.
+    QTRY_VERIFY(!hw.mountedVolumes().isEmpty());
+    QCOMPARE(hw.drives(), before);
 }
 
 void TestDeviceServices::standbyKeepsClicksFromTheControls()

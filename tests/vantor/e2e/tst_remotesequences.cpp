@@ -1,10 +1,12 @@
 #include "remoteclient.h"
 #include "testsupport/pinnedfile.h"
+#include "testsupport/stallingfile.h"
 #include "testsupport/testmain.h"
 #include "vantorprocess.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QScopeGuard>
@@ -162,6 +164,7 @@ private slots:
     void readingNeverRemovesFiles();
     void requestThatCannotRemoveAFileChangesNothing_data();
     void requestThatCannotRemoveAFileChangesNothing();
+    void folderThatDoesNotAnswerCostsOneWait();
 
 private:
     QJsonObject get(const QString& command);
@@ -546,6 +549,44 @@ void TestRemoteSequences::requestThatCannotRemoveAFileChangesNothing()
         QCOMPARE(run(kind.selectById, { QJsonObject { { kind.idKey, id } } }), 2);
     for (const QString& name : names)
         QCOMPARE(run(kind.selectByName, { QJsonObject { { kind.nameKey, name } } }), 2);
+}
+
+void TestRemoteSequences::folderThatDoesNotAnswerCostsOneWait()
+{
+    // A file of the USB folder that does not answer, as on a stick that died while it was read.
+    const QString usbFolder = VantorProcess::dataPath() + QStringLiteral("/USB");
+    {
+        QFile good(usbFolder + QStringLiteral("/good.json"));
+        QVERIFY(good.open(QIODevice::WriteOnly));
+        good.write(QJsonDocument(documentOf(kindOf(true), "GOOD-1", "GOOD")).toJson());
+    }
+    const auto removeGood = qScopeGuard([usbFolder]() { QFile::remove(usbFolder + QStringLiteral("/good.json")); });
+    {
+        const TestSupport::StallingFile stalled(usbFolder + QStringLiteral("/stalled.json"));
+        QVERIFY(stalled.isInPlace());
+        // Every file is read for a name no file holds: the request is answered after the folder's
+        // wait (2 s), and the program's other requests after it at once.
+        QElapsedTimer answered;
+        answered.start();
+        const QList<QJsonObject> messages
+            = m_client->exchange(RemoteClient::frame("SetCurrentSequenceName", items(R"([{"SequenceName": "NONE"}])")));
+        QCOMPARE(messages.size(), 2);
+        QCOMPARE(RemoteClient::firstData(messages.at(1)),
+            (QJsonObject { { "Error", "Sequence not exists" }, { "ErrorIndex", 1 } }));
+        QVERIFY2(answered.elapsed() < 8000, qPrintable(QString::number(answered.elapsed())));
+        QVERIFY(m_vantor->waitForLog(QStringLiteral("USB folder %1 does not answer within 2000 ms").arg(usbFolder)));
+        // Not waited for again: the built-in sequences and the internal memory are listed, the USB
+        // folder is not.
+        answered.restart();
+        QCOMPARE(get("GetAllSequences").value("Sequences").toArray().size(), 6);
+        QCOMPARE(run("SetCurrentSequenceName", items(R"([{"SequenceName": "GOOD"}])")), 2);
+        // Waiting again would take twice the folder's wait.
+        QVERIFY2(answered.elapsed() < 3500, qPrintable(QString::number(answered.elapsed())));
+        stalled.answer();
+        QVERIFY(m_vantor->waitForLog(QStringLiteral("USB folder %1 answers again").arg(usbFolder)));
+    }
+    QCOMPARE(run("SetCurrentSequenceName", items(R"([{"SequenceName": "GOOD"}])")), 1);
+    QCOMPARE(get("GetCurrentSequenceId"), QJsonObject({ { "SequenceId", "GOOD-1" } }));
 }
 
 VANTOR_TEST_CLASS(TestRemoteSequences)

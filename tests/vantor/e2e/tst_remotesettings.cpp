@@ -3,8 +3,10 @@
 #include "testsupport/unwritablefile.h"
 #include "vantorprocess.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QLockFile>
 #include <QSettings>
 #include <QTest>
 
@@ -56,6 +58,7 @@ private slots:
     void delayFalseStartIsKeptInRange();
     void settingsThatCannotBeStored_data();
     void settingsThatCannotBeStored();
+    void settingsFileThatDoesNotAnswer();
 
 private:
     QJsonObject get(const QString& command);
@@ -282,6 +285,43 @@ void TestRemoteSettings::settingsThatCannotBeStored()
     m_client->exchange(RemoteClient::frame("SetRepetitionTimes",
         items(R"([{"RepetitionTime1": "00:00:30", "RepetitionTime2": "00:01:00", "RepetitionTime3": "00:02:00"}])")));
     m_client->exchange(RemoteClient::frame("SetGPSTimeZoneShift", items(R"([{"GPSTimeZoneShift": 0}])")));
+}
+
+void TestRemoteSettings::settingsFileThatDoesNotAnswer()
+{
+    const QJsonObject notStored { { "Error", "Error to store the settings" }, { "ErrorIndex", 24 } };
+    {
+        // Another program holds the lock of the settings file, as one on another machine sharing a
+        // network home may for as long as its own write waits; Qt's write of the file waits for it
+        // (up to 30 s, after which it takes the lock as stale).
+        QLockFile lock(VantorProcess::settingsPath() + QStringLiteral(".lock"));
+        QVERIFY(lock.tryLock(0));
+        QElapsedTimer answered;
+        answered.start();
+        QList<QJsonObject> messages
+            = m_client->exchange(RemoteClient::frame("SetSettings", items(R"([{"DateFormat": 1}])")), 20000);
+        QCOMPARE(messages.size(), 2);
+        QCOMPARE(RemoteClient::firstData(messages.at(1)), notStored);
+        // The program waits 2 s for the file.
+        QVERIFY2(answered.elapsed() < 8000, qPrintable(QString::number(answered.elapsed())));
+        QVERIFY(m_vantor->waitForLog(QStringLiteral("Settings not stored: DateFormat cannot be written to %1: the file "
+                                                    "does not answer")
+                                         .arg(VantorProcess::settingsPath())));
+        // Not waited for again; every value holds for the run.
+        answered.restart();
+        messages = m_client->exchange(RemoteClient::frame("SetSettings", items(R"([{"TimeFormat": 1}])")));
+        QCOMPARE(messages.size(), 2);
+        QCOMPARE(RemoteClient::firstData(messages.at(1)), notStored);
+        const QJsonObject settings = get("GetSettings");
+        QCOMPARE(settings.value("DateFormat").toInt(), 1);
+        QCOMPARE(settings.value("TimeFormat").toInt(), 1);
+        // Waiting again would take as long as the first wait.
+        QVERIFY2(answered.elapsed() < 1500, qPrintable(QString::number(answered.elapsed())));
+    }
+    // Nothing is lost: once the file answers, what waited is written.
+    QVERIFY(m_vantor->waitForLog(QStringLiteral("Settings file %1 answers again").arg(VantorProcess::settingsPath())));
+    const QString text = fileText(VantorProcess::settingsPath());
+    QVERIFY2(text.contains("DateFormat=1") && text.contains("TimeFormat=1"), qPrintable(text));
 }
 
 VANTOR_TEST_CLASS(TestRemoteSettings)

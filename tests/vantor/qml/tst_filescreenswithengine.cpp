@@ -2,16 +2,24 @@
 // a sequence file opens the run screen for it, a starting list is shown as stored, installed with
 // a tap, or refused with the engine's reason in a message box.
 #include "app/application.h"
+#include "core/stallguard.h"
 #include "mainwindowfixture.h"
 #include "sequence/filesystemproxymodel.h"
+#include "sequence/folderaccess.h"
 #include "sequence/sema.h"
 #include "sequence/semaenum.h"
+#include "testsupport/stalledmount.h"
+#include "testsupport/stallingfile.h"
 #include "testsupport/testmain.h"
+#include "testsupport/watchdog.h"
+#include "ui/infobarmessage.h"
 
 #include <QDir>
 #include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -28,6 +36,22 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+// The wait for a folder in the tests of folders that do not answer, and the time after which the
+// test gets a screen stuck on such a folder going again, to fail instead of hanging.
+constexpr int kFolderWaitMs = 500;
+constexpr int kStuckMs = 20000;
+
+// The notices of the info bar with the given text.
+int noticesOf(const QSignalSpy& spy, const QString& text)
+{
+    int count = 0;
+    for (const QList<QVariant>& notice : spy) {
+        if (notice.at(0).toString() == text)
+            ++count;
+    }
+    return count;
+}
+
 } // namespace
 
 class TestFileScreensWithEngine : public QObject
@@ -40,6 +64,8 @@ private slots:
     void sequenceFileOpensTheRunScreen();
     void startingListIsViewedAndInstalled();
     void refusedStartingListShowsTheReason();
+    void chooserOfAFileThatDoesNotAnswer();
+    void chooserOfAFolderThatDoesNotAnswer();
 
 private:
     QQuickItem* openChooser(const QString& url, const QString& objectName);
@@ -165,6 +191,65 @@ void TestFileScreensWithEngine::refusedStartingListShowsTheReason()
     QCOMPARE(m_fixture->currentScreen(), chooser);
     QVERIFY(sema->startListName().isEmpty());
     QCOMPARE(MainWindowFixture::warnings(), QStringList());
+}
+
+void TestFileScreensWithEngine::chooserOfAFileThatDoesNotAnswer()
+{
+    StallGuard::setTimeoutMs(kFolderWaitMs);
+    const auto restore = qScopeGuard([]() { StallGuard::setTimeoutMs(StallGuard::kDefaultTimeoutMs); });
+    const QString alpha = m_custom + QStringLiteral("/alpha.json");
+    writeFile(alpha, R"({"SequenceName":"Alpha","SequenceId":"A-1","Sequence":[]})");
+    QSignalSpy info(m_fixture->app()->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+    QQuickItem* main = m_fixture->currentScreen();
+    {
+        const TestSupport::StallingFile stalled(m_custom + QStringLiteral("/stalled.json"));
+        QVERIFY(stalled.isInPlace());
+        const TestSupport::Watchdog watchdog(kStuckMs, [&stalled]() { stalled.answer(); });
+        QQuickItem* chooser = m_fixture->openScreen(QStringLiteral("qrc:/menu/Import.qml"),
+            { { QStringLiteral("objectName"), QStringLiteral("importCustom") },
+                { QStringLiteral("formTitle"), QStringLiteral("CUSTOM") },
+                { QStringLiteral("formParam"), QStringLiteral("custom") },
+                { QStringLiteral("pageSource"), QString() } });
+        QVERIFY(chooser);
+        QTRY_COMPARE(noticesOf(info, QStringLiteral("Internal memory does not answer")), 1);
+        // The window goes on answering the operator.
+        m_fixture->menuPressed();
+        QCOMPARE(m_fixture->currentScreen(), main);
+        QVERIFY2(!watchdog.fired(), "the window waited on the file that does not answer");
+        stalled.answer();
+        QTRY_COMPARE(noticesOf(info, QStringLiteral("Internal memory answers again")), 1);
+    }
+    // Once the folder answers, its files are listed again.
+    QQuickItem* chooser = openChooser(QStringLiteral("qrc:/menu/Import.qml"), QStringLiteral("importCustom"));
+    QVERIFY(chooser);
+    QTRY_VERIFY(icon(chooser, alpha));
+}
+
+void TestFileScreensWithEngine::chooserOfAFolderThatDoesNotAnswer()
+{
+    StallGuard::setTimeoutMs(kFolderWaitMs);
+    const auto restore = qScopeGuard([]() { StallGuard::setTimeoutMs(StallGuard::kDefaultTimeoutMs); });
+    const QString usb = FileSystemProxyModel::getUsbFolderPath();
+    QSignalSpy info(m_fixture->app()->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+    QQuickItem* main = m_fixture->currentScreen();
+    {
+        TestSupport::StalledMount mount(usb);
+        if (!mount.isMounted())
+            QSKIP(qPrintable(QStringLiteral("no folder that does not answer: ") + mount.error()));
+        const TestSupport::Watchdog watchdog(kStuckMs, [&mount]() { mount.release(); });
+        QQuickItem* chooser = m_fixture->openScreen(QStringLiteral("qrc:/menu/ImportStartingList.qml"),
+            { { QStringLiteral("objectName"), QStringLiteral("ImportStartingListForm") },
+                { QStringLiteral("formTitle"), QStringLiteral("USB") },
+                { QStringLiteral("formParam"), QStringLiteral("USB") }, { QStringLiteral("pageSource"), QString() } });
+        QVERIFY(chooser);
+        QTRY_COMPARE(noticesOf(info, QStringLiteral("USB folder does not answer")), 1);
+        QCOMPARE(chooser->property("modelCount").toInt(), 0);
+        // Leaving the chooser does not wait for the folder either.
+        m_fixture->menuPressed();
+        QCOMPARE(m_fixture->currentScreen(), main);
+        QVERIFY2(!watchdog.fired(), "the window waited on the folder that does not answer");
+    }
+    QTRY_VERIFY(!FolderAccess::guardOf(usb)->isStalled());
 }
 
 VANTOR_TEST_CLASS(TestFileScreensWithEngine)

@@ -1,11 +1,16 @@
+#include "core/stallguard.h"
 #include "core/utils.h"
 #include "remote/serial.h"
 #include "remote/serialbuffer.h"
 #include "remoteclient.h"
+#include "sequence/folderaccess.h"
+#include "testsupport/stallingfile.h"
 #include "testsupport/testmain.h"
+#include "testsupport/watchdog.h"
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -78,6 +83,7 @@ private slots:
     void noticeQueueWakesTheConsumer();
     void textFileFeedsTheVirtualPort();
     void missingTextFilePostsNothing();
+    void textFileThatDoesNotAnswerIsGivenUp();
     void unknownPortReadsEmpty();
     void outgoingText_data();
     void outgoingText();
@@ -209,6 +215,24 @@ void TestSerial::missingTextFilePostsNothing()
     QVERIFY(!serial.readTextFile(TestSupport::testRoot() + QStringLiteral("/no-such-file.txt")));
     QCOMPARE(serial.noticeQueue().size(), 0);
     QVERIFY(serial.isBufferEmpty({ Serial::kVirtualPortId, SerialEnum::SER_VIRTUAL }));
+}
+
+void TestSerial::textFileThatDoesNotAnswerIsGivenUp()
+{
+    StallGuard::setTimeoutMs(500);
+    const auto restore = qScopeGuard([]() { StallGuard::setTimeoutMs(StallGuard::kDefaultTimeoutMs); });
+    Serial serial;
+    const QString folder = TestSupport::testRoot() + QStringLiteral("/stalled-requests");
+    {
+        const TestSupport::StallingFile stalled(folder + QStringLiteral("/requests.txt"));
+        QVERIFY(stalled.isInPlace());
+        const TestSupport::Watchdog watchdog(20000, [&stalled]() { stalled.answer(); });
+        QVERIFY(!serial.readTextFile(stalled.path()));
+        QVERIFY2(!watchdog.fired(), "the caller waited on the file that does not answer");
+        QCOMPARE(serial.noticeQueue().size(), 0);
+        stalled.answer();
+    }
+    QTRY_VERIFY(!FolderAccess::guardOf(folder + QStringLiteral("/requests.txt"))->isStalled());
 }
 
 void TestSerial::unknownPortReadsEmpty()

@@ -1,9 +1,9 @@
 import QtQml 2.15
-import Qt.labs.folderlistmodel 2.15
 import velmora.Orvane 1.0
 
 // The files of some folders whose names match some patterns: one filter model over a folder
-// listing for each folder and pattern. Raises filesChanged whenever a listing changes.
+// listing for each folder and pattern. Raises filesChanged whenever a listing changes. A folder that
+// does not answer is not waited for (FolderListing).
 Instantiator {
     id: root
 
@@ -22,7 +22,7 @@ Instantiator {
             var proxy = objectAt(i)
             if (!proxy)
                 continue
-            if (proxy.source.status !== FolderListModel.Ready)
+            if (proxy.source.status !== FolderListing.Ready)
                 return null
             for (var row = 0; row < proxy.count; ++row) {
                 var path = proxy.get(row).filePath
@@ -46,11 +46,10 @@ Instantiator {
         filterSyntax: SortFilterProxyModel.Wildcard
         filterCaseSensitivity: Qt.CaseInsensitive
         filterString: modelData.pattern
-        source: FolderListModel {
-            showDirs: false
-            sortField: FolderListModel.Name
+        source: FolderListing {
             folder: modelData.folder
             onStatusChanged: root.filesChanged()
+            onModelReset: root.filesChanged()
         }
         onCountChanged: root.filesChanged()
     }
