@@ -46,9 +46,10 @@ bool sameDevice(const QAudioDeviceInfo& a, const QAudioDeviceInfo& b)
 
 } // namespace
 
-SoundCardStream::SoundCardStream(DeviceLister devices, QObject* parent)
+SoundCardStream::SoundCardStream(DeviceLister devices, std::shared_ptr<SoundCardStatus> status, QObject* parent)
     : QObject(parent)
     , m_devices(std::move(devices))
+    , m_status(std::move(status))
     , m_feedTimer(this)
     , m_reopenTimer(this)
 {
@@ -67,10 +68,18 @@ qint64 SoundCardStream::steadyNs()
         .count();
 }
 
-bool SoundCardStream::open()
+void SoundCardStream::begin()
 {
-    close();
-    return openFirstOf(devicesToTry());
+    if (!openAny()) {
+        qWarning().noquote() << "No sound card opens; trying again every" << m_reopenTimer.interval() << "ms";
+        m_reopenTimer.start();
+        m_status->setPlaying(false);
+        return;
+    }
+    // Opened after the start stopped waiting for it: tones went elsewhere meanwhile, and go to the
+    // card once it shows that it plays.
+    if (!m_status->openedInTime(m_device.deviceName()))
+        beginPriming();
 }
 
 void SoundCardStream::close()
@@ -89,6 +98,16 @@ QList<QAudioDeviceInfo> SoundCardStream::devicesToTry() const
         std::stable_partition(devices.begin(), devices.end(),
             [this](const QAudioDeviceInfo& device) { return sameDevice(device, m_device); });
     return devices;
+}
+
+// Listing and opening devices can wait for ever on a sound server that does not answer: the status
+// knows while this thread is inside.
+bool SoundCardStream::openAny()
+{
+    m_status->beginWaiting(steadyNs());
+    const bool opened = openFirstOf(devicesToTry());
+    m_status->endWaiting();
+    return opened;
 }
 
 bool SoundCardStream::openFirstOf(const QList<QAudioDeviceInfo>& devices)
@@ -142,12 +161,14 @@ void SoundCardStream::closeOutput(bool lost)
 {
     m_feedTimer.stop();
     m_stalledSinceNs = -1;
+    m_priming = false;
     if (!m_output)
         return;
     QAudioOutput* output = m_output;
     m_output = nullptr;
     m_io = nullptr;
     output->disconnect(this);
+    m_status->beginWaiting(steadyNs());
     if (lost) {
         output->reset();
         output->deleteLater();
@@ -155,6 +176,7 @@ void SoundCardStream::closeOutput(bool lost)
         output->stop();
         delete output;
     }
+    m_status->endWaiting();
 }
 
 bool SoundCardStream::hasStopped() const
@@ -177,15 +199,24 @@ QString SoundCardStream::stopReason() const
 
 // The device stopped: open it (or another) again at once, so that the tone sounding carries on.
 // A device that stops again within the reopen interval is not opened at once a second time (no
-// loop of opens and failures); without a device the stream tries again every interval.
+// loop of opens and failures), nor one that had not yet shown that it plays; without a device the
+// stream tries again every interval.
 void SoundCardStream::deviceLost(const QString& reason)
 {
     qWarning().noquote() << "The sound card" << m_device.deviceName() << "stopped playing tones:" << reason;
+    const bool wasPlaying = m_status->isPlaying() && !m_priming;
     closeOutput(true);
     const qint64 now = steadyNs();
     const bool lostRecently = m_lastLossNs >= 0 && now - m_lastLossNs < qint64(m_reopenTimer.interval()) * 1000000;
     m_lastLossNs = now;
-    if (!lostRecently && openFirstOf(devicesToTry())) {
+    if (wasPlaying && !lostRecently && openAny()) {
+        if (m_status->takeGivenUp()) {
+            // The open waited so long that the card was given up: the tone sounding went on
+            // elsewhere, and the device opened has yet to show that it plays.
+            qInfo().noquote() << "The sound card" << m_device.deviceName() << "opened again";
+            beginPriming();
+            return;
+        }
         qInfo().noquote() << "The sound card" << m_device.deviceName() << "opened again";
         m_feedTimer.start();
         return;
@@ -201,24 +232,68 @@ void SoundCardStream::giveUpDevice()
     m_unwritten.clear();
     m_pendingRequestNs = -1;
     m_toneEndNs = -1;
+    m_priming = false;
     m_reopenTimer.start();
-    if (m_playingObserver)
-        m_playingObserver(false);
+    m_status->takeGivenUp();
+    m_status->setPlaying(false);
+}
+
+// The card was given up while this thread did not answer (it waited on the device): tones went
+// elsewhere meanwhile, and what the device holds would only sound late. The device is closed and
+// opened again as after a loss.
+bool SoundCardStream::givenUpMeanwhile()
+{
+    if (!m_status->takeGivenUp())
+        return false;
+    m_lastLossNs = steadyNs();
+    giveUpDevice();
+    closeOutput(true);
+    return true;
 }
 
 void SoundCardStream::tryReopen()
 {
-    if (m_output || !openFirstOf(devicesToTry()))
+    if (m_output || !openAny())
         return;
     m_reopenTimer.stop();
+    qInfo().noquote() << "The sound card" << m_device.deviceName() << "opened again";
+    beginPriming();
+}
+
+// A device opened again counts as playing once it has taken samples. A sound server starts a new
+// stream only once it holds what the stream asked it to hold, and may then wait seconds before it
+// takes the first samples: silence fills the device, and room in it afterwards shows that it
+// plays. Tones go elsewhere until then, so the first one after the card's return is not held back.
+void SoundCardStream::beginPriming()
+{
+    m_status->takeGivenUp();
+    m_generator = std::make_unique<ToneGenerator>(m_format.sampleRate());
+    m_unwritten.clear();
+    m_pendingRequestNs = -1;
+    m_toneEndNs = -1;
+    const int frameBytes = m_format.bytesPerFrame();
+    const int room = m_output->bytesFree() / frameBytes * frameBytes;
+    if (room > 0)
+        m_io->write(QByteArray(room, '\0'));
+    m_priming = true;
+    m_feedTimer.start();
+}
+
+// Whether the device being primed has taken samples since.
+bool SoundCardStream::primed()
+{
+    if (m_output->bytesFree() < m_format.bytesPerFrame())
+        return false;
+    m_priming = false;
     qInfo().noquote() << "The sound card" << m_device.deviceName() << "plays tones again";
-    if (m_playingObserver)
-        m_playingObserver(true);
+    m_status->setPlaying(true, m_device.deviceName());
+    return true;
 }
 
 void SoundCardStream::startTone(uint frequencyHz, uint durationMs, qint64 requestedNs)
 {
-    if (!m_output || !m_generator)
+    m_status->toneTaken();
+    if (givenUpMeanwhile() || !m_output || !m_generator)
         return;
     // The thread may have waited meanwhile for a device that did not answer: a tone whose time has
     // passed would only sound late, and so would the rest of the one before it, which the new one
@@ -259,12 +334,15 @@ void SoundCardStream::fillFrames(int frames)
 // next round.
 void SoundCardStream::feed()
 {
-    if (!m_output)
+    if (givenUpMeanwhile() || !m_output)
         return;
     if (hasStopped()) {
         deviceLost(stopReason());
         return;
     }
+    const bool toneWaits = !m_unwritten.isEmpty() || m_generator->isSounding();
+    if (m_priming && !primed() && !toneWaits)
+        return;
     dropLateTone(steadyNs());
     if (m_unwritten.isEmpty() && !m_generator->isSounding()) {
         m_feedTimer.stop();
@@ -299,6 +377,8 @@ void SoundCardStream::feed()
         m_feedTimer.start();
 }
 
+qint64 SoundCardStream::stallLimitNs() const { return bufferNs() + qint64(kStallMarginMs) * 1000000; }
+
 // How long what the device holds lasts.
 qint64 SoundCardStream::bufferNs() const
 {
@@ -328,11 +408,13 @@ void SoundCardStream::dropLateTone(qint64 nowNs)
     m_toneEndNs = -1;
 }
 
-// The device has no room while a tone waits. It empties within its buffer's time while it plays;
-// one that takes nothing for longer is not playing, on every audio system: a sound server that was
-// stopped takes nothing and says nothing, and ALSA's output says nothing of a card that went away
-// while it waits for room. Opening a device again at once would wait for a server that does not
-// answer: the operator's tones go elsewhere first, and the device is tried again later.
+// The device has no room while a tone waits. It empties within its buffer's time while it plays, a
+// sound server on a busy machine within a while more (it pauses for longer, and the tones it then
+// holds back are dropped by their own rule when they would sound late); one that takes nothing for
+// longer still is not playing, on every audio system: a sound server that was stopped takes
+// nothing and says nothing, and ALSA's output says nothing of a card that went away while it waits
+// for room. Opening a device again at once would wait for a server that does not answer: the
+// operator's tones go elsewhere first, and the device is tried again later.
 void SoundCardStream::handleFullDevice(qint64 nowNs)
 {
     if (m_stalledSinceNs < 0) {
@@ -340,7 +422,7 @@ void SoundCardStream::handleFullDevice(qint64 nowNs)
         return;
     }
     const qint64 stalledNs = nowNs - m_stalledSinceNs;
-    if (stalledNs <= bufferNs())
+    if (stalledNs <= stallLimitNs())
         return;
     qWarning().noquote() << "The sound card" << m_device.deviceName() << "stopped playing tones: it took no samples for"
                          << stalledNs / 1000000 << "ms; trying it again every" << m_reopenTimer.interval() << "ms";

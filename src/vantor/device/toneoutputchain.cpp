@@ -13,6 +13,9 @@ ToneOutputChain::ToneOutputChain(std::shared_ptr<ToneSink> preferred, FallbackOp
 {
     // The destructor takes the observer back before the chain goes, waiting for a call under way.
     m_preferred->setAudibilityObserver([this](bool audible) { preferredChanged(audible); });
+    // A sound card still opening (its sound server has not answered yet) plays nothing yet.
+    if (!m_preferred->isAudible())
+        preferredChanged(false);
 }
 
 ToneOutputChain::~ToneOutputChain() { m_preferred->setAudibilityObserver(nullptr); }

@@ -13,6 +13,7 @@
 #include "time/realtimescheduling.h"
 #include "ui/infobarmessage.h"
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
@@ -23,8 +24,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
 #include <iterator>
+#include <mutex>
 #include <pthread.h>
 #include <sched.h>
 #include <thread>
@@ -122,16 +127,43 @@ QStringList loggedTones()
     return s_logged.filter(QRegularExpression(QStringLiteral("^Tone \\d+ Hz")));
 }
 
-// The device services playing to a test card of 44.1 kHz, their outputs chosen as Vantor chooses
-// them: the card first, tried again every 50 ms once lost, then the speaker given, or the log when
-// none is. Records the operator's notices and, until finished, the lines of the log.
+// Records the lines of the log while it lives.
+class LogRecorder
+{
+public:
+    LogRecorder()
+    {
+        {
+            QMutexLocker locker(&s_loggedMutex);
+            s_logged.clear();
+        }
+        m_previousHandler = qInstallMessageHandler(recordLine);
+    }
+    ~LogRecorder() { finish(); }
+    LogRecorder(const LogRecorder&) = delete;
+    LogRecorder& operator=(const LogRecorder&) = delete;
+    void finish()
+    {
+        if (m_previousHandler)
+            qInstallMessageHandler(m_previousHandler);
+        m_previousHandler = nullptr;
+    }
+
+private:
+    QtMessageHandler m_previousHandler = nullptr;
+};
+
+// The device services playing to a test card of 44.1 kHz (with the hiccups given, see
+// AlsaTestDevice), their outputs chosen as Vantor chooses them: the card first, tried again every
+// 50 ms once lost, then the speaker given, or the log when none is. Records the operator's
+// notices and, until finished, the lines of the log.
 class ServicesOnTestCard
 {
 public:
     static constexpr int kRate = 44100;
 
-    explicit ServicesOnTestCard(const std::shared_ptr<ToneSink>& speaker = nullptr)
-        : m_device(AlsaTestDevice::Kind::TestCard, kRate, 1)
+    explicit ServicesOnTestCard(const std::shared_ptr<ToneSink>& speaker = nullptr, int hiccupMs = 0)
+        : m_device(AlsaTestDevice::Kind::TestCard, kRate, 1, hiccupMs)
     {
         const ToneSinkChooser::Outputs outputs {
             [this]() -> std::shared_ptr<ToneSink> {
@@ -148,11 +180,7 @@ public:
         systemHw()->setToneSink(choice.sink, choice.audible);
         systemHw()->loadSettings();
         m_notices = std::make_unique<QSignalSpy>(m_application->infoBarMessage(), &InfoBarMessage::showInfoMessage);
-        {
-            QMutexLocker locker(&s_loggedMutex);
-            s_logged.clear();
-        }
-        m_previousHandler = qInstallMessageHandler(recordLine);
+        m_log = std::make_unique<LogRecorder>();
     }
     ~ServicesOnTestCard() { finish(); }
     ServicesOnTestCard(const ServicesOnTestCard&) = delete;
@@ -160,6 +188,7 @@ public:
 
     // The card opened and tones can be heard: where every test starts.
     bool isReady() const { return m_card && m_audible; }
+    bool isCardAudible() const { return m_card && m_card->isAudible(); }
     AlsaTestDevice& device() { return m_device; }
     // Waits until the card has been given up; false when it is not.
     bool waitUntilLost() const
@@ -191,7 +220,7 @@ public:
         if (m_finished)
             return;
         m_finished = true;
-        qInstallMessageHandler(m_previousHandler);
+        m_log->finish();
         systemHw()->setToneSink(nullptr);
     }
 
@@ -201,7 +230,7 @@ private:
     std::shared_ptr<SoundCardToneSink> m_card;
     bool m_audible = false;
     std::unique_ptr<QSignalSpy> m_notices;
-    QtMessageHandler m_previousHandler = nullptr;
+    std::unique_ptr<LogRecorder> m_log;
     bool m_finished = false;
 };
 
@@ -214,6 +243,41 @@ void verifyLossAndReturnNotices(const QSignalSpy& notices)
     QCOMPARE(notices.at(1).at(0).toString(), QStringLiteral("Tones can be played again"));
     QCOMPARE(notices.at(1).at(2).toString(), QStringLiteral("#007743"));
 }
+
+// Runs the action on a thread of its own once the time has passed, unless told to go on at once:
+// the card's server answers in the end even where a test fails to resume it, so that a start-up or
+// a close that wait for it end and are seen to have waited.
+class Deadline
+{
+public:
+    Deadline(int ms, std::function<void()> action)
+        : m_thread([this, ms, action]() {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_cut.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_done; });
+            action();
+        })
+    {
+    }
+    ~Deadline()
+    {
+        now();
+        m_thread.join();
+    }
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+    void now()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_done = true;
+        m_cut.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cut;
+    bool m_done = false;
+    std::thread m_thread;
+};
 
 } // namespace
 
@@ -241,6 +305,9 @@ private slots:
     void outputThreadsHaveSignalStacks();
     void stalledServerIsLostAndNoToneSoundsLate();
     void tonesHeldUpByASlowServerSoundOnlyInTheirOwnTime();
+    void busyServerThatPausesIsNotGivenUp();
+    void startUpDoesNotWaitForACardThatDoesNotAnswer();
+    void outputThreadWaitingOnTheCardIsGivenUp();
 };
 
 void TestSoundCardOutput::initTestCase()
@@ -606,6 +673,118 @@ void TestSoundCardOutput::tonesHeldUpByASlowServerSoundOnlyInTheirOwnTime()
         tone.largestStep <= 2.0 * M_PI * 1840 / rate * ToneGenerator::kAmplitude * 1.02 + 2, description.constData());
 }
 
+void TestSoundCardOutput::busyServerThatPausesIsNotGivenUp()
+{
+    // The card's sound server runs on a busy machine: once in each tone it takes nothing for 150 ms,
+    // longer than the card's buffer lasts, then takes at once what it would have taken. It was
+    // never stopped: the long low tone plays whole on the card, and nothing goes elsewhere.
+    ServicesOnTestCard services(nullptr, 150);
+    QVERIFY(services.isReady());
+    const int rate = ServicesOnTestCard::kRate;
+    AlsaTestDevice& device = services.device();
+
+    const qint64 before = device.recordedFrames();
+    services.systemHw()->setSound(460, 1000);
+    const bool recorded = waitForTone(device, before, samplesOf(1000, rate));
+    QTest::qWait(2 * SoundCardStream::kBufferMs);
+    const bool audible = services.isCardAudible();
+    services.finish();
+
+    QVERIFY(recorded);
+    QVERIFY(audible);
+    QVERIFY2(loggedTones().isEmpty(), qPrintable(loggedTones().join(QLatin1Char('\n'))));
+    QCOMPARE(services.notices().size(), 0);
+    const std::vector<qint16> samples = device.recorded();
+    const QList<RecordedTone> tones
+        = RecordedTone::find(std::vector<qint16>(samples.begin() + before, samples.end()), rate);
+    QVERIFY2(tones.size() == 1, describe(tones, rate).constData());
+    verifyTone(tones.first(), 460, 1000, rate);
+}
+
+void TestSoundCardOutput::startUpDoesNotWaitForACardThatDoesNotAnswer()
+{
+    // The card's sound server does not answer when Vantor starts: the device services come up all
+    // the same, within the bounded wait for the card, with the log standing in and the operator
+    // told. Once the server answers, the card plays, and the operator hears of it.
+    const int rate = 44100;
+    AlsaTestDevice device(AlsaTestDevice::Kind::TestCard, rate, 1);
+    device.stallServer();
+    Deadline answer(3 * SoundCardToneSink::kOpenWaitMs, [&device] { device.resumeServer(); });
+    const QByteArray forced = qgetenv("VANTOR_TONE_SINK");
+    qputenv("VANTOR_TONE_SINK", "soundcard");
+    QElapsedTimer startUp;
+    startUp.start();
+    TestSupport::ApplicationFixture application;
+    const qint64 startUpMs = startUp.elapsed();
+    qputenv("VANTOR_TONE_SINK", forced);
+    QSignalSpy notices(application->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+    LogRecorder log;
+    SystemHw* systemHw = application->systemHw();
+    systemHw->loadSettings();
+
+    systemHw->setSound(922, 300);
+    const bool standInPlayed = QTest::qWaitFor([] { return !loggedTones().isEmpty(); }, kWaitMs);
+    answer.now();
+    const bool back = QTest::qWaitFor([&] { return notices.size() >= 2; }, kWaitMs);
+    const qint64 before = device.recordedFrames();
+    systemHw->setSound(1840, 1000);
+    const bool lastRecorded = waitForTone(device, before, samplesOf(1000, rate));
+    log.finish();
+    application->systemHw()->setToneSink(nullptr);
+
+    QVERIFY2(startUpMs < SoundCardToneSink::kOpenWaitMs + 2000, qPrintable(QStringLiteral("%1 ms").arg(startUpMs)));
+    QVERIFY(standInPlayed);
+    QCOMPARE(loggedTones(), QStringList { QStringLiteral("Tone 922 Hz, 300 ms") });
+    QVERIFY(back);
+    verifyLossAndReturnNotices(notices);
+    QVERIFY(lastRecorded);
+    const std::vector<qint16> samples = device.recorded();
+    const QList<RecordedTone> tones
+        = RecordedTone::find(std::vector<qint16>(samples.begin() + before, samples.end()), rate);
+    QVERIFY2(tones.size() == 1, describe(tones, rate).constData());
+    verifyTone(tones.first(), 1840, 1000, rate);
+}
+
+void TestSoundCardOutput::outputThreadWaitingOnTheCardIsGivenUp()
+{
+    // The card's sound server restarts and the new one does not answer: the output thread, which
+    // opens the card again at once, waits in that open. The card is given up all the same, tones go
+    // to the next output (the log: the operator is told), and once the server answers the card
+    // plays again.
+    ServicesOnTestCard services;
+    QVERIFY(services.isReady());
+    const int rate = ServicesOnTestCard::kRate;
+    AlsaTestDevice& device = services.device();
+    SystemHw* systemHw = services.systemHw();
+    Deadline answer(3 * SoundCardToneSink::kAnswerMs + kWaitMs, [&device] { device.resumeServer(); });
+
+    const bool firstRecorded = services.playBeep();
+    device.restartServer();
+    device.stallServer();
+    systemHw->setSound(922, 300); // finds the server gone
+    const bool lost = QTest::qWaitFor([&] { return !services.isCardAudible(); }, 3 * SoundCardToneSink::kAnswerMs);
+    systemHw->setSound(460, 300);
+    const bool standInPlayed = QTest::qWaitFor([] { return !loggedTones().isEmpty(); }, kWaitMs);
+    answer.now();
+    const bool back = services.waitUntilBack();
+    const qint64 before = device.recordedFrames();
+    systemHw->setSound(2000, 300);
+    const bool lastRecorded = waitForTone(device, before, samplesOf(300, rate));
+    services.finish();
+
+    QVERIFY(firstRecorded);
+    QVERIFY(lost);
+    QVERIFY(standInPlayed);
+    QCOMPARE(loggedTones().last(), QStringLiteral("Tone 460 Hz, 300 ms"));
+    QVERIFY(back);
+    QVERIFY(lastRecorded);
+    const QList<RecordedTone> tones = RecordedTone::find(device.recorded(), rate);
+    QVERIFY2(tones.size() == 2, describe(tones, rate).constData());
+    verifyTone(tones.at(0), 922, 300, rate);
+    verifyTone(tones.at(1), 2000, 300, rate);
+    verifyLossAndReturnNotices(services.notices());
+}
+
 // The tone output's threads, as the device services start them on the sound card, have a signal
 // stack of their own, where the record of a stack overflow is written.
 void TestSoundCardOutput::outputThreadsHaveSignalStacks()
@@ -618,14 +797,16 @@ void TestSoundCardOutput::outputThreadsHaveSignalStacks()
     qputenv("VANTOR_TONE_SINK", forced);
 
     const QString toneOutput = QStringLiteral("Tone output thread");
+    const QString toneWatch = QStringLiteral("Tone output watch");
     const QString toneWorker = QStringLiteral("AudioOutput thread");
-    const QList<SignalStackSurvey::Thread> threads
-        = SignalStackSurvey::take({ { toneOutput, 1 }, { toneWorker, int(std::size(SystemHw::kToneTable)) } });
+    const QList<SignalStackSurvey::Thread> threads = SignalStackSurvey::take(
+        { { toneOutput, 1 }, { toneWatch, 1 }, { toneWorker, int(std::size(SystemHw::kToneTable)) } });
     const QByteArray all = SignalStackSurvey::describe(threads).toUtf8();
     QCOMPARE(SignalStackSurvey::named(threads, toneOutput).size(), 1);
+    QCOMPARE(SignalStackSurvey::named(threads, toneWatch).size(), 1);
     QCOMPARE(SignalStackSurvey::named(threads, toneWorker).size(), int(std::size(SystemHw::kToneTable)));
-    for (const SignalStackSurvey::Thread& thread :
-        SignalStackSurvey::named(threads, toneOutput) + SignalStackSurvey::named(threads, toneWorker)) {
+    for (const SignalStackSurvey::Thread& thread : SignalStackSurvey::named(threads, toneOutput)
+            + SignalStackSurvey::named(threads, toneWatch) + SignalStackSurvey::named(threads, toneWorker)) {
         QVERIFY2(thread.answered, all.constData());
         QVERIFY2(thread.stackSize >= SignalStack::kSize, all.constData());
     }
