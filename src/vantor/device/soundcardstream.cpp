@@ -1,5 +1,7 @@
 #include "device/soundcardstream.h"
 
+#include "device/soundserverprobe.h"
+
 #include <QAudioOutput>
 #include <QDebug>
 #include <QtEndian>
@@ -60,7 +62,13 @@ SoundCardStream::SoundCardStream(DeviceLister devices, std::shared_ptr<SoundCard
     connect(&m_reopenTimer, &QTimer::timeout, this, &SoundCardStream::tryReopen);
 }
 
-SoundCardStream::~SoundCardStream() { close(); }
+// What runs on this thread while the outputs are deleted finds the stream closing.
+SoundCardStream::~SoundCardStream()
+{
+    m_closing = true;
+    close();
+    deleteRetired();
+}
 
 qint64 SoundCardStream::steadyNs()
 {
@@ -70,16 +78,22 @@ qint64 SoundCardStream::steadyNs()
 
 void SoundCardStream::begin()
 {
-    if (!openAny()) {
-        qWarning().noquote() << "No sound card opens; trying again every" << m_reopenTimer.interval() << "ms";
-        m_reopenTimer.start();
-        m_status->setPlaying(false);
+    switch (openAny()) {
+    case Opening::Opened:
+        // Opened after the start stopped waiting for it: tones went elsewhere meanwhile, and go to
+        // the card once it shows that it plays.
+        if (!m_status->openedInTime(m_device.deviceName()))
+            beginPriming();
         return;
+    case Opening::NoDevice:
+        qWarning().noquote() << "No sound card opens; trying again every" << m_reopenTimer.interval() << "ms";
+        m_status->setPlaying(false);
+        break;
+    case Opening::ServerSilent:
+        // No answer yet: the start waits on for the card, within its bounds.
+        break;
     }
-    // Opened after the start stopped waiting for it: tones went elsewhere meanwhile, and go to the
-    // card once it shows that it plays.
-    if (!m_status->openedInTime(m_device.deviceName()))
-        beginPriming();
+    m_reopenTimer.start();
 }
 
 void SoundCardStream::close()
@@ -90,24 +104,43 @@ void SoundCardStream::close()
     m_unwritten.clear();
 }
 
-// The devices of the lister, the one that played last first.
-QList<QAudioDeviceInfo> SoundCardStream::devicesToTry() const
+// The devices of the lister, the one that played last first. While a sound server answers, ALSA's
+// devices are left out where the server's own are listed: ALSA's default then goes to the same
+// server through a plugin of its own, or to the card the server holds, whose open waits for it.
+QList<QAudioDeviceInfo> SoundCardStream::devicesToTry(bool serverAnswers) const
 {
     QList<QAudioDeviceInfo> devices = m_devices ? m_devices() : QList<QAudioDeviceInfo>();
+    const auto isAlsa = [](const QAudioDeviceInfo& device) { return device.realm() == QLatin1String("alsa"); };
+    if (serverAnswers && !std::all_of(devices.begin(), devices.end(), isAlsa))
+        devices.erase(std::remove_if(devices.begin(), devices.end(), isAlsa), devices.end());
     if (!m_device.isNull())
         std::stable_partition(devices.begin(), devices.end(),
             [this](const QAudioDeviceInfo& device) { return sameDevice(device, m_device); });
     return devices;
 }
 
-// Listing and opening devices can wait for ever on a sound server that does not answer: the status
-// knows while this thread is inside.
-bool SoundCardStream::openAny()
+// Listing and opening devices can wait for ever on a sound server that does not answer: the server
+// is asked first, within a bounded time, and the status knows while this thread is inside.
+SoundCardStream::Opening SoundCardStream::openAny()
 {
     m_status->beginWaiting(steadyNs());
-    const bool opened = openFirstOf(devicesToTry());
+    Opening opening = Opening::ServerSilent;
+    const SoundServerProbe::Answer answer = SoundServerProbe::ask(kServerAnswerMs);
+    const bool serverAnswers = answer == SoundServerProbe::Answer::Answers;
+    // A silent server soon refuses further connections (its queue of them is full) while Qt's own
+    // stays open: it counts as silent until it answers again.
+    const bool silent = answer == SoundServerProbe::Answer::Silent
+        || (answer == SoundServerProbe::Answer::NoServer && m_serverSilent);
+    if (!silent) {
+        m_serverSilent = false;
+        opening = openFirstOf(devicesToTry(serverAnswers)) ? Opening::Opened : Opening::NoDevice;
+    } else if (!m_serverSilent) {
+        m_serverSilent = true;
+        qWarning().noquote() << "The sound server does not answer within" << kServerAnswerMs
+                             << "ms; the sound card is tried again every" << m_reopenTimer.interval() << "ms";
+    }
     m_status->endWaiting();
-    return opened;
+    return opening;
 }
 
 bool SoundCardStream::openFirstOf(const QList<QAudioDeviceInfo>& devices)
@@ -128,8 +161,7 @@ bool SoundCardStream::openDevice(const QAudioDeviceInfo& device)
     output->setBufferSize(format.bytesForDuration(kBufferMs * 1000));
     QIODevice* io = output->start();
     if (!io || output->error() != QAudio::NoError || output->state() == QAudio::StoppedState) {
-        // Not deleted here: the output's destructor runs the thread's events.
-        output->deleteLater();
+        retire(output);
         return false;
     }
     // Samples made for another rate or channel count cannot go to this device: the tone sounding
@@ -155,8 +187,7 @@ bool SoundCardStream::openDevice(const QAudioDeviceInfo& device)
 }
 
 // A device that still plays is stopped after what it holds (a shut-down lets the last tone end);
-// one that went away is reset, so that nothing waits for it, and deleted later: the output's
-// destructor runs the thread's events, which must not reach the stream while it changes devices.
+// one that went away is reset, so that nothing waits for it.
 void SoundCardStream::closeOutput(bool lost)
 {
     m_feedTimer.stop();
@@ -169,14 +200,37 @@ void SoundCardStream::closeOutput(bool lost)
     m_io = nullptr;
     output->disconnect(this);
     m_status->beginWaiting(steadyNs());
-    if (lost) {
+    if (lost)
         output->reset();
-        output->deleteLater();
-    } else {
+    else
         output->stop();
-        delete output;
-    }
     m_status->endWaiting();
+    retire(output);
+}
+
+// An output's destructor runs the thread's events (Qt's outputs do): it is not deleted where the
+// stream is changing devices, but later, from the thread's event loop, and one at a time, so that
+// the destructor of one never finds another being deleted.
+void SoundCardStream::retire(QAudioOutput* output)
+{
+    output->disconnect(this);
+    m_retired.push_back(output);
+    QMetaObject::invokeMethod(this, &SoundCardStream::deleteRetired, Qt::QueuedConnection);
+}
+
+void SoundCardStream::deleteRetired()
+{
+    if (m_deletingRetired)
+        return;
+    m_deletingRetired = true;
+    while (!m_retired.empty()) {
+        QAudioOutput* output = m_retired.back();
+        m_retired.pop_back();
+        m_status->beginWaiting(steadyNs());
+        delete output;
+        m_status->endWaiting();
+    }
+    m_deletingRetired = false;
 }
 
 bool SoundCardStream::hasStopped() const
@@ -186,6 +240,8 @@ bool SoundCardStream::hasStopped() const
 
 void SoundCardStream::checkOutput()
 {
+    if (m_closing)
+        return;
     if (hasStopped())
         deviceLost(stopReason());
 }
@@ -197,19 +253,27 @@ QString SoundCardStream::stopReason() const
     return reason;
 }
 
-// The device stopped: open it (or another) again at once, so that the tone sounding carries on.
-// A device that stops again within the reopen interval is not opened at once a second time (no
-// loop of opens and failures), nor one that had not yet shown that it plays; without a device the
-// stream tries again every interval.
+// The device stopped. A tone sounding carries on: the device (or another) is opened again at once
+// and the tone goes on there. Between tones nothing needs carrying on: the card counts as not
+// playing until a device opened again has shown that it plays (a sound server that restarted can
+// hold a new stream for seconds). A device that stops again within the reopen interval is not
+// opened at once a second time (no loop of opens and failures), nor one that had not yet shown
+// that it plays; without a device the stream tries again every interval.
 void SoundCardStream::deviceLost(const QString& reason)
 {
     qWarning().noquote() << "The sound card" << m_device.deviceName() << "stopped playing tones:" << reason;
     const bool wasPlaying = m_status->isPlaying() && !m_priming;
+    const bool toneSounding = m_generator && (m_generator->isSounding() || !m_unwritten.isEmpty());
     closeOutput(true);
     const qint64 now = steadyNs();
     const bool lostRecently = m_lastLossNs >= 0 && now - m_lastLossNs < qint64(m_reopenTimer.interval()) * 1000000;
     m_lastLossNs = now;
-    if (wasPlaying && !lostRecently && openAny()) {
+    if (wasPlaying && !lostRecently && !toneSounding) {
+        giveUpDevice();
+        tryReopen();
+        return;
+    }
+    if (wasPlaying && !lostRecently && openAny() == Opening::Opened) {
         if (m_status->takeGivenUp()) {
             // The open waited so long that the card was given up: the tone sounding went on
             // elsewhere, and the device opened has yet to show that it plays.
@@ -253,7 +317,9 @@ bool SoundCardStream::givenUpMeanwhile()
 
 void SoundCardStream::tryReopen()
 {
-    if (m_output || !openAny())
+    if (m_closing)
+        return;
+    if (m_output || openAny() != Opening::Opened)
         return;
     m_reopenTimer.stop();
     qInfo().noquote() << "The sound card" << m_device.deviceName() << "opened again";
@@ -293,7 +359,7 @@ bool SoundCardStream::primed()
 void SoundCardStream::startTone(uint frequencyHz, uint durationMs, qint64 requestedNs)
 {
     m_status->toneTaken();
-    if (givenUpMeanwhile() || !m_output || !m_generator)
+    if (m_closing || givenUpMeanwhile() || !m_output || !m_generator)
         return;
     // The thread may have waited meanwhile for a device that did not answer: a tone whose time has
     // passed would only sound late, and so would the rest of the one before it, which the new one
@@ -334,7 +400,7 @@ void SoundCardStream::fillFrames(int frames)
 // next round.
 void SoundCardStream::feed()
 {
-    if (givenUpMeanwhile() || !m_output)
+    if (m_closing || givenUpMeanwhile() || !m_output)
         return;
     if (hasStopped()) {
         deviceLost(stopReason());

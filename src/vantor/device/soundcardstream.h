@@ -60,6 +60,8 @@ public:
     static constexpr int kStallMarginMs = 300;
     static constexpr int kFeedIntervalMs = 2;
     static constexpr int kReopenIntervalMs = 1000;
+    // How long the sound server is given to answer before the stream opens a device through it.
+    static constexpr int kServerAnswerMs = 1000;
 
     SoundCardStream(DeviceLister devices, std::shared_ptr<SoundCardStatus> status, QObject* parent = nullptr);
     // The clock of the handoff times.
@@ -78,14 +80,17 @@ public:
     qint64 stallLimitNs() const;
 
 private:
-    QList<QAudioDeviceInfo> devicesToTry() const;
+    QList<QAudioDeviceInfo> devicesToTry(bool serverAnswers) const;
+    enum class Opening { Opened, NoDevice, ServerSilent };
     bool openFirstOf(const QList<QAudioDeviceInfo>& devices);
-    bool openAny();
+    Opening openAny();
     void beginPriming();
     bool primed();
     bool givenUpMeanwhile();
     bool openDevice(const QAudioDeviceInfo& device);
     void closeOutput(bool lost);
+    void retire(QAudioOutput* output);
+    void deleteRetired();
     bool hasStopped() const;
     void checkOutput();
     QString stopReason() const;
@@ -103,6 +108,9 @@ private:
     QAudioDeviceInfo m_device; // the one open, or last open
     QAudioFormat m_format;
     QAudioOutput* m_output = nullptr; // child
+    std::vector<QAudioOutput*> m_retired; // children closed, to be deleted
+    bool m_deletingRetired = false;
+    bool m_closing = false;
     QIODevice* m_io = nullptr; // owned by m_output
     std::unique_ptr<ToneGenerator> m_generator;
     std::vector<qint16> m_mono;
@@ -111,6 +119,7 @@ private:
     QTimer m_reopenTimer; // runs while no device is open
     HandoffObserver m_observer;
     bool m_priming = false; // opened again, and not yet shown to play
+    bool m_serverSilent = false; // the sound server has not answered since it was silent
     int m_roomWhenPrimed = 0;
     qint64 m_pendingRequestNs = -1; // the request whose first sample is not handed yet
     qint64 m_toneEndNs = -1; // where the own time of the newest tone ends

@@ -6,11 +6,15 @@
 #include "device/systemhw.h"
 #include "device/tonegenerator.h"
 #include "device/tonesinkchooser.h"
+#include "logrecorder.h"
 #include "recordedtone.h"
 #include "testsupport/applicationfixture.h"
+#include "testsupport/deadline.h"
 #include "testsupport/signalstacksurvey.h"
 #include "testsupport/testmain.h"
+#include "testsupport/threadnames.h"
 #include "time/realtimescheduling.h"
+#include "tonechecks.h"
 #include "ui/infobarmessage.h"
 
 #include <QElapsedTimer>
@@ -36,7 +40,12 @@
 
 using namespace Vl::Tavix3::UI;
 using TestSupport::AlsaTestDevice;
+using TestSupport::Deadline;
+using TestSupport::describe;
+using TestSupport::LogRecorder;
 using TestSupport::RecordedTone;
+using TestSupport::verifyLossAndReturnNotices;
+using TestSupport::verifyTone;
 
 Q_DECLARE_METATYPE(AlsaTestDevice::Kind)
 
@@ -60,30 +69,6 @@ bool waitForTone(const AlsaTestDevice& device, qint64 framesBefore, qint64 sampl
 }
 
 qint64 samplesOf(uint durationMs, int rate) { return ToneGenerator::sampleCount(durationMs, rate); }
-
-QByteArray describe(const QList<RecordedTone>& tones, int rate)
-{
-    QStringList lines;
-    for (const RecordedTone& tone : tones)
-        lines << tone.describe(rate);
-    return QStringLiteral("%1 tone(s) recorded: %2").arg(tones.size()).arg(lines.join(QStringLiteral("; "))).toUtf8();
-}
-
-// Checks a recorded tone: its frequency and length, no silence inside, and no step larger than the
-// sine's own (a lost or repeated piece of the tone would jump).
-void verifyTone(const RecordedTone& tone, uint frequencyHz, uint durationMs, int rate)
-{
-    const QByteArray description = tone.describe(rate).toUtf8();
-    // Within half a percent, and a zero crossing more or less (which a short tone feels).
-    const double crossingHz = rate / (2.0 * double(tone.length));
-    QVERIFY2(std::abs(tone.frequencyHz(rate) - frequencyHz) <= frequencyHz * 0.005 + crossingHz + 1,
-        description.constData());
-    // The fades begin and end with a few samples too quiet to count.
-    QVERIFY2(std::abs(tone.lengthMs(rate) - durationMs) <= 2.0, description.constData());
-    QVERIFY2(tone.longestQuiet <= 2, description.constData());
-    const double sineStep = 2.0 * M_PI * frequencyHz / rate * ToneGenerator::kAmplitude;
-    QVERIFY2(tone.largestStep <= sineStep * 1.02 + 2, description.constData());
-}
 
 struct SchedulerRequest
 {
@@ -113,45 +98,6 @@ bool realtimePermitted()
     probe.join();
     return permitted;
 }
-
-QMutex s_loggedMutex;
-QStringList s_logged;
-void recordLine(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    QMutexLocker locker(&s_loggedMutex);
-    s_logged << message;
-}
-QStringList loggedTones()
-{
-    QMutexLocker locker(&s_loggedMutex);
-    return s_logged.filter(QRegularExpression(QStringLiteral("^Tone \\d+ Hz")));
-}
-
-// Records the lines of the log while it lives.
-class LogRecorder
-{
-public:
-    LogRecorder()
-    {
-        {
-            QMutexLocker locker(&s_loggedMutex);
-            s_logged.clear();
-        }
-        m_previousHandler = qInstallMessageHandler(recordLine);
-    }
-    ~LogRecorder() { finish(); }
-    LogRecorder(const LogRecorder&) = delete;
-    LogRecorder& operator=(const LogRecorder&) = delete;
-    void finish()
-    {
-        if (m_previousHandler)
-            qInstallMessageHandler(m_previousHandler);
-        m_previousHandler = nullptr;
-    }
-
-private:
-    QtMessageHandler m_previousHandler = nullptr;
-};
 
 // The device services playing to a test card of 44.1 kHz (with the hiccups given, see
 // AlsaTestDevice), their outputs chosen as Vantor chooses them: the card first, tried again every
@@ -222,6 +168,7 @@ public:
         m_finished = true;
         m_log->finish();
         systemHw()->setToneSink(nullptr);
+        m_card.reset();
     }
 
 private:
@@ -232,51 +179,6 @@ private:
     std::unique_ptr<QSignalSpy> m_notices;
     std::unique_ptr<LogRecorder> m_log;
     bool m_finished = false;
-};
-
-// The operator heard, once each, that tones cannot be played and that they can be played again.
-void verifyLossAndReturnNotices(const QSignalSpy& notices)
-{
-    QCOMPARE(notices.size(), 2);
-    QCOMPARE(notices.at(0).at(0).toString(), QStringLiteral("No sound output: tones are not heard"));
-    QCOMPARE(notices.at(0).at(2).toString(), QStringLiteral("#d12f2f"));
-    QCOMPARE(notices.at(1).at(0).toString(), QStringLiteral("Tones can be played again"));
-    QCOMPARE(notices.at(1).at(2).toString(), QStringLiteral("#007743"));
-}
-
-// Runs the action on a thread of its own once the time has passed, unless told to go on at once:
-// the card's server answers in the end even where a test fails to resume it, so that a start-up or
-// a close that wait for it end and are seen to have waited.
-class Deadline
-{
-public:
-    Deadline(int ms, std::function<void()> action)
-        : m_thread([this, ms, action]() {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_cut.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_done; });
-            action();
-        })
-    {
-    }
-    ~Deadline()
-    {
-        now();
-        m_thread.join();
-    }
-    Deadline(const Deadline&) = delete;
-    Deadline& operator=(const Deadline&) = delete;
-    void now()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_done = true;
-        m_cut.notify_all();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_cut;
-    bool m_done = false;
-    std::thread m_thread;
 };
 
 } // namespace
@@ -308,6 +210,7 @@ private slots:
     void busyServerThatPausesIsNotGivenUp();
     void startUpDoesNotWaitForACardThatDoesNotAnswer();
     void outputThreadWaitingOnTheCardIsGivenUp();
+    void closingDoesNotWaitForAThreadWaitingOnTheCard();
 };
 
 void TestSoundCardOutput::initTestCase()
@@ -529,7 +432,7 @@ void TestSoundCardOutput::lostDeviceHandsTonesOnAndComesBack()
     const bool lost = services.waitUntilLost();
     systemHw->setSound(460, 300);
     const bool standInPlayed = speaker ? speakerSink->waitForTones(2, kWaitMs)
-                                       : QTest::qWaitFor([] { return loggedTones().size() >= 2; }, kWaitMs);
+                                       : QTest::qWaitFor([] { return LogRecorder::tones().size() >= 2; }, kWaitMs);
     device.plug();
     const bool back = services.waitUntilBack();
     const qint64 before = device.recordedFrames();
@@ -547,7 +450,7 @@ void TestSoundCardOutput::lostDeviceHandsTonesOnAndComesBack()
         for (const RecordingToneSink::Tone& tone : speakerSink->tones())
             standIn << std::make_pair(tone.frequencyHz, tone.durationMs);
     } else {
-        for (const QString& line : loggedTones()) {
+        for (const QString& line : LogRecorder::tones()) {
             const QRegularExpressionMatch match
                 = QRegularExpression(QStringLiteral("^Tone (\\d+) Hz, (\\d+) ms$")).match(line);
             QVERIFY2(match.hasMatch(), qPrintable(line));
@@ -592,7 +495,7 @@ void TestSoundCardOutput::stalledServerIsLostAndNoToneSoundsLate()
     systemHw->setSound(922, 300);
     const bool lost = services.waitUntilLost();
     systemHw->setSound(922, 300);
-    const bool standInPlayed = QTest::qWaitFor([] { return !loggedTones().isEmpty(); }, kWaitMs);
+    const bool standInPlayed = QTest::qWaitFor([] { return !LogRecorder::tones().isEmpty(); }, kWaitMs);
     device.resumeServer();
     const bool back = services.waitUntilBack();
     // The last beep of the countdown and the start tone, a second apart as in a run.
@@ -610,7 +513,7 @@ void TestSoundCardOutput::stalledServerIsLostAndNoToneSoundsLate()
     QVERIFY(lastRecorded);
     // The log had the beeps of the stall: the rest of the one the card held, when any was left,
     // and the next whole.
-    const QStringList standIn = loggedTones();
+    const QStringList standIn = LogRecorder::tones();
     QVERIFY2(!standIn.isEmpty() && standIn.size() <= 2, qPrintable(standIn.join(QLatin1Char('\n'))));
     QCOMPARE(standIn.last(), QStringLiteral("Tone 922 Hz, 300 ms"));
 
@@ -692,7 +595,7 @@ void TestSoundCardOutput::busyServerThatPausesIsNotGivenUp()
 
     QVERIFY(recorded);
     QVERIFY(audible);
-    QVERIFY2(loggedTones().isEmpty(), qPrintable(loggedTones().join(QLatin1Char('\n'))));
+    QVERIFY2(LogRecorder::tones().isEmpty(), qPrintable(LogRecorder::tones().join(QLatin1Char('\n'))));
     QCOMPARE(services.notices().size(), 0);
     const std::vector<qint16> samples = device.recorded();
     const QList<RecordedTone> tones
@@ -723,7 +626,7 @@ void TestSoundCardOutput::startUpDoesNotWaitForACardThatDoesNotAnswer()
     systemHw->loadSettings();
 
     systemHw->setSound(922, 300);
-    const bool standInPlayed = QTest::qWaitFor([] { return !loggedTones().isEmpty(); }, kWaitMs);
+    const bool standInPlayed = QTest::qWaitFor([] { return !LogRecorder::tones().isEmpty(); }, kWaitMs);
     answer.now();
     const bool back = QTest::qWaitFor([&] { return notices.size() >= 2; }, kWaitMs);
     const qint64 before = device.recordedFrames();
@@ -734,7 +637,7 @@ void TestSoundCardOutput::startUpDoesNotWaitForACardThatDoesNotAnswer()
 
     QVERIFY2(startUpMs < SoundCardToneSink::kOpenWaitMs + 2000, qPrintable(QStringLiteral("%1 ms").arg(startUpMs)));
     QVERIFY(standInPlayed);
-    QCOMPARE(loggedTones(), QStringList { QStringLiteral("Tone 922 Hz, 300 ms") });
+    QCOMPARE(LogRecorder::tones(), QStringList { QStringLiteral("Tone 922 Hz, 300 ms") });
     QVERIFY(back);
     verifyLossAndReturnNotices(notices);
     QVERIFY(lastRecorded);
@@ -764,7 +667,7 @@ void TestSoundCardOutput::outputThreadWaitingOnTheCardIsGivenUp()
     systemHw->setSound(922, 300); // finds the server gone
     const bool lost = QTest::qWaitFor([&] { return !services.isCardAudible(); }, 3 * SoundCardToneSink::kAnswerMs);
     systemHw->setSound(460, 300);
-    const bool standInPlayed = QTest::qWaitFor([] { return !loggedTones().isEmpty(); }, kWaitMs);
+    const bool standInPlayed = QTest::qWaitFor([] { return !LogRecorder::tones().isEmpty(); }, kWaitMs);
     answer.now();
     const bool back = services.waitUntilBack();
     const qint64 before = device.recordedFrames();
@@ -775,7 +678,7 @@ void TestSoundCardOutput::outputThreadWaitingOnTheCardIsGivenUp()
     QVERIFY(firstRecorded);
     QVERIFY(lost);
     QVERIFY(standInPlayed);
-    QCOMPARE(loggedTones().last(), QStringLiteral("Tone 460 Hz, 300 ms"));
+    QCOMPARE(LogRecorder::tones().last(), QStringLiteral("Tone 460 Hz, 300 ms"));
     QVERIFY(back);
     QVERIFY(lastRecorded);
     const QList<RecordedTone> tones = RecordedTone::find(device.recorded(), rate);
@@ -783,6 +686,39 @@ void TestSoundCardOutput::outputThreadWaitingOnTheCardIsGivenUp()
     verifyTone(tones.at(0), 922, 300, rate);
     verifyTone(tones.at(1), 2000, 300, rate);
     verifyLossAndReturnNotices(services.notices());
+}
+
+void TestSoundCardOutput::closingDoesNotWaitForAThreadWaitingOnTheCard()
+{
+    // The card's sound server restarts and the new one does not answer: the output thread, which
+    // opens the card again at once, waits in that open. Vantor is closed meanwhile: the close waits
+    // for the thread a bounded time and leaves it, and the thread ends on its own once the server
+    // answers.
+    const QString outputThread = QStringLiteral("Tone output thread");
+    const int threadsBefore = TestSupport::threadsNamed(outputThread);
+    ServicesOnTestCard services;
+    QVERIFY(services.isReady());
+    AlsaTestDevice& device = services.device();
+    Deadline answer(3 * SoundCardToneSink::kStopWaitMs + 4000, [&device] { device.resumeServer(); });
+
+    const bool firstRecorded = services.playBeep();
+    device.restartServer();
+    device.stallServer();
+    services.systemHw()->setSound(922, 300); // finds the server gone
+    QTest::qWait(500); // the thread waits in the open
+    QElapsedTimer closing;
+    closing.start();
+    services.finish();
+    const qint64 closingMs = closing.elapsed();
+    const int leftWaiting = TestSupport::threadsNamed(outputThread) - threadsBefore;
+    answer.now();
+    const bool ended
+        = QTest::qWaitFor([&] { return TestSupport::threadsNamed(outputThread) == threadsBefore; }, kWaitMs);
+
+    QVERIFY(firstRecorded);
+    QVERIFY2(closingMs < SoundCardToneSink::kStopWaitMs + 1500, qPrintable(QStringLiteral("%1 ms").arg(closingMs)));
+    QCOMPARE(leftWaiting, 1);
+    QVERIFY(ended);
 }
 
 // The tone output's threads, as the device services start them on the sound card, have a signal
