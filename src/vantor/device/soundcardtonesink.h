@@ -31,7 +31,7 @@ public:
     static constexpr int kOpenWaitMs = 3000;
     // How long the output thread may leave a tone waiting, or wait inside a call on the device,
     // before the card counts as not playing.
-    static constexpr int kAnswerMs = 1000;
+    static constexpr int kAnswerMs = 2000;
     // How long closing waits for the output thread to end.
     static constexpr int kStopWaitMs = 2000;
 

@@ -1,6 +1,7 @@
 #include "alsatestdevice.h"
 #include "app/application.h"
 #include "core/signalstack.h"
+#include "device/pcspeakertonesink.h"
 #include "device/recordingtonesink.h"
 #include "device/soundcardtonesink.h"
 #include "device/systemhw.h"
@@ -10,6 +11,7 @@
 #include "recordedtone.h"
 #include "testsupport/applicationfixture.h"
 #include "testsupport/deadline.h"
+#include "testsupport/fullpipe.h"
 #include "testsupport/signalstacksurvey.h"
 #include "testsupport/testmain.h"
 #include "testsupport/threadnames.h"
@@ -24,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
@@ -211,6 +214,7 @@ private slots:
     void startUpDoesNotWaitForACardThatDoesNotAnswer();
     void outputThreadWaitingOnTheCardIsGivenUp();
     void closingDoesNotWaitForAThreadWaitingOnTheCard();
+    void speakerStandingInThatTakesNoTonesIsReported();
 };
 
 void TestSoundCardOutput::initTestCase()
@@ -719,6 +723,38 @@ void TestSoundCardOutput::closingDoesNotWaitForAThreadWaitingOnTheCard()
     QVERIFY2(closingMs < SoundCardToneSink::kStopWaitMs + 1500, qPrintable(QStringLiteral("%1 ms").arg(closingMs)));
     QCOMPARE(leftWaiting, 1);
     QVERIFY(ended);
+}
+
+void TestSoundCardOutput::speakerStandingInThatTakesNoTonesIsReported()
+{
+    // The card goes away and the PC speaker stands in, but its device takes nothing (here a full
+    // pipe): the operator hears that tones cannot be played, and when the card plays again.
+    TestSupport::FullPipe speakerDevice;
+    QVERIFY(speakerDevice.isFull());
+    ServicesOnTestCard services(
+        PcSpeakerToneSink::fromDescriptor(speakerDevice.takeWriteEnd(), QStringLiteral("pipe")));
+    QVERIFY(services.isReady());
+    AlsaTestDevice& device = services.device();
+    SystemHw* systemHw = services.systemHw();
+
+    const bool firstRecorded = services.playBeep();
+    device.unplug();
+    systemHw->setSound(1840, 1000); // finds the card gone: the speaker gets the rest
+    const bool lost = services.waitUntilLost();
+    const bool told = QTest::qWaitFor([&] { return services.notices().size() >= 1; }, kWaitMs);
+    device.plug();
+    const bool back = services.waitUntilBack();
+    const bool toldAgain = QTest::qWaitFor([&] { return services.notices().size() >= 2; }, kWaitMs);
+    services.finish();
+    speakerDevice.drain();
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(kWaitMs));
+
+    QVERIFY(firstRecorded);
+    QVERIFY(lost);
+    QVERIFY(told);
+    QVERIFY(back);
+    QVERIFY(toldAgain);
+    verifyLossAndReturnNotices(services.notices());
 }
 
 // The tone output's threads, as the device services start them on the sound card, have a signal

@@ -77,7 +77,7 @@ qint64 SoundServer::processId() const { return m_running && m_daemon ? m_daemon-
 
 bool SoundServer::launch()
 {
-    m_daemon = std::make_unique<QProcess>();
+    m_daemon = std::make_unique<TiedProcess>();
     m_daemon->setProcessEnvironment(daemonEnvironment(m_folder.path()));
     m_daemon->setProcessChannelMode(QProcess::MergedChannels);
     m_daemon->setStandardOutputFile(m_folder.path() + QStringLiteral("/daemon.log"), QIODevice::Append);
@@ -179,7 +179,7 @@ bool SoundServer::startRecording(int latencyMs)
         if (m_recorder)
             end(*m_recorder);
         QFile::remove(m_recording);
-        m_recorder = std::make_unique<QProcess>();
+        m_recorder = std::make_unique<TiedProcess>();
         m_recorder->setProcessEnvironment(environment);
         m_recorder->setStandardOutputFile(m_recording);
         m_recorder->start(QStringLiteral("parec"), arguments);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testsupport/tiedprocess.h"
+
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -15,7 +17,7 @@ namespace TestSupport {
 // one output, a null sink named "tones" of 48 kHz and one channel, whose monitor can be recorded.
 // It can be stopped and resumed (SIGSTOP, SIGCONT) as a server that hangs, and killed and started
 // again on the same socket as a server that restarts. The daemon and the recorder end with it,
-// stopped or not, whatever the test's outcome.
+// stopped or not, whatever the test's outcome (with the test program, should it crash).
 //
 // The process's own clients find it through PULSE_SERVER, which the server sets while it lives
 // (and puts back after); a program started by the test is given environment() instead.
@@ -65,8 +67,8 @@ private:
     QString m_recording;
     QByteArray m_previousAddress;
     bool m_hadAddress = false;
-    std::unique_ptr<QProcess> m_daemon;
-    std::unique_ptr<QProcess> m_recorder;
+    std::unique_ptr<TiedProcess> m_daemon;
+    std::unique_ptr<TiedProcess> m_recorder;
     bool m_running = false;
     bool m_stopped = false;
     QString m_error;
