@@ -52,6 +52,7 @@ SoundCardStream::SoundCardStream(DeviceLister devices, std::shared_ptr<SoundCard
     : QObject(parent)
     , m_devices(std::move(devices))
     , m_status(std::move(status))
+    , m_retired(m_status, this)
     , m_feedTimer(this)
     , m_reopenTimer(this)
 {
@@ -67,7 +68,7 @@ SoundCardStream::~SoundCardStream()
 {
     m_closing = true;
     close();
-    deleteRetired();
+    m_retired.deleteAll();
 }
 
 qint64 SoundCardStream::steadyNs()
@@ -208,29 +209,12 @@ void SoundCardStream::closeOutput(bool lost)
     retire(output);
 }
 
-// An output's destructor runs the thread's events (Qt's outputs do): it is not deleted where the
-// stream is changing devices, but later, from the thread's event loop, and one at a time, so that
-// the destructor of one never finds another being deleted.
+// Closed outputs are deleted later, one at a time (see RetiredOutputs).
 void SoundCardStream::retire(QAudioOutput* output)
 {
     output->disconnect(this);
-    m_retired.push_back(output);
-    QMetaObject::invokeMethod(this, &SoundCardStream::deleteRetired, Qt::QueuedConnection);
-}
-
-void SoundCardStream::deleteRetired()
-{
-    if (m_deletingRetired)
-        return;
-    m_deletingRetired = true;
-    while (!m_retired.empty()) {
-        QAudioOutput* output = m_retired.back();
-        m_retired.pop_back();
-        m_status->beginWaiting(steadyNs());
-        delete output;
-        m_status->endWaiting();
-    }
-    m_deletingRetired = false;
+    output->setParent(nullptr);
+    m_retired.add(output);
 }
 
 bool SoundCardStream::hasStopped() const

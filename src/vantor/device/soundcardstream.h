@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/retiredoutputs.h"
 #include "device/soundcardstatus.h"
 #include "device/tonegenerator.h"
 
@@ -90,7 +91,6 @@ private:
     bool openDevice(const QAudioDeviceInfo& device);
     void closeOutput(bool lost);
     void retire(QAudioOutput* output);
-    void deleteRetired();
     bool hasStopped() const;
     void checkOutput();
     QString stopReason() const;
@@ -105,11 +105,10 @@ private:
 
     DeviceLister m_devices;
     std::shared_ptr<SoundCardStatus> m_status;
+    RetiredOutputs m_retired;
     QAudioDeviceInfo m_device; // the one open, or last open
     QAudioFormat m_format;
     QAudioOutput* m_output = nullptr; // child
-    std::vector<QAudioOutput*> m_retired; // children closed, to be deleted
-    bool m_deletingRetired = false;
     bool m_closing = false;
     QIODevice* m_io = nullptr; // owned by m_output
     std::unique_ptr<ToneGenerator> m_generator;
