@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/input.h>
 #include <sys/ioctl.h>
@@ -56,16 +57,27 @@ std::shared_ptr<PcSpeakerToneSink> PcSpeakerToneSink::open(const QString& inputF
     return nullptr;
 }
 
+// A tone must never wait for the device: the descriptor does not block, however it was opened.
 PcSpeakerToneSink::PcSpeakerToneSink(int fileDescriptor, const QString& path)
     : m_fd(fileDescriptor)
     , m_path(path)
 {
+    const int flags = ::fcntl(m_fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(m_fd, F_SETFL, flags | O_NONBLOCK);
 }
 
 PcSpeakerToneSink::~PcSpeakerToneSink()
 {
+    setAudibilityObserver(nullptr);
     writeTone(0);
     ::close(m_fd);
+}
+
+void PcSpeakerToneSink::setAudibilityObserver(AudibilityObserver observer)
+{
+    QMutexLocker locker(&m_observerMutex);
+    m_observer = std::move(observer);
 }
 
 bool PcSpeakerToneSink::writeTone(int frequencyHz)
@@ -78,7 +90,25 @@ bool PcSpeakerToneSink::writeTone(int frequencyHz)
     do {
         written = ::write(m_fd, &event, sizeof(event));
     } while (written < 0 && errno == EINTR);
-    return written == ssize_t(sizeof(event));
+    const bool whole = written == ssize_t(sizeof(event));
+    reportWrite(whole, written < 0 ? errno : EIO);
+    return whole;
+}
+
+// Once for each change: the speaker stopped taking tones, or takes them again.
+void PcSpeakerToneSink::reportWrite(bool written, int error)
+{
+    QMutexLocker locker(&m_observerMutex);
+    if (m_audible == written)
+        return;
+    m_audible = written;
+    if (written)
+        qInfo().noquote() << "The PC speaker" << m_path << "takes tones again";
+    else
+        qWarning().noquote() << "The PC speaker" << m_path
+                             << "takes no tones:" << QString::fromLocal8Bit(strerror(error));
+    if (m_observer)
+        m_observer(written);
 }
 
 void PcSpeakerToneSink::play(uint frequencyHz, uint durationMs)

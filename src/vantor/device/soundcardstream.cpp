@@ -1,5 +1,7 @@
 #include "device/soundcardstream.h"
 
+#include "device/soundserverprobe.h"
+
 #include <QAudioOutput>
 #include <QDebug>
 #include <QtEndian>
@@ -46,9 +48,11 @@ bool sameDevice(const QAudioDeviceInfo& a, const QAudioDeviceInfo& b)
 
 } // namespace
 
-SoundCardStream::SoundCardStream(DeviceLister devices, QObject* parent)
+SoundCardStream::SoundCardStream(DeviceLister devices, std::shared_ptr<SoundCardStatus> status, QObject* parent)
     : QObject(parent)
     , m_devices(std::move(devices))
+    , m_status(std::move(status))
+    , m_retired(m_status, this)
     , m_feedTimer(this)
     , m_reopenTimer(this)
 {
@@ -59,7 +63,13 @@ SoundCardStream::SoundCardStream(DeviceLister devices, QObject* parent)
     connect(&m_reopenTimer, &QTimer::timeout, this, &SoundCardStream::tryReopen);
 }
 
-SoundCardStream::~SoundCardStream() { close(); }
+// What runs on this thread while the outputs are deleted finds the stream closing.
+SoundCardStream::~SoundCardStream()
+{
+    m_closing = true;
+    close();
+    m_retired.deleteAll();
+}
 
 qint64 SoundCardStream::steadyNs()
 {
@@ -67,10 +77,24 @@ qint64 SoundCardStream::steadyNs()
         .count();
 }
 
-bool SoundCardStream::open()
+void SoundCardStream::begin()
 {
-    close();
-    return openFirstOf(devicesToTry());
+    switch (openAny()) {
+    case Opening::Opened:
+        // Opened after the start stopped waiting for it: tones went elsewhere meanwhile, and go to
+        // the card once it shows that it plays.
+        if (!m_status->openedInTime(m_device.deviceName()))
+            beginPriming();
+        return;
+    case Opening::NoDevice:
+        qWarning().noquote() << "No sound card opens; trying again every" << m_reopenTimer.interval() << "ms";
+        m_status->setPlaying(false);
+        break;
+    case Opening::ServerSilent:
+        // No answer yet: the start waits on for the card, within its bounds.
+        break;
+    }
+    m_reopenTimer.start();
 }
 
 void SoundCardStream::close()
@@ -81,14 +105,43 @@ void SoundCardStream::close()
     m_unwritten.clear();
 }
 
-// The devices of the lister, the one that played last first.
-QList<QAudioDeviceInfo> SoundCardStream::devicesToTry() const
+// The devices of the lister, the one that played last first. While a sound server answers, ALSA's
+// devices are left out where the server's own are listed: ALSA's default then goes to the same
+// server through a plugin of its own, or to the card the server holds, whose open waits for it.
+QList<QAudioDeviceInfo> SoundCardStream::devicesToTry(bool serverAnswers) const
 {
     QList<QAudioDeviceInfo> devices = m_devices ? m_devices() : QList<QAudioDeviceInfo>();
+    const auto isAlsa = [](const QAudioDeviceInfo& device) { return device.realm() == QLatin1String("alsa"); };
+    if (serverAnswers && !std::all_of(devices.begin(), devices.end(), isAlsa))
+        devices.erase(std::remove_if(devices.begin(), devices.end(), isAlsa), devices.end());
     if (!m_device.isNull())
         std::stable_partition(devices.begin(), devices.end(),
             [this](const QAudioDeviceInfo& device) { return sameDevice(device, m_device); });
     return devices;
+}
+
+// Listing and opening devices can wait for ever on a sound server that does not answer: the server
+// is asked first, within a bounded time, and the status knows while this thread is inside.
+SoundCardStream::Opening SoundCardStream::openAny()
+{
+    m_status->beginWaiting(steadyNs());
+    Opening opening = Opening::ServerSilent;
+    const SoundServerProbe::Answer answer = SoundServerProbe::ask(kServerAnswerMs);
+    const bool serverAnswers = answer == SoundServerProbe::Answer::Answers;
+    // A silent server soon refuses further connections (its queue of them is full) while Qt's own
+    // stays open: it counts as silent until it answers again.
+    const bool silent = answer == SoundServerProbe::Answer::Silent
+        || (answer == SoundServerProbe::Answer::NoServer && m_serverSilent);
+    if (!silent) {
+        m_serverSilent = false;
+        opening = openFirstOf(devicesToTry(serverAnswers)) ? Opening::Opened : Opening::NoDevice;
+    } else if (!m_serverSilent) {
+        m_serverSilent = true;
+        qWarning().noquote() << "The sound server does not answer within" << kServerAnswerMs
+                             << "ms; the sound card is tried again every" << m_reopenTimer.interval() << "ms";
+    }
+    m_status->endWaiting();
+    return opening;
 }
 
 bool SoundCardStream::openFirstOf(const QList<QAudioDeviceInfo>& devices)
@@ -109,8 +162,7 @@ bool SoundCardStream::openDevice(const QAudioDeviceInfo& device)
     output->setBufferSize(format.bytesForDuration(kBufferMs * 1000));
     QIODevice* io = output->start();
     if (!io || output->error() != QAudio::NoError || output->state() == QAudio::StoppedState) {
-        // Not deleted here: the output's destructor runs the thread's events.
-        output->deleteLater();
+        retire(output);
         return false;
     }
     // Samples made for another rate or channel count cannot go to this device: the tone sounding
@@ -136,25 +188,33 @@ bool SoundCardStream::openDevice(const QAudioDeviceInfo& device)
 }
 
 // A device that still plays is stopped after what it holds (a shut-down lets the last tone end);
-// one that went away is reset, so that nothing waits for it, and deleted later: the output's
-// destructor runs the thread's events, which must not reach the stream while it changes devices.
+// one that went away is reset, so that nothing waits for it.
 void SoundCardStream::closeOutput(bool lost)
 {
     m_feedTimer.stop();
     m_stalledSinceNs = -1;
+    m_priming = false;
     if (!m_output)
         return;
     QAudioOutput* output = m_output;
     m_output = nullptr;
     m_io = nullptr;
     output->disconnect(this);
-    if (lost) {
+    m_status->beginWaiting(steadyNs());
+    if (lost)
         output->reset();
-        output->deleteLater();
-    } else {
+    else
         output->stop();
-        delete output;
-    }
+    m_status->endWaiting();
+    retire(output);
+}
+
+// Closed outputs are deleted later, one at a time (see RetiredOutputs).
+void SoundCardStream::retire(QAudioOutput* output)
+{
+    output->disconnect(this);
+    output->setParent(nullptr);
+    m_retired.add(output);
 }
 
 bool SoundCardStream::hasStopped() const
@@ -164,6 +224,8 @@ bool SoundCardStream::hasStopped() const
 
 void SoundCardStream::checkOutput()
 {
+    if (m_closing)
+        return;
     if (hasStopped())
         deviceLost(stopReason());
 }
@@ -175,17 +237,34 @@ QString SoundCardStream::stopReason() const
     return reason;
 }
 
-// The device stopped: open it (or another) again at once, so that the tone sounding carries on.
-// A device that stops again within the reopen interval is not opened at once a second time (no
-// loop of opens and failures); without a device the stream tries again every interval.
+// The device stopped. A tone sounding carries on: the device (or another) is opened again at once
+// and the tone goes on there. Between tones nothing needs carrying on: the card counts as not
+// playing until a device opened again has shown that it plays (a sound server that restarted can
+// hold a new stream for seconds). A device that stops again within the reopen interval is not
+// opened at once a second time (no loop of opens and failures), nor one that had not yet shown
+// that it plays; without a device the stream tries again every interval.
 void SoundCardStream::deviceLost(const QString& reason)
 {
     qWarning().noquote() << "The sound card" << m_device.deviceName() << "stopped playing tones:" << reason;
+    const bool wasPlaying = m_status->isPlaying() && !m_priming;
+    const bool toneSounding = m_generator && (m_generator->isSounding() || !m_unwritten.isEmpty());
     closeOutput(true);
     const qint64 now = steadyNs();
     const bool lostRecently = m_lastLossNs >= 0 && now - m_lastLossNs < qint64(m_reopenTimer.interval()) * 1000000;
     m_lastLossNs = now;
-    if (!lostRecently && openFirstOf(devicesToTry())) {
+    if (wasPlaying && !lostRecently && !toneSounding) {
+        giveUpDevice();
+        tryReopen();
+        return;
+    }
+    if (wasPlaying && !lostRecently && openAny() == Opening::Opened) {
+        if (m_status->takeGivenUp()) {
+            // The open waited so long that the card was given up: the tone sounding went on
+            // elsewhere, and the device opened has yet to show that it plays.
+            qInfo().noquote() << "The sound card" << m_device.deviceName() << "opened again";
+            beginPriming();
+            return;
+        }
         qInfo().noquote() << "The sound card" << m_device.deviceName() << "opened again";
         m_feedTimer.start();
         return;
@@ -201,24 +280,70 @@ void SoundCardStream::giveUpDevice()
     m_unwritten.clear();
     m_pendingRequestNs = -1;
     m_toneEndNs = -1;
+    m_priming = false;
     m_reopenTimer.start();
-    if (m_playingObserver)
-        m_playingObserver(false);
+    m_status->takeGivenUp();
+    m_status->setPlaying(false);
+}
+
+// The card was given up while this thread did not answer (it waited on the device): tones went
+// elsewhere meanwhile, and what the device holds would only sound late. The device is closed and
+// opened again as after a loss.
+bool SoundCardStream::givenUpMeanwhile()
+{
+    if (!m_status->takeGivenUp())
+        return false;
+    m_lastLossNs = steadyNs();
+    giveUpDevice();
+    closeOutput(true);
+    return true;
 }
 
 void SoundCardStream::tryReopen()
 {
-    if (m_output || !openFirstOf(devicesToTry()))
+    if (m_closing)
+        return;
+    if (m_output || openAny() != Opening::Opened)
         return;
     m_reopenTimer.stop();
+    qInfo().noquote() << "The sound card" << m_device.deviceName() << "opened again";
+    beginPriming();
+}
+
+// A device opened again counts as playing once it has taken samples. A sound server starts a new
+// stream only once it holds what the stream asked it to hold, and may then wait seconds before it
+// takes the first samples: silence fills the device, and room in it afterwards shows that it
+// plays. Tones go elsewhere until then, so the first one after the card's return is not held back.
+void SoundCardStream::beginPriming()
+{
+    m_status->takeGivenUp();
+    m_generator = std::make_unique<ToneGenerator>(m_format.sampleRate());
+    m_unwritten.clear();
+    m_pendingRequestNs = -1;
+    m_toneEndNs = -1;
+    const int frameBytes = m_format.bytesPerFrame();
+    const int room = m_output->bytesFree() / frameBytes * frameBytes;
+    if (room > 0)
+        m_io->write(QByteArray(room, '\0'));
+    m_priming = true;
+    m_feedTimer.start();
+}
+
+// Whether the device being primed has taken samples since.
+bool SoundCardStream::primed()
+{
+    if (m_output->bytesFree() < m_format.bytesPerFrame())
+        return false;
+    m_priming = false;
     qInfo().noquote() << "The sound card" << m_device.deviceName() << "plays tones again";
-    if (m_playingObserver)
-        m_playingObserver(true);
+    m_status->setPlaying(true, m_device.deviceName());
+    return true;
 }
 
 void SoundCardStream::startTone(uint frequencyHz, uint durationMs, qint64 requestedNs)
 {
-    if (!m_output || !m_generator)
+    m_status->toneTaken();
+    if (m_closing || givenUpMeanwhile() || !m_output || !m_generator)
         return;
     // The thread may have waited meanwhile for a device that did not answer: a tone whose time has
     // passed would only sound late, and so would the rest of the one before it, which the new one
@@ -259,12 +384,15 @@ void SoundCardStream::fillFrames(int frames)
 // next round.
 void SoundCardStream::feed()
 {
-    if (!m_output)
+    if (m_closing || givenUpMeanwhile() || !m_output)
         return;
     if (hasStopped()) {
         deviceLost(stopReason());
         return;
     }
+    const bool toneWaits = !m_unwritten.isEmpty() || m_generator->isSounding();
+    if (m_priming && !primed() && !toneWaits)
+        return;
     dropLateTone(steadyNs());
     if (m_unwritten.isEmpty() && !m_generator->isSounding()) {
         m_feedTimer.stop();
@@ -299,6 +427,8 @@ void SoundCardStream::feed()
         m_feedTimer.start();
 }
 
+qint64 SoundCardStream::stallLimitNs() const { return bufferNs() + qint64(kStallMarginMs) * 1000000; }
+
 // How long what the device holds lasts.
 qint64 SoundCardStream::bufferNs() const
 {
@@ -328,11 +458,13 @@ void SoundCardStream::dropLateTone(qint64 nowNs)
     m_toneEndNs = -1;
 }
 
-// The device has no room while a tone waits. It empties within its buffer's time while it plays;
-// one that takes nothing for longer is not playing, on every audio system: a sound server that was
-// stopped takes nothing and says nothing, and ALSA's output says nothing of a card that went away
-// while it waits for room. Opening a device again at once would wait for a server that does not
-// answer: the operator's tones go elsewhere first, and the device is tried again later.
+// The device has no room while a tone waits. It empties within its buffer's time while it plays, a
+// sound server on a busy machine within a while more (it pauses for longer, and the tones it then
+// holds back are dropped by their own rule when they would sound late); one that takes nothing for
+// longer still is not playing, on every audio system: a sound server that was stopped takes
+// nothing and says nothing, and ALSA's output says nothing of a card that went away while it waits
+// for room. Opening a device again at once would wait for a server that does not answer: the
+// operator's tones go elsewhere first, and the device is tried again later.
 void SoundCardStream::handleFullDevice(qint64 nowNs)
 {
     if (m_stalledSinceNs < 0) {
@@ -340,7 +472,7 @@ void SoundCardStream::handleFullDevice(qint64 nowNs)
         return;
     }
     const qint64 stalledNs = nowNs - m_stalledSinceNs;
-    if (stalledNs <= bufferNs())
+    if (stalledNs <= stallLimitNs())
         return;
     qWarning().noquote() << "The sound card" << m_device.deviceName() << "stopped playing tones: it took no samples for"
                          << stalledNs / 1000000 << "ms; trying it again every" << m_reopenTimer.interval() << "ms";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/retiredoutputs.h"
+#include "device/soundcardstatus.h"
 #include "device/tonegenerator.h"
 
 #include <QAudioDeviceInfo>
@@ -21,14 +23,19 @@ namespace Vl::Tavix3::UI {
 // The sound card's output stream, on the thread of its owner (SoundCardToneSink): it opens the
 // first device that works in push mode, hands a new tone's first samples to the device as soon as
 // the tone arrives and keeps the device's buffer full from a short timer until the tone has ended.
+// What it finds it reports to the card's status (SoundCardStatus), and it marks there every call
+// that can wait on the device, so that nobody else waits for this thread.
 //
 // A device whose output stops (a sound server that restarts, a card unplugged) is closed and opened
-// again at once, the tone sounding carrying on where it was; when no device opens, the stream says so
-// to its observer and tries again every reopen interval until one does. A device that takes no
-// samples for longer than its buffer lasts, whatever its audio system, is not playing (a sound server
-// that was stopped, a card that went away while the output waits for room, of which ALSA's output
-// says nothing): the stream says so to its observer at once, drops what it held, and tries again
-// every reopen interval; an open that waits for a stopped server holds up only this thread.
+// again at once, the tone sounding carrying on where it was; when no device opens, the stream says
+// the card does not play and tries again every reopen interval until one does. A device that takes
+// no samples for longer than its buffer lasts and a margin for a busy machine, whatever its audio
+// system, is not playing (a sound server that was stopped, a card that went away while the output
+// waits for room, of which ALSA's output says nothing): the stream says so at once, drops what it
+// held, and tries again every reopen interval; an open that waits for a stopped server holds up
+// only this thread. A device opened again after a loss counts as playing only once it has taken
+// samples: it is given silence first (a sound server can hold a new stream for seconds before it
+// takes any), so that the first tone after its return sounds.
 //
 // A tone never sounds late: one that reaches the stream after its own time has passed is dropped,
 // and one that is still sounding more than a buffer after the end of its own time (the thread or
@@ -43,36 +50,47 @@ public:
     using HandoffObserver = std::function<void(qint64 requestedNs, qint64 handedNs)>;
     // The devices worth trying, best first; asked again at every attempt to reopen.
     using DeviceLister = std::function<QList<QAudioDeviceInfo>()>;
-    // Told false when the stream has lost its device and none opens, true when one has opened again.
-    using PlayingObserver = std::function<void(bool playing)>;
 
     static constexpr int kSampleRate = 48000;
     // What the stream asks the device to hold ahead: the samples that carry a tone through a stall
     // of this thread. A tone that starts from silence is not held back by it (the buffer is empty
     // then); one that replaces a tone still sounding follows what the device already holds.
     static constexpr int kBufferMs = 100;
+    // How much longer than its buffer lasts a device may take no samples while a tone waits before
+    // it counts as not playing: a sound server on a busy machine pauses longer than its buffer.
+    static constexpr int kStallMarginMs = 300;
     static constexpr int kFeedIntervalMs = 2;
     static constexpr int kReopenIntervalMs = 1000;
+    // How long the sound server is given to answer before the stream opens a device through it.
+    static constexpr int kServerAnswerMs = 1000;
 
-    explicit SoundCardStream(DeviceLister devices, QObject* parent = nullptr);
+    SoundCardStream(DeviceLister devices, std::shared_ptr<SoundCardStatus> status, QObject* parent = nullptr);
     // The clock of the handoff times.
     static qint64 steadyNs();
     ~SoundCardStream() override;
 
-    // Opens the first of the devices that can play our format; false when none does.
-    bool open();
+    // Opens the first of the devices that can play our format and reports the outcome; when none
+    // opens, tries again every reopen interval.
+    void begin();
     void close();
     void startTone(uint frequencyHz, uint durationMs, qint64 requestedNs);
     void setHandoffObserver(HandoffObserver observer) { m_observer = std::move(observer); }
-    void setPlayingObserver(PlayingObserver observer) { m_playingObserver = std::move(observer); }
     void setReopenInterval(int ms) { m_reopenTimer.setInterval(ms); }
     QString deviceName() const { return m_device.deviceName(); }
+    // How long the device may take no samples while a tone waits.
+    qint64 stallLimitNs() const;
 
 private:
-    QList<QAudioDeviceInfo> devicesToTry() const;
+    QList<QAudioDeviceInfo> devicesToTry(bool serverAnswers) const;
+    enum class Opening { Opened, NoDevice, ServerSilent };
     bool openFirstOf(const QList<QAudioDeviceInfo>& devices);
+    Opening openAny();
+    void beginPriming();
+    bool primed();
+    bool givenUpMeanwhile();
     bool openDevice(const QAudioDeviceInfo& device);
     void closeOutput(bool lost);
+    void retire(QAudioOutput* output);
     bool hasStopped() const;
     void checkOutput();
     QString stopReason() const;
@@ -86,9 +104,12 @@ private:
     void fillFrames(int frames);
 
     DeviceLister m_devices;
+    std::shared_ptr<SoundCardStatus> m_status;
+    RetiredOutputs m_retired;
     QAudioDeviceInfo m_device; // the one open, or last open
     QAudioFormat m_format;
     QAudioOutput* m_output = nullptr; // child
+    bool m_closing = false;
     QIODevice* m_io = nullptr; // owned by m_output
     std::unique_ptr<ToneGenerator> m_generator;
     std::vector<qint16> m_mono;
@@ -96,7 +117,9 @@ private:
     QTimer m_feedTimer;
     QTimer m_reopenTimer; // runs while no device is open
     HandoffObserver m_observer;
-    PlayingObserver m_playingObserver;
+    bool m_priming = false; // opened again, and not yet shown to play
+    bool m_serverSilent = false; // the sound server has not answered since it was silent
+    int m_roomWhenPrimed = 0;
     qint64 m_pendingRequestNs = -1; // the request whose first sample is not handed yet
     qint64 m_toneEndNs = -1; // where the own time of the newest tone ends
     qint64 m_stalledSinceNs = -1; // since when the device has had no room while a tone sounds

@@ -71,12 +71,14 @@ void SystemHw::setToneSink(std::shared_ptr<ToneSink> sink, bool audible)
     if (m_toneSink)
         m_toneSink->setAudibilityObserver(nullptr);
     m_toneSink = std::move(sink);
-    m_tonesAudible = audible;
     if (m_toneSink)
         m_toneSink->setAudibilityObserver([this](bool nowAudible) {
             QMetaObject::invokeMethod(
                 this, [this, nowAudible]() { toneAudibilityChanged(nowAudible); }, Qt::QueuedConnection);
         });
+    // A sink whose device is not there yet (a sound card whose server has not answered, with the
+    // log standing in) cannot be heard now; the observer tells when that changes.
+    m_tonesAudible = audible && (!m_toneSink || m_toneSink->isAudible());
 }
 
 // At hardware start, when the screens already listen to the info bar, and each time tones can no

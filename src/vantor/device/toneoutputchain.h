@@ -12,9 +12,11 @@
 namespace Vl::Tavix3::UI {
 
 // The tone outputs in order of preference: tones go to the preferred sink (the sound card) while
-// it has its device; while it has none, to the next output, opened when the preferred one loses
-// its device and released when it plays again. The tone sounding when the device went away goes
-// on in the next output for what is left of it. The chain is audible while the output in use is.
+// it has its device; while it has none (lost, or not yet opened), to the next output, opened when
+// the preferred one loses its device (or has none at the start) and released when it plays again.
+// The tone sounding when the device went away goes on in the next output for what is left of it.
+// The chain is audible while the output in use is, and tells its observer when that changes (the
+// next output can stop taking tones too).
 class ToneOutputChain : public ToneSink
 {
 public:
@@ -31,6 +33,8 @@ public:
 
 private:
     void preferredChanged(bool audible);
+    void fallbackChanged(const std::weak_ptr<ToneSink>& standIn, bool audible);
+    bool fallbackAudible() const;
     std::shared_ptr<ToneSink> current() const;
 
     const std::shared_ptr<ToneSink> m_preferred;

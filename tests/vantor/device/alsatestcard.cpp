@@ -18,9 +18,13 @@
 // stopped, and the streams waiting open. As on a real card, a reset drops what the stream holds:
 // closed after one, it plays nothing more and its close does not wait.
 //
+// With "hiccup" it is the card of a sound server on a busy machine: in each run of playing, once
+// it has played 150 ms, it takes nothing for that many milliseconds, then takes at once what it
+// would have taken meanwhile (running dry if it had less) and plays on.
+//
 //   pcm_type.vantortestcard { lib "<this library>" }
-//   pcm.name { type vantortestcard rate 44100 channels 1 slack 250 record "<file>" ahead "<file>"
-//              unplugged "<file>" server "<file>" stalled "<file>" }
+//   pcm.name { type vantortestcard rate 44100 channels 1 slack 250 hiccup 0 record "<file>"
+//              ahead "<file>" unplugged "<file>" server "<file>" stalled "<file>" }
 //
 // The recording: the frames played, signed 16-bit little-endian, interleaved; each run of playing
 // after the first (the card starts again after an xrun, or another stream starts) begins with
@@ -43,6 +47,7 @@
 namespace {
 
 constexpr int kSeparatorMs = 50;
+constexpr int kHiccupAfterMs = 150;
 
 struct TestCard
 {
@@ -50,6 +55,7 @@ struct TestCard
     unsigned rate = 48000;
     unsigned channels = 1;
     unsigned slackMs = 0;
+    unsigned hiccupMs = 0;
     std::string unpluggedPath;
     std::string serverPath;
     std::string stalledPath;
@@ -66,9 +72,12 @@ struct TestCard
     std::vector<char> beforeStart; // frames written while prepared, recorded when the card starts
     int64_t stallStart = -1; // real frame position where the clock stopped; -1 while it runs
     int64_t stalledFrames = 0; // how long the clock has stood still, in all
+    int64_t hiccupAt = -1; // clock position where the hiccup of this run of playing began
+    bool hiccupDone = false; // in this run of playing
 
     int frameBytes() const { return int(channels) * 2; }
     int64_t slackFrames() const { return int64_t(slackMs) * rate / 1000; }
+    int64_t hiccupFrames() const { return int64_t(hiccupMs) * rate / 1000; }
 };
 
 int64_t nowFrame(unsigned rate)
@@ -98,6 +107,24 @@ int64_t cardClock(TestCard* card)
         card->stallStart = -1;
     }
     return (card->stallStart >= 0 ? card->stallStart : now) - card->stalledFrames;
+}
+
+// The clock by which the card takes what is written: the card's own, which stands still during the
+// hiccup of a run of playing and then catches up at once.
+int64_t takingClock(TestCard* card)
+{
+    const int64_t now = cardClock(card);
+    if (card->hiccupMs == 0 || !card->started || card->hiccupDone)
+        return now;
+    if (card->hiccupAt < 0 && now - card->startFrame >= int64_t(kHiccupAfterMs) * card->rate / 1000)
+        card->hiccupAt = now;
+    if (card->hiccupAt < 0)
+        return now;
+    if (now - card->hiccupAt < card->hiccupFrames())
+        return card->hiccupAt;
+    card->hiccupAt = -1;
+    card->hiccupDone = true;
+    return now;
 }
 
 bool unplugged(const TestCard* card)
@@ -139,14 +166,14 @@ int64_t played(TestCard* card)
         return 0;
     if (card->dryAt >= 0)
         return card->written;
-    return std::min(cardClock(card) - card->startFrame, card->written);
+    return std::min(takingClock(card) - card->startFrame, card->written);
 }
 
 // Whether the card has run dry for longer than it waits; until then, a card that has just run
 // dry waits.
 bool ranDry(TestCard* card)
 {
-    const int64_t now = cardClock(card);
+    const int64_t now = takingClock(card);
     if (card->dryAt < 0) {
         if (now - card->startFrame < card->written)
             return false;
@@ -170,6 +197,8 @@ int cardStart(snd_pcm_ioplug_t* io)
     card->startFrame = cardClock(card);
     card->hwAtStart = io->hw_ptr;
     card->dryAt = -1;
+    card->hiccupAt = -1;
+    card->hiccupDone = false;
     return 0;
 }
 
@@ -221,7 +250,7 @@ snd_pcm_sframes_t cardTransfer(
             return -EPIPE;
         if (card->dryAt >= 0) {
             // It waited: it plays on from now.
-            card->startFrame += cardClock(card) - card->dryAt;
+            card->startFrame += takingClock(card) - card->dryAt;
             card->dryAt = -1;
         }
     }
@@ -320,6 +349,8 @@ bool configure(TestCard* card, snd_config_t* conf)
             card->channels = unsigned(number);
         else if (!strcmp(id, "slack") && snd_config_get_integer(entry, &number) == 0 && number >= 0)
             card->slackMs = unsigned(number);
+        else if (!strcmp(id, "hiccup") && snd_config_get_integer(entry, &number) == 0 && number >= 0)
+            card->hiccupMs = unsigned(number);
         else if (!strcmp(id, "record") && snd_config_get_string(entry, &text) == 0)
             card->recordFd = openForAppending(text);
         else if (!strcmp(id, "ahead") && snd_config_get_string(entry, &text) == 0)

@@ -39,7 +39,7 @@ void writeNewFile(const QString& path, const QByteArray& contents)
 
 } // namespace
 
-AlsaTestDevice::AlsaTestDevice(Kind kind, int rate, int channels)
+AlsaTestDevice::AlsaTestDevice(Kind kind, int rate, int channels, int hiccupMs)
     : m_kind(kind)
     , m_rate(rate)
     , m_channels(channels)
@@ -59,12 +59,13 @@ AlsaTestDevice::AlsaTestDevice(Kind kind, int rate, int channels)
         device = QStringLiteral("    type file\n    slave.pcm \"null\"\n    file \"%1\"\n    format \"raw\"\n")
                      .arg(m_recording);
     } else {
-        device = QStringLiteral("    type vantortestcard\n    rate %1\n    channels %2\n    slack %3\n"
-                                "    record \"%4\"\n    ahead \"%5\"\n    unplugged \"%6\"\n    server \"%7\"\n"
-                                "    stalled \"%8\"\n")
+        device = QStringLiteral("    type vantortestcard\n    rate %1\n    channels %2\n    slack %3\n    hiccup %4\n"
+                                "    record \"%5\"\n    ahead \"%6\"\n    unplugged \"%7\"\n    server \"%8\"\n"
+                                "    stalled \"%9\"\n")
                      .arg(rate)
                      .arg(channels)
                      .arg(kSlackMs)
+                     .arg(hiccupMs)
                      .arg(m_recording, m_ahead, m_unpluggedMarker, m_server, m_stalledMarker);
     }
     const QString config = QStringLiteral("pcm_type.vantortestcard {\n    lib \"%1\"\n}\n"

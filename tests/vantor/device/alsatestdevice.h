@@ -17,7 +17,9 @@ namespace TestSupport {
 // - TestCard: the tests' sound card plugin (alsatestcard.cpp) at a fixed rate and channel count,
 //   playing in real time and recording what it plays; it waits a while for a late writer
 //   before it runs dry, tells how far ahead each write reached, and can be unplugged or have its
-//   sound server restarted or stopped for a while.
+//   sound server restarted or stopped for a while. With a hiccup it is the card of a sound server on
+//   a busy machine: in each run of playing, once it has played 150 ms, it takes nothing for that
+//   long, then takes at once what it would have taken meanwhile.
 class AlsaTestDevice
 {
 public:
@@ -25,7 +27,7 @@ public:
     // How long the test card waits for a late writer before it runs dry.
     static constexpr int kSlackMs = 250;
 
-    AlsaTestDevice(Kind kind, int rate, int channels);
+    AlsaTestDevice(Kind kind, int rate, int channels, int hiccupMs = 0);
     ~AlsaTestDevice();
     AlsaTestDevice(const AlsaTestDevice&) = delete;
     AlsaTestDevice& operator=(const AlsaTestDevice&) = delete;

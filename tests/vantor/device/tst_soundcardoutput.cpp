@@ -1,37 +1,54 @@
 #include "alsatestdevice.h"
 #include "app/application.h"
 #include "core/signalstack.h"
+#include "device/pcspeakertonesink.h"
 #include "device/recordingtonesink.h"
 #include "device/soundcardtonesink.h"
 #include "device/systemhw.h"
 #include "device/tonegenerator.h"
 #include "device/tonesinkchooser.h"
+#include "logrecorder.h"
 #include "recordedtone.h"
 #include "testsupport/applicationfixture.h"
+#include "testsupport/deadline.h"
+#include "testsupport/fullpipe.h"
 #include "testsupport/signalstacksurvey.h"
 #include "testsupport/testmain.h"
+#include "testsupport/threadnames.h"
 #include "time/realtimescheduling.h"
+#include "tonechecks.h"
 #include "ui/infobarmessage.h"
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
 #include <iterator>
+#include <mutex>
 #include <pthread.h>
 #include <sched.h>
 #include <thread>
 
 using namespace Vl::Tavix3::UI;
 using TestSupport::AlsaTestDevice;
+using TestSupport::Deadline;
+using TestSupport::describe;
+using TestSupport::LogRecorder;
 using TestSupport::RecordedTone;
+using TestSupport::verifyLossAndReturnNotices;
+using TestSupport::verifyTone;
 
 Q_DECLARE_METATYPE(AlsaTestDevice::Kind)
 
@@ -55,30 +72,6 @@ bool waitForTone(const AlsaTestDevice& device, qint64 framesBefore, qint64 sampl
 }
 
 qint64 samplesOf(uint durationMs, int rate) { return ToneGenerator::sampleCount(durationMs, rate); }
-
-QByteArray describe(const QList<RecordedTone>& tones, int rate)
-{
-    QStringList lines;
-    for (const RecordedTone& tone : tones)
-        lines << tone.describe(rate);
-    return QStringLiteral("%1 tone(s) recorded: %2").arg(tones.size()).arg(lines.join(QStringLiteral("; "))).toUtf8();
-}
-
-// Checks a recorded tone: its frequency and length, no silence inside, and no step larger than the
-// sine's own (a lost or repeated piece of the tone would jump).
-void verifyTone(const RecordedTone& tone, uint frequencyHz, uint durationMs, int rate)
-{
-    const QByteArray description = tone.describe(rate).toUtf8();
-    // Within half a percent, and a zero crossing more or less (which a short tone feels).
-    const double crossingHz = rate / (2.0 * double(tone.length));
-    QVERIFY2(std::abs(tone.frequencyHz(rate) - frequencyHz) <= frequencyHz * 0.005 + crossingHz + 1,
-        description.constData());
-    // The fades begin and end with a few samples too quiet to count.
-    QVERIFY2(std::abs(tone.lengthMs(rate) - durationMs) <= 2.0, description.constData());
-    QVERIFY2(tone.longestQuiet <= 2, description.constData());
-    const double sineStep = 2.0 * M_PI * frequencyHz / rate * ToneGenerator::kAmplitude;
-    QVERIFY2(tone.largestStep <= sineStep * 1.02 + 2, description.constData());
-}
 
 struct SchedulerRequest
 {
@@ -109,29 +102,17 @@ bool realtimePermitted()
     return permitted;
 }
 
-QMutex s_loggedMutex;
-QStringList s_logged;
-void recordLine(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    QMutexLocker locker(&s_loggedMutex);
-    s_logged << message;
-}
-QStringList loggedTones()
-{
-    QMutexLocker locker(&s_loggedMutex);
-    return s_logged.filter(QRegularExpression(QStringLiteral("^Tone \\d+ Hz")));
-}
-
-// The device services playing to a test card of 44.1 kHz, their outputs chosen as Vantor chooses
-// them: the card first, tried again every 50 ms once lost, then the speaker given, or the log when
-// none is. Records the operator's notices and, until finished, the lines of the log.
+// The device services playing to a test card of 44.1 kHz (with the hiccups given, see
+// AlsaTestDevice), their outputs chosen as Vantor chooses them: the card first, tried again every
+// 50 ms once lost, then the speaker given, or the log when none is. Records the operator's
+// notices and, until finished, the lines of the log.
 class ServicesOnTestCard
 {
 public:
     static constexpr int kRate = 44100;
 
-    explicit ServicesOnTestCard(const std::shared_ptr<ToneSink>& speaker = nullptr)
-        : m_device(AlsaTestDevice::Kind::TestCard, kRate, 1)
+    explicit ServicesOnTestCard(const std::shared_ptr<ToneSink>& speaker = nullptr, int hiccupMs = 0)
+        : m_device(AlsaTestDevice::Kind::TestCard, kRate, 1, hiccupMs)
     {
         const ToneSinkChooser::Outputs outputs {
             [this]() -> std::shared_ptr<ToneSink> {
@@ -148,11 +129,7 @@ public:
         systemHw()->setToneSink(choice.sink, choice.audible);
         systemHw()->loadSettings();
         m_notices = std::make_unique<QSignalSpy>(m_application->infoBarMessage(), &InfoBarMessage::showInfoMessage);
-        {
-            QMutexLocker locker(&s_loggedMutex);
-            s_logged.clear();
-        }
-        m_previousHandler = qInstallMessageHandler(recordLine);
+        m_log = std::make_unique<LogRecorder>();
     }
     ~ServicesOnTestCard() { finish(); }
     ServicesOnTestCard(const ServicesOnTestCard&) = delete;
@@ -160,6 +137,7 @@ public:
 
     // The card opened and tones can be heard: where every test starts.
     bool isReady() const { return m_card && m_audible; }
+    bool isCardAudible() const { return m_card && m_card->isAudible(); }
     AlsaTestDevice& device() { return m_device; }
     // Waits until the card has been given up; false when it is not.
     bool waitUntilLost() const
@@ -191,8 +169,9 @@ public:
         if (m_finished)
             return;
         m_finished = true;
-        qInstallMessageHandler(m_previousHandler);
+        m_log->finish();
         systemHw()->setToneSink(nullptr);
+        m_card.reset();
     }
 
 private:
@@ -201,19 +180,9 @@ private:
     std::shared_ptr<SoundCardToneSink> m_card;
     bool m_audible = false;
     std::unique_ptr<QSignalSpy> m_notices;
-    QtMessageHandler m_previousHandler = nullptr;
+    std::unique_ptr<LogRecorder> m_log;
     bool m_finished = false;
 };
-
-// The operator heard, once each, that tones cannot be played and that they can be played again.
-void verifyLossAndReturnNotices(const QSignalSpy& notices)
-{
-    QCOMPARE(notices.size(), 2);
-    QCOMPARE(notices.at(0).at(0).toString(), QStringLiteral("No sound output: tones are not heard"));
-    QCOMPARE(notices.at(0).at(2).toString(), QStringLiteral("#d12f2f"));
-    QCOMPARE(notices.at(1).at(0).toString(), QStringLiteral("Tones can be played again"));
-    QCOMPARE(notices.at(1).at(2).toString(), QStringLiteral("#007743"));
-}
 
 } // namespace
 
@@ -241,6 +210,11 @@ private slots:
     void outputThreadsHaveSignalStacks();
     void stalledServerIsLostAndNoToneSoundsLate();
     void tonesHeldUpByASlowServerSoundOnlyInTheirOwnTime();
+    void busyServerThatPausesIsNotGivenUp();
+    void startUpDoesNotWaitForACardThatDoesNotAnswer();
+    void outputThreadWaitingOnTheCardIsGivenUp();
+    void closingDoesNotWaitForAThreadWaitingOnTheCard();
+    void speakerStandingInThatTakesNoTonesIsReported();
 };
 
 void TestSoundCardOutput::initTestCase()
@@ -462,7 +436,7 @@ void TestSoundCardOutput::lostDeviceHandsTonesOnAndComesBack()
     const bool lost = services.waitUntilLost();
     systemHw->setSound(460, 300);
     const bool standInPlayed = speaker ? speakerSink->waitForTones(2, kWaitMs)
-                                       : QTest::qWaitFor([] { return loggedTones().size() >= 2; }, kWaitMs);
+                                       : QTest::qWaitFor([] { return LogRecorder::tones().size() >= 2; }, kWaitMs);
     device.plug();
     const bool back = services.waitUntilBack();
     const qint64 before = device.recordedFrames();
@@ -480,7 +454,7 @@ void TestSoundCardOutput::lostDeviceHandsTonesOnAndComesBack()
         for (const RecordingToneSink::Tone& tone : speakerSink->tones())
             standIn << std::make_pair(tone.frequencyHz, tone.durationMs);
     } else {
-        for (const QString& line : loggedTones()) {
+        for (const QString& line : LogRecorder::tones()) {
             const QRegularExpressionMatch match
                 = QRegularExpression(QStringLiteral("^Tone (\\d+) Hz, (\\d+) ms$")).match(line);
             QVERIFY2(match.hasMatch(), qPrintable(line));
@@ -525,7 +499,7 @@ void TestSoundCardOutput::stalledServerIsLostAndNoToneSoundsLate()
     systemHw->setSound(922, 300);
     const bool lost = services.waitUntilLost();
     systemHw->setSound(922, 300);
-    const bool standInPlayed = QTest::qWaitFor([] { return !loggedTones().isEmpty(); }, kWaitMs);
+    const bool standInPlayed = QTest::qWaitFor([] { return !LogRecorder::tones().isEmpty(); }, kWaitMs);
     device.resumeServer();
     const bool back = services.waitUntilBack();
     // The last beep of the countdown and the start tone, a second apart as in a run.
@@ -543,7 +517,7 @@ void TestSoundCardOutput::stalledServerIsLostAndNoToneSoundsLate()
     QVERIFY(lastRecorded);
     // The log had the beeps of the stall: the rest of the one the card held, when any was left,
     // and the next whole.
-    const QStringList standIn = loggedTones();
+    const QStringList standIn = LogRecorder::tones();
     QVERIFY2(!standIn.isEmpty() && standIn.size() <= 2, qPrintable(standIn.join(QLatin1Char('\n'))));
     QCOMPARE(standIn.last(), QStringLiteral("Tone 922 Hz, 300 ms"));
 
@@ -606,6 +580,183 @@ void TestSoundCardOutput::tonesHeldUpByASlowServerSoundOnlyInTheirOwnTime()
         tone.largestStep <= 2.0 * M_PI * 1840 / rate * ToneGenerator::kAmplitude * 1.02 + 2, description.constData());
 }
 
+void TestSoundCardOutput::busyServerThatPausesIsNotGivenUp()
+{
+    // The card's sound server runs on a busy machine: once in each tone it takes nothing for 150 ms,
+    // longer than the card's buffer lasts, then takes at once what it would have taken. It was
+    // never stopped: the long low tone plays whole on the card, and nothing goes elsewhere.
+    ServicesOnTestCard services(nullptr, 150);
+    QVERIFY(services.isReady());
+    const int rate = ServicesOnTestCard::kRate;
+    AlsaTestDevice& device = services.device();
+
+    const qint64 before = device.recordedFrames();
+    services.systemHw()->setSound(460, 1000);
+    const bool recorded = waitForTone(device, before, samplesOf(1000, rate));
+    QTest::qWait(2 * SoundCardStream::kBufferMs);
+    const bool audible = services.isCardAudible();
+    services.finish();
+
+    QVERIFY(recorded);
+    QVERIFY(audible);
+    QVERIFY2(LogRecorder::tones().isEmpty(), qPrintable(LogRecorder::tones().join(QLatin1Char('\n'))));
+    QCOMPARE(services.notices().size(), 0);
+    const std::vector<qint16> samples = device.recorded();
+    const QList<RecordedTone> tones
+        = RecordedTone::find(std::vector<qint16>(samples.begin() + before, samples.end()), rate);
+    QVERIFY2(tones.size() == 1, describe(tones, rate).constData());
+    verifyTone(tones.first(), 460, 1000, rate);
+}
+
+void TestSoundCardOutput::startUpDoesNotWaitForACardThatDoesNotAnswer()
+{
+    // The card's sound server does not answer when Vantor starts: the device services come up all
+    // the same, within the bounded wait for the card, with the log standing in and the operator
+    // told. Once the server answers, the card plays, and the operator hears of it.
+    const int rate = 44100;
+    AlsaTestDevice device(AlsaTestDevice::Kind::TestCard, rate, 1);
+    device.stallServer();
+    Deadline answer(3 * SoundCardToneSink::kOpenWaitMs, [&device] { device.resumeServer(); });
+    const QByteArray forced = qgetenv("VANTOR_TONE_SINK");
+    qputenv("VANTOR_TONE_SINK", "soundcard");
+    QElapsedTimer startUp;
+    startUp.start();
+    TestSupport::ApplicationFixture application;
+    const qint64 startUpMs = startUp.elapsed();
+    qputenv("VANTOR_TONE_SINK", forced);
+    QSignalSpy notices(application->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+    LogRecorder log;
+    SystemHw* systemHw = application->systemHw();
+    systemHw->loadSettings();
+
+    systemHw->setSound(922, 300);
+    const bool standInPlayed = QTest::qWaitFor([] { return !LogRecorder::tones().isEmpty(); }, kWaitMs);
+    answer.now();
+    const bool back = QTest::qWaitFor([&] { return notices.size() >= 2; }, kWaitMs);
+    const qint64 before = device.recordedFrames();
+    systemHw->setSound(1840, 1000);
+    const bool lastRecorded = waitForTone(device, before, samplesOf(1000, rate));
+    log.finish();
+    application->systemHw()->setToneSink(nullptr);
+
+    QVERIFY2(startUpMs < SoundCardToneSink::kOpenWaitMs + 2000, qPrintable(QStringLiteral("%1 ms").arg(startUpMs)));
+    QVERIFY(standInPlayed);
+    QCOMPARE(LogRecorder::tones(), QStringList { QStringLiteral("Tone 922 Hz, 300 ms") });
+    QVERIFY(back);
+    verifyLossAndReturnNotices(notices);
+    QVERIFY(lastRecorded);
+    const std::vector<qint16> samples = device.recorded();
+    const QList<RecordedTone> tones
+        = RecordedTone::find(std::vector<qint16>(samples.begin() + before, samples.end()), rate);
+    QVERIFY2(tones.size() == 1, describe(tones, rate).constData());
+    verifyTone(tones.first(), 1840, 1000, rate);
+}
+
+void TestSoundCardOutput::outputThreadWaitingOnTheCardIsGivenUp()
+{
+    // The card's sound server restarts and the new one does not answer: the output thread, which
+    // opens the card again at once, waits in that open. The card is given up all the same, tones go
+    // to the next output (the log: the operator is told), and once the server answers the card
+    // plays again.
+    ServicesOnTestCard services;
+    QVERIFY(services.isReady());
+    const int rate = ServicesOnTestCard::kRate;
+    AlsaTestDevice& device = services.device();
+    SystemHw* systemHw = services.systemHw();
+    Deadline answer(3 * SoundCardToneSink::kAnswerMs + kWaitMs, [&device] { device.resumeServer(); });
+
+    const bool firstRecorded = services.playBeep();
+    device.restartServer();
+    device.stallServer();
+    systemHw->setSound(922, 300); // finds the server gone
+    const bool lost = QTest::qWaitFor([&] { return !services.isCardAudible(); }, 3 * SoundCardToneSink::kAnswerMs);
+    systemHw->setSound(460, 300);
+    const bool standInPlayed = QTest::qWaitFor([] { return !LogRecorder::tones().isEmpty(); }, kWaitMs);
+    answer.now();
+    const bool back = services.waitUntilBack();
+    const qint64 before = device.recordedFrames();
+    systemHw->setSound(2000, 300);
+    const bool lastRecorded = waitForTone(device, before, samplesOf(300, rate));
+    services.finish();
+
+    QVERIFY(firstRecorded);
+    QVERIFY(lost);
+    QVERIFY(standInPlayed);
+    QCOMPARE(LogRecorder::tones().last(), QStringLiteral("Tone 460 Hz, 300 ms"));
+    QVERIFY(back);
+    QVERIFY(lastRecorded);
+    const QList<RecordedTone> tones = RecordedTone::find(device.recorded(), rate);
+    QVERIFY2(tones.size() == 2, describe(tones, rate).constData());
+    verifyTone(tones.at(0), 922, 300, rate);
+    verifyTone(tones.at(1), 2000, 300, rate);
+    verifyLossAndReturnNotices(services.notices());
+}
+
+void TestSoundCardOutput::closingDoesNotWaitForAThreadWaitingOnTheCard()
+{
+    // The card's sound server restarts and the new one does not answer: the output thread, which
+    // opens the card again at once, waits in that open. Vantor is closed meanwhile: the close waits
+    // for the thread a bounded time and leaves it, and the thread ends on its own once the server
+    // answers.
+    const QString outputThread = QStringLiteral("Tone output thread");
+    const int threadsBefore = TestSupport::threadsNamed(outputThread);
+    ServicesOnTestCard services;
+    QVERIFY(services.isReady());
+    AlsaTestDevice& device = services.device();
+    Deadline answer(3 * SoundCardToneSink::kStopWaitMs + 4000, [&device] { device.resumeServer(); });
+
+    const bool firstRecorded = services.playBeep();
+    device.restartServer();
+    device.stallServer();
+    services.systemHw()->setSound(922, 300); // finds the server gone
+    QTest::qWait(500); // the thread waits in the open
+    QElapsedTimer closing;
+    closing.start();
+    services.finish();
+    const qint64 closingMs = closing.elapsed();
+    const int leftWaiting = TestSupport::threadsNamed(outputThread) - threadsBefore;
+    answer.now();
+    const bool ended
+        = QTest::qWaitFor([&] { return TestSupport::threadsNamed(outputThread) == threadsBefore; }, kWaitMs);
+
+    QVERIFY(firstRecorded);
+    QVERIFY2(closingMs < SoundCardToneSink::kStopWaitMs + 1500, qPrintable(QStringLiteral("%1 ms").arg(closingMs)));
+    QCOMPARE(leftWaiting, 1);
+    QVERIFY(ended);
+}
+
+void TestSoundCardOutput::speakerStandingInThatTakesNoTonesIsReported()
+{
+    // The card goes away and the PC speaker stands in, but its device takes nothing (here a full
+    // pipe): the operator hears that tones cannot be played, and when the card plays again.
+    TestSupport::FullPipe speakerDevice;
+    QVERIFY(speakerDevice.isFull());
+    ServicesOnTestCard services(
+        PcSpeakerToneSink::fromDescriptor(speakerDevice.takeWriteEnd(), QStringLiteral("pipe")));
+    QVERIFY(services.isReady());
+    AlsaTestDevice& device = services.device();
+    SystemHw* systemHw = services.systemHw();
+
+    const bool firstRecorded = services.playBeep();
+    device.unplug();
+    systemHw->setSound(1840, 1000); // finds the card gone: the speaker gets the rest
+    const bool lost = services.waitUntilLost();
+    const bool told = QTest::qWaitFor([&] { return services.notices().size() >= 1; }, kWaitMs);
+    device.plug();
+    const bool back = services.waitUntilBack();
+    const bool toldAgain = QTest::qWaitFor([&] { return services.notices().size() >= 2; }, kWaitMs);
+    services.finish();
+    speakerDevice.drain();
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(kWaitMs));
+
+    QVERIFY(firstRecorded);
+    QVERIFY(lost);
+    QVERIFY(told);
+    QVERIFY(back);
+    QVERIFY(toldAgain);
+    verifyLossAndReturnNotices(services.notices());
+}
+
 // The tone output's threads, as the device services start them on the sound card, have a signal
 // stack of their own, where the record of a stack overflow is written.
 void TestSoundCardOutput::outputThreadsHaveSignalStacks()
@@ -618,14 +769,16 @@ void TestSoundCardOutput::outputThreadsHaveSignalStacks()
     qputenv("VANTOR_TONE_SINK", forced);
 
     const QString toneOutput = QStringLiteral("Tone output thread");
+    const QString toneWatch = QStringLiteral("Tone output watch");
     const QString toneWorker = QStringLiteral("AudioOutput thread");
-    const QList<SignalStackSurvey::Thread> threads
-        = SignalStackSurvey::take({ { toneOutput, 1 }, { toneWorker, int(std::size(SystemHw::kToneTable)) } });
+    const QList<SignalStackSurvey::Thread> threads = SignalStackSurvey::take(
+        { { toneOutput, 1 }, { toneWatch, 1 }, { toneWorker, int(std::size(SystemHw::kToneTable)) } });
     const QByteArray all = SignalStackSurvey::describe(threads).toUtf8();
     QCOMPARE(SignalStackSurvey::named(threads, toneOutput).size(), 1);
+    QCOMPARE(SignalStackSurvey::named(threads, toneWatch).size(), 1);
     QCOMPARE(SignalStackSurvey::named(threads, toneWorker).size(), int(std::size(SystemHw::kToneTable)));
-    for (const SignalStackSurvey::Thread& thread :
-        SignalStackSurvey::named(threads, toneOutput) + SignalStackSurvey::named(threads, toneWorker)) {
+    for (const SignalStackSurvey::Thread& thread : SignalStackSurvey::named(threads, toneOutput)
+            + SignalStackSurvey::named(threads, toneWatch) + SignalStackSurvey::named(threads, toneWorker)) {
         QVERIFY2(thread.answered, all.constData());
         QVERIFY2(thread.stackSize >= SignalStack::kSize, all.constData());
     }

@@ -9,7 +9,9 @@
 #include "device/tonegenerator.h"
 #include "device/tonesinkchooser.h"
 #include "testsupport/applicationfixture.h"
+#include "testsupport/fullpipe.h"
 #include "testsupport/testmain.h"
+#include "tonechecks.h"
 #include "ui/infobarmessage.h"
 
 #include <QDir>
@@ -97,6 +99,7 @@ private slots:
     void quitBeforeTheWaitIsNotLost();
     void sinkChosenAtStartUp();
     void noSpeakerInAFolderWithoutDevices();
+    void speakerThatTakesNoTonesIsReported();
     void logSinkWritesOnTheApplicationThread();
 };
 
@@ -404,6 +407,35 @@ void TestToneOutput::sinkChosenAtStartUp()
     QVERIFY(ToneSink::createDefault());
     qputenv("VANTOR_TONE_SINK", "log");
     QVERIFY(std::dynamic_pointer_cast<LogToneSink>(ToneSink::createDefault()));
+}
+
+void TestToneOutput::speakerThatTakesNoTonesIsReported()
+{
+    // The PC speaker's device takes nothing more (here a full pipe, which would make a writer wait):
+    // tones are not waited for, and the operator hears that they cannot be played, and when they
+    // can again.
+    TestSupport::FullPipe device;
+    QVERIFY(device.isFull());
+    const auto speaker = PcSpeakerToneSink::fromDescriptor(device.takeWriteEnd(), QStringLiteral("pipe"));
+    TestSupport::ApplicationFixture application;
+    SystemHw* systemHw = application->systemHw();
+    systemHw->setToneSink(speaker);
+    QSignalSpy notices(application->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+    systemHw->loadSettings();
+
+    systemHw->setSound(922, 300);
+    const bool notWaited = QThreadPool::globalInstance()->waitForDone(5000);
+    const bool told = QTest::qWaitFor([&] { return notices.size() >= 1; }, 5000);
+    device.drain(); // a write that waited goes on
+    systemHw->setSound(460, 300);
+    const bool toldAgain = QTest::qWaitFor([&] { return notices.size() >= 2; }, 5000);
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+    systemHw->setToneSink(nullptr);
+
+    QVERIFY(notWaited);
+    QVERIFY(told);
+    QVERIFY(toldAgain);
+    TestSupport::verifyLossAndReturnNotices(notices);
 }
 
 void TestToneOutput::noSpeakerInAFolderWithoutDevices()

@@ -1,0 +1,255 @@
+#include "app/application.h"
+#include "device/soundcardtonesink.h"
+#include "device/systemhw.h"
+#include "device/tonesinkchooser.h"
+#include "logrecorder.h"
+#include "recordedtone.h"
+#include "testsupport/applicationfixture.h"
+#include "testsupport/deadline.h"
+#include "testsupport/soundserver.h"
+#include "testsupport/testmain.h"
+#include "testsupport/threadnames.h"
+#include "tonechecks.h"
+#include "ui/infobarmessage.h"
+
+#include <QAudioDeviceInfo>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <alsa/asoundlib.h>
+#include <memory>
+
+using namespace Vl::Tavix3::UI;
+using TestSupport::Deadline;
+using TestSupport::describe;
+using TestSupport::LogRecorder;
+using TestSupport::RecordedTone;
+using TestSupport::SoundServer;
+using TestSupport::verifyLossAndReturnNotices;
+using TestSupport::verifyTone;
+
+namespace {
+
+constexpr int kWaitMs = 20000; // a loaded machine plays late, never early
+constexpr int kRate = SoundServer::kRate;
+
+// ALSA's complaints about the machine's missing cards, while the sound server is away and Qt looks
+// at ALSA's devices, say nothing about the test.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) { }
+
+// Waits until the sound server has played a tone of about this frequency and at least this length
+// after the first samples given (and some silence after it).
+bool waitForTone(const SoundServer& server, qint64 after, uint frequencyHz, double leastMs)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const std::vector<qint16> samples = server.recorded();
+            if (qint64(samples.size()) <= after)
+                return false;
+            const qint64 recorded = qint64(samples.size()) - after;
+            for (const RecordedTone& tone :
+                RecordedTone::find(std::vector<qint16>(samples.begin() + after, samples.end()), kRate)) {
+                if (std::abs(tone.frequencyHz(kRate) - frequencyHz) < frequencyHz * 0.05
+                    && tone.lengthMs(kRate) >= leastMs && tone.first + tone.length + kRate / 100 < recorded)
+                    return true;
+            }
+            return false;
+        },
+        kWaitMs);
+}
+
+// The device services of an application playing to the test's sound server, their outputs chosen
+// as Vantor chooses them with VANTOR_TONE_SINK=soundcard: the sound card, tried again every 50 ms
+// once lost, and the log standing in for it. Records the operator's notices and the lines of the
+// log.
+class ServicesOnSoundServer
+{
+public:
+    ServicesOnSoundServer()
+        : m_application(std::make_unique<TestSupport::ApplicationFixture>())
+    {
+        const ToneSinkChooser::Outputs outputs {
+            [this]() -> std::shared_ptr<ToneSink> {
+                m_card = SoundCardToneSink::open(&SoundCardToneSink::outputDevices);
+                if (m_card)
+                    m_card->setReopenInterval(50);
+                return m_card;
+            },
+            {},
+        };
+        const ToneSinkChooser::Choice choice = ToneSinkChooser::choose(QStringLiteral("soundcard"), outputs);
+        systemHw()->setToneSink(choice.sink, choice.audible);
+        systemHw()->loadSettings();
+        m_notices = std::make_unique<QSignalSpy>((*m_application)->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+    }
+    ~ServicesOnSoundServer() { close(); }
+    ServicesOnSoundServer(const ServicesOnSoundServer&) = delete;
+    ServicesOnSoundServer& operator=(const ServicesOnSoundServer&) = delete;
+
+    // The card plays on the sound server: where every test starts.
+    bool isReady() const { return m_card && m_card->isAudible() && m_card->deviceName() == QLatin1String("tones"); }
+    bool isCardAudible() const { return m_card && m_card->isAudible(); }
+    SystemHw* systemHw() const { return (*m_application)->systemHw(); }
+    const QSignalSpy& notices() const { return *m_notices; }
+    // Closes the application, as Vantor closes, and stops recording the log.
+    void close()
+    {
+        m_card.reset();
+        m_application.reset();
+        m_log.finish();
+    }
+
+private:
+    LogRecorder m_log;
+    std::unique_ptr<TestSupport::ApplicationFixture> m_application;
+    std::shared_ptr<SoundCardToneSink> m_card;
+    std::unique_ptr<QSignalSpy> m_notices;
+};
+
+} // namespace
+
+// The sound card path through a real sound server of the test's own (see SoundServer), stopped,
+// resumed and restarted as a sound server can be while Vantor runs: Vantor gives it up when it does
+// not play, takes it back when it does, and never waits for it.
+//
+// Qt keeps one connection to the sound server for the whole process; the tests share one server,
+// which each leaves running, and the connection is made once, on the test's thread.
+class TestSoundServer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void stoppedServerIsGivenUpAndTakenBack();
+    void closingDoesNotWaitForAStoppedServer();
+    void firstToneAfterARestartSounds();
+    void cleanupTestCase();
+
+private:
+    std::unique_ptr<SoundServer> m_server;
+};
+
+void TestSoundServer::initTestCase()
+{
+    snd_lib_error_set_handler(quietAlsa);
+    m_server = std::make_unique<SoundServer>();
+    if (!m_server->isRunning() && !SoundServer::isInstalled())
+        QSKIP(qPrintable(m_server->error()));
+    QVERIFY2(m_server->isRunning(), qPrintable(m_server->error()));
+    QVERIFY2(m_server->startRecording(), qPrintable(m_server->error()));
+    QVERIFY(QAudioDeviceInfo::defaultOutputDevice().deviceName() == QLatin1String("tones"));
+}
+
+// A test that failed half-way leaves the server as the next one needs it.
+void TestSoundServer::cleanup()
+{
+    if (m_server->isRunning()) {
+        m_server->resume();
+    } else {
+        QVERIFY2(m_server->restart(), qPrintable(m_server->error()));
+        QVERIFY2(m_server->startRecording(), qPrintable(m_server->error()));
+    }
+}
+
+void TestSoundServer::cleanupTestCase() { m_server.reset(); }
+
+void TestSoundServer::stoppedServerIsGivenUpAndTakenBack()
+{
+    // The sound server stops while the long low tone plays (it hangs, or was suspended): it takes
+    // nothing and says nothing. The card is given up (the log stands in, the operator is told), and
+    // once the server goes on it plays again, and the operator hears of it.
+    ServicesOnSoundServer services;
+    QVERIFY(services.isReady());
+    SystemHw* systemHw = services.systemHw();
+    Deadline answer(kWaitMs, [this] { m_server->resume(); });
+
+    qint64 before = qint64(m_server->recorded().size());
+    systemHw->setSound(922, 300);
+    // The first samples of the server's first stream can come a few milliseconds short.
+    const bool firstPlayed = waitForTone(*m_server, before, 922, 250);
+    systemHw->setSound(460, 1000);
+    QTest::qWait(300);
+    m_server->stop();
+    const bool lost = QTest::qWaitFor([&] { return !services.isCardAudible(); }, 5000);
+    systemHw->setSound(922, 300);
+    const bool standInPlayed = QTest::qWaitFor([] { return !LogRecorder::tones().isEmpty(); }, kWaitMs);
+    answer.now();
+    const bool back = QTest::qWaitFor([&] { return services.notices().size() >= 2; }, kWaitMs);
+    before = qint64(m_server->recorded().size());
+    systemHw->setSound(1840, 1000);
+    const bool lastPlayed = waitForTone(*m_server, before, 1840, 998);
+    const QStringList standIn = LogRecorder::tones();
+    services.close();
+
+    QVERIFY(firstPlayed);
+    QVERIFY(lost);
+    QVERIFY(standInPlayed);
+    QVERIFY2(!standIn.isEmpty() && standIn.size() <= 2, qPrintable(standIn.join(QLatin1Char('\n'))));
+    QCOMPARE(standIn.last(), QStringLiteral("Tone 922 Hz, 300 ms"));
+    QVERIFY(back);
+    QVERIFY(lastPlayed);
+    verifyLossAndReturnNotices(services.notices());
+    const std::vector<qint16> samples = m_server->recorded();
+    const QList<RecordedTone> tones
+        = RecordedTone::find(std::vector<qint16>(samples.begin() + before, samples.end()), kRate);
+    QVERIFY2(tones.size() == 1, describe(tones, kRate).constData());
+    verifyTone(tones.first(), 1840, 1000, kRate);
+}
+
+void TestSoundServer::closingDoesNotWaitForAStoppedServer()
+{
+    // The sound server stops; the card is given up, and its output thread tries it again, asking
+    // the server first. Vantor is closed meanwhile: the output thread never waits on the server
+    // for long, so it ends with the close, and the close does not wait for the server.
+    const QString outputThread = QStringLiteral("Tone output thread");
+    const int threadsBefore = TestSupport::threadsNamed(outputThread);
+    ServicesOnSoundServer services;
+    QVERIFY(services.isReady());
+    Deadline answer(3 * SoundCardToneSink::kStopWaitMs + 4000, [this] { m_server->resume(); });
+
+    m_server->stop();
+    services.systemHw()->setSound(460, 1000);
+    const bool lost = QTest::qWaitFor([&] { return !services.isCardAudible(); }, 5000);
+    QTest::qWait(500); // tried again meanwhile
+    QElapsedTimer closing;
+    closing.start();
+    services.close();
+    const qint64 closingMs = closing.elapsed();
+    const int leftWaiting = TestSupport::threadsNamed(outputThread) - threadsBefore;
+
+    QVERIFY(lost);
+    QVERIFY2(closingMs < SoundCardToneSink::kStopWaitMs, qPrintable(QStringLiteral("%1 ms").arg(closingMs)));
+    QCOMPARE(leftWaiting, 0);
+}
+
+void TestSoundServer::firstToneAfterARestartSounds()
+{
+    // The sound server restarts. Nothing listens to the new one yet, which, like a server nobody
+    // listens to, may take the first samples of a stream only seconds after it began. Vantor opens
+    // the card again once the server is back; the card plays again only once it has taken samples,
+    // and the first tone after that sounds whole.
+    ServicesOnSoundServer services;
+    QVERIFY(services.isReady());
+
+    QVERIFY2(m_server->restart(), qPrintable(m_server->error()));
+    QVERIFY2(m_server->startRecording(2000), qPrintable(m_server->error()));
+    const bool back = QTest::qWaitFor([&] { return services.notices().size() >= 2; }, kWaitMs);
+    services.systemHw()->setSound(1840, 1000);
+    const bool played = waitForTone(*m_server, 0, 1840, 998);
+    QTest::qWait(2 * SoundCardStream::kBufferMs);
+    const bool audible = services.isCardAudible();
+    services.close();
+
+    QVERIFY(back);
+    QVERIFY(played);
+    QVERIFY(audible);
+    verifyLossAndReturnNotices(services.notices());
+    const QList<RecordedTone> tones = RecordedTone::find(m_server->recorded(), kRate);
+    QVERIFY2(tones.size() == 1, describe(tones, kRate).constData());
+    verifyTone(tones.first(), 1840, 1000, kRate);
+}
+
+VANTOR_TEST_CLASS(TestSoundServer)
+#include "tst_soundserver.moc"
