@@ -4,8 +4,9 @@ import velmora.Orvane 1.0
 // The tour of Vantor's screens, as an operator reaches them: the main menu and every screen its
 // menus open, the run screen in its three modes (counting down), the starting-list choosers with a
 // real workbook, the service screens, the message boxes, the info bar's notices (tones, events
-// log, export, a notice on two lines) and the status bar's mark of an events log that cannot be
-// written, the wait overlay, the splash window, and in display-board mode the output screen and
+// log, export, settings, drives, folders that do not answer, a notice on two lines) each over the
+// screen the operator has open when it comes, and the status bar's mark of an events log that
+// cannot be written, the wait overlay, the splash window, and in display-board mode the output screen and
 // the LED mirror window after a remote text.
 //
 // steps(theme, language) lists the steps for one theme and language. A step is
@@ -238,9 +239,11 @@ Item {
 
         // The info bar's notices as the program shows them: the device services when the tones lose
         // their output and when they have it again (the longest of the info bar), the events log
-        // when it cannot be written and when it is written again, the export that failed, and a
-        // notice of the run screen that takes two lines in Italian and German. Their texts are read
-        // when the step runs, in the language set by then.
+        // when it cannot be written and when it is written again, the export that failed, the
+        // settings that could not be read at start-up, the drives when they stop answering and when
+        // they answer again, and a notice of the run screen that takes two lines in Italian and
+        // German. Their texts are read when the step runs, in the language set by then. The notices
+        // of a folder and of settings that cannot be stored come over the screens that reach them.
         function showNotice(name, claim, context, source, color) {
             var text = ""
             step(name, claim, function() {
@@ -272,6 +275,12 @@ Item {
              function() { return !logMark.visible })
         showNotice("export-failed-notice", "the notice that the export failed", "Vl::Tavix3::UI::Application",
                    "Export failed", colorRed)
+        showNotice("settings-unread-notice", "the notice that the settings could not be read",
+                   "Vl::Tavix3::UI::AppSettingsStore", "Settings cannot be read", colorRed)
+        showNotice("drives-lost-notice", "the notice that the drives do not answer", "Vl::Tavix3::UI::DriveList",
+                   "Drives do not answer", colorRed)
+        showNotice("drives-back-notice", "the notice that the drives answer again", "Vl::Tavix3::UI::DriveList",
+                   "Drives answer again", colorGreen)
         showNotice("start-time-notice", "a notice of the run screen on two lines in Italian and German",
                    "Vl::Tavix3::UI::Sema", "Please insert start time and repetition time", colorYellow)
         infoBarGone()
@@ -373,6 +382,20 @@ Item {
         step("starting-list", "the workbook's starts", function() { longPress("ReadStartingList", workbook) },
              shows(function(screen) { return screen.objectName === workbook && screen.modelCount === 8 }), menuPages())
         step("", "the starting lists", back, named("ImportStartingListForm"))
+        // A folder that stops answering while the operator chooses a file, and the file it refuses.
+        showNotice("internal-memory-lost-notice", "the notice that the internal memory does not answer",
+                   "Vl::Tavix3::UI::FolderAccess", "Internal memory does not answer", colorRed)
+        showNotice("internal-memory-back-notice", "the notice that the internal memory answers again",
+                   "Vl::Tavix3::UI::FolderAccess", "Internal memory answers again", colorGreen)
+        showNotice("folder-lost-notice", "the notice that a folder elsewhere does not answer",
+                   "Vl::Tavix3::UI::FolderAccess", "A folder does not answer", colorRed)
+        showNotice("folder-back-notice", "the notice that the folder answers again",
+                   "Vl::Tavix3::UI::FolderAccess", "The folder answers again", colorGreen)
+        infoBarGone()
+        showBox("folder-list-notice", "the starting list refused because its folder does not answer",
+                notice(function() {
+            return boxText("Vl::Tavix3::UI::FileSystemProxyModel", "The file's folder does not answer")
+        }))
         step("run-autostart-list", "the workbook installed as starting list",
              function() { tap("ReadStartingList", workbook) },
              shows(function(screen) { return screen.isRunScreen && sema.startListName === workbookName }))
@@ -388,6 +411,11 @@ Item {
                          && screen.modelCount === 1
              }),
              menuPages())
+        showNotice("usb-folder-lost-notice", "the notice that the USB folder does not answer",
+                   "Vl::Tavix3::UI::FolderAccess", "USB folder does not answer", colorRed)
+        showNotice("usb-folder-back-notice", "the notice that the USB folder answers again",
+                   "Vl::Tavix3::UI::FolderAccess", "USB folder answers again", colorGreen)
+        infoBarGone()
         step("", "the run screen", back, shows(function(screen) { return screen.isRunScreen }))
         step("", "the ski sequences", back, named("SkiSequence"))
         step("", "the sequence families", back, named("NewSessionMenuForm"))
@@ -402,6 +430,12 @@ Item {
         step("general-settings", "the general settings", function() { tap("SettingsMenuForm", "GENERAL") },
              shows(function(screen) { return screen.formParam === "GENERAL" && screen.settingsCount > 0 }),
              settingPages())
+        // A changed setting that the settings file does not take.
+        step("", "the first general setting", function() { top().showPage(0) },
+             shows(function(screen) { return screen.page === 0 && screen.view.currentIndex === 0 }))
+        showNotice("settings-unstored-notice", "the notice that a setting could not be stored",
+                   "Vl::Tavix3::UI::AppSettingsStore", "Settings cannot be stored", colorRed)
+        infoBarGone()
         step("", "the settings menu", back, shows(function(screen) { return screen.modelCount === 3 }))
         step("session-settings", "the session settings", function() { tap("SettingsMenuForm", "SESSION") },
              shows(function(screen) { return screen.formParam === "SESSION" && screen.settingsCount > 1 }),
