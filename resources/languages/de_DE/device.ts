@@ -34,11 +34,11 @@
     <name>Vl::Tavix3::UI::DriveList</name>
     <message>
         <source>Drives do not answer</source>
-        <translation>Laufwerke antworten nicht</translation>
+        <translation>Laufwerke reagieren nicht</translation>
     </message>
     <message>
         <source>Drives answer again</source>
-        <translation>Laufwerke antworten wieder</translation>
+        <translation>Laufwerke reagieren wieder</translation>
     </message>
 </context>
 </TS>

@@ -16,7 +16,7 @@
     </message>
     <message>
         <source>The file's folder does not answer</source>
-        <translation>Der Ordner der Datei antwortet nicht</translation>
+        <translation>Der Ordner der Datei reagiert nicht</translation>
     </message>
 </context>
 <context>
@@ -135,27 +135,27 @@ Die Mindestzeit beträgt %1</translation>
     <name>Vl::Tavix3::UI::FolderAccess</name>
     <message>
         <source>Internal memory does not answer</source>
-        <translation>Interner Speicher antwortet nicht</translation>
+        <translation>Interner Speicher reagiert nicht</translation>
     </message>
     <message>
         <source>Internal memory answers again</source>
-        <translation>Interner Speicher antwortet wieder</translation>
+        <translation>Interner Speicher reagiert wieder</translation>
     </message>
     <message>
         <source>USB folder does not answer</source>
-        <translation>USB-Ordner antwortet nicht</translation>
+        <translation>USB-Ordner reagiert nicht</translation>
     </message>
     <message>
         <source>USB folder answers again</source>
-        <translation>USB-Ordner antwortet wieder</translation>
+        <translation>USB-Ordner reagiert wieder</translation>
     </message>
     <message>
         <source>A folder does not answer</source>
-        <translation>Ein Ordner antwortet nicht</translation>
+        <translation>Ein Ordner reagiert nicht</translation>
     </message>
     <message>
         <source>The folder answers again</source>
-        <translation>Der Ordner antwortet wieder</translation>
+        <translation>Der Ordner reagiert wieder</translation>
     </message>
 </context>
 <context>
@@ -213,7 +213,7 @@ Die Mindestzeit beträgt %1</translation>
     </message>
     <message>
         <source>The file's folder does not answer</source>
-        <translation>Der Ordner der Datei antwortet nicht</translation>
+        <translation>Der Ordner der Datei reagiert nicht</translation>
     </message>
 </context>
 </TS>
