@@ -10,11 +10,11 @@
 #include "logrecorder.h"
 #include "recordedtone.h"
 #include "testsupport/applicationfixture.h"
-#include "testsupport/deadline.h"
 #include "testsupport/fullpipe.h"
 #include "testsupport/signalstacksurvey.h"
 #include "testsupport/testmain.h"
 #include "testsupport/threadnames.h"
+#include "testsupport/watchdog.h"
 #include "time/realtimescheduling.h"
 #include "tonechecks.h"
 #include "ui/infobarmessage.h"
@@ -43,12 +43,12 @@
 
 using namespace Vl::Tavix3::UI;
 using TestSupport::AlsaTestDevice;
-using TestSupport::Deadline;
 using TestSupport::describe;
 using TestSupport::LogRecorder;
 using TestSupport::RecordedTone;
 using TestSupport::verifyLossAndReturnNotices;
 using TestSupport::verifyTone;
+using TestSupport::Watchdog;
 
 Q_DECLARE_METATYPE(AlsaTestDevice::Kind)
 
@@ -616,7 +616,7 @@ void TestSoundCardOutput::startUpDoesNotWaitForACardThatDoesNotAnswer()
     const int rate = 44100;
     AlsaTestDevice device(AlsaTestDevice::Kind::TestCard, rate, 1);
     device.stallServer();
-    Deadline answer(3 * SoundCardToneSink::kOpenWaitMs, [&device] { device.resumeServer(); });
+    Watchdog answer(3 * SoundCardToneSink::kOpenWaitMs, Watchdog::AtEnd::Rescue, [&device] { device.resumeServer(); });
     const QByteArray forced = qgetenv("VANTOR_TONE_SINK");
     qputenv("VANTOR_TONE_SINK", "soundcard");
     QElapsedTimer startUp;
@@ -631,7 +631,7 @@ void TestSoundCardOutput::startUpDoesNotWaitForACardThatDoesNotAnswer()
 
     systemHw->setSound(922, 300);
     const bool standInPlayed = QTest::qWaitFor([] { return !LogRecorder::tones().isEmpty(); }, kWaitMs);
-    answer.now();
+    answer.rescueNow();
     const bool back = QTest::qWaitFor([&] { return notices.size() >= 2; }, kWaitMs);
     const qint64 before = device.recordedFrames();
     systemHw->setSound(1840, 1000);
@@ -663,7 +663,8 @@ void TestSoundCardOutput::outputThreadWaitingOnTheCardIsGivenUp()
     const int rate = ServicesOnTestCard::kRate;
     AlsaTestDevice& device = services.device();
     SystemHw* systemHw = services.systemHw();
-    Deadline answer(3 * SoundCardToneSink::kAnswerMs + kWaitMs, [&device] { device.resumeServer(); });
+    Watchdog answer(
+        3 * SoundCardToneSink::kAnswerMs + kWaitMs, Watchdog::AtEnd::Rescue, [&device] { device.resumeServer(); });
 
     const bool firstRecorded = services.playBeep();
     device.restartServer();
@@ -672,7 +673,7 @@ void TestSoundCardOutput::outputThreadWaitingOnTheCardIsGivenUp()
     const bool lost = QTest::qWaitFor([&] { return !services.isCardAudible(); }, 3 * SoundCardToneSink::kAnswerMs);
     systemHw->setSound(460, 300);
     const bool standInPlayed = QTest::qWaitFor([] { return !LogRecorder::tones().isEmpty(); }, kWaitMs);
-    answer.now();
+    answer.rescueNow();
     const bool back = services.waitUntilBack();
     const qint64 before = device.recordedFrames();
     systemHw->setSound(2000, 300);
@@ -703,7 +704,8 @@ void TestSoundCardOutput::closingDoesNotWaitForAThreadWaitingOnTheCard()
     ServicesOnTestCard services;
     QVERIFY(services.isReady());
     AlsaTestDevice& device = services.device();
-    Deadline answer(3 * SoundCardToneSink::kStopWaitMs + 4000, [&device] { device.resumeServer(); });
+    Watchdog answer(
+        3 * SoundCardToneSink::kStopWaitMs + 4000, Watchdog::AtEnd::Rescue, [&device] { device.resumeServer(); });
 
     const bool firstRecorded = services.playBeep();
     device.restartServer();
@@ -715,7 +717,7 @@ void TestSoundCardOutput::closingDoesNotWaitForAThreadWaitingOnTheCard()
     services.finish();
     const qint64 closingMs = closing.elapsed();
     const int leftWaiting = TestSupport::threadsNamed(outputThread) - threadsBefore;
-    answer.now();
+    answer.rescueNow();
     const bool ended
         = QTest::qWaitFor([&] { return TestSupport::threadsNamed(outputThread) == threadsBefore; }, kWaitMs);
 

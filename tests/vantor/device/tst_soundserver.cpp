@@ -5,10 +5,10 @@
 #include "logrecorder.h"
 #include "recordedtone.h"
 #include "testsupport/applicationfixture.h"
-#include "testsupport/deadline.h"
 #include "testsupport/soundserver.h"
 #include "testsupport/testmain.h"
 #include "testsupport/threadnames.h"
+#include "testsupport/watchdog.h"
 #include "tonechecks.h"
 #include "ui/infobarmessage.h"
 
@@ -21,13 +21,13 @@
 #include <memory>
 
 using namespace Vl::Tavix3::UI;
-using TestSupport::Deadline;
 using TestSupport::describe;
 using TestSupport::LogRecorder;
 using TestSupport::RecordedTone;
 using TestSupport::SoundServer;
 using TestSupport::verifyLossAndReturnNotices;
 using TestSupport::verifyTone;
+using TestSupport::Watchdog;
 
 namespace {
 
@@ -163,7 +163,7 @@ void TestSoundServer::stoppedServerIsGivenUpAndTakenBack()
     ServicesOnSoundServer services;
     QVERIFY(services.isReady());
     SystemHw* systemHw = services.systemHw();
-    Deadline answer(kWaitMs, [this] { m_server->resume(); });
+    Watchdog answer(kWaitMs, Watchdog::AtEnd::Rescue, [this] { m_server->resume(); });
 
     qint64 before = qint64(m_server->recorded().size());
     systemHw->setSound(922, 300);
@@ -175,7 +175,7 @@ void TestSoundServer::stoppedServerIsGivenUpAndTakenBack()
     const bool lost = QTest::qWaitFor([&] { return !services.isCardAudible(); }, 5000);
     systemHw->setSound(922, 300);
     const bool standInPlayed = QTest::qWaitFor([] { return !LogRecorder::tones().isEmpty(); }, kWaitMs);
-    answer.now();
+    answer.rescueNow();
     const bool back = QTest::qWaitFor([&] { return services.notices().size() >= 2; }, kWaitMs);
     before = qint64(m_server->recorded().size());
     systemHw->setSound(1840, 1000);
@@ -207,7 +207,7 @@ void TestSoundServer::closingDoesNotWaitForAStoppedServer()
     const int threadsBefore = TestSupport::threadsNamed(outputThread);
     ServicesOnSoundServer services;
     QVERIFY(services.isReady());
-    Deadline answer(3 * SoundCardToneSink::kStopWaitMs + 4000, [this] { m_server->resume(); });
+    Watchdog answer(3 * SoundCardToneSink::kStopWaitMs + 4000, Watchdog::AtEnd::Rescue, [this] { m_server->resume(); });
 
     m_server->stop();
     services.systemHw()->setSound(460, 1000);
