@@ -1,6 +1,7 @@
 #include "alsatestdevice.h"
 #include "app/application.h"
 #include "core/signalstack.h"
+#include "core/steadyclock.h"
 #include "device/pcspeakertonesink.h"
 #include "device/recordingtonesink.h"
 #include "device/soundcardtonesink.h"
@@ -553,13 +554,13 @@ void TestSoundCardOutput::tonesHeldUpByASlowServerSoundOnlyInTheirOwnTime()
     QTest::qWait(100);
     sink->start(922, 300);
     QTest::qWait(100);
-    const qint64 startToneEndNs = SoundCardStream::steadyNs() + 1000 * qint64(1000000);
+    const qint64 startToneEndNs = SteadyClock::nowNs() + 1000 * qint64(1000000);
     sink->start(1840, 1000);
     QTest::qWait(600);
-    const qint64 answeredNs = SoundCardStream::steadyNs();
+    const qint64 answeredNs = SteadyClock::nowNs();
     device.resumeServer();
     const qint64 settledNs = startToneEndNs + 3 * SoundCardStream::kBufferMs * qint64(1000000);
-    QVERIFY(QTest::qWaitFor([&] { return SoundCardStream::steadyNs() > settledNs && device.endsQuietly(); }, kWaitMs));
+    QVERIFY(QTest::qWaitFor([&] { return SteadyClock::nowNs() > settledNs && device.endsQuietly(); }, kWaitMs));
     sink.reset();
 
     const std::vector<qint16> recorded = device.recorded();
