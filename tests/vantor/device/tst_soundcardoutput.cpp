@@ -1,5 +1,6 @@
 #include "alsatestdevice.h"
 #include "app/application.h"
+#include "cardoutputs.h"
 #include "core/signalstack.h"
 #include "core/steadyclock.h"
 #include "device/pcspeakertonesink.h"
@@ -115,17 +116,8 @@ public:
     explicit ServicesOnTestCard(const std::shared_ptr<ToneSink>& speaker = nullptr, int hiccupMs = 0)
         : m_device(AlsaTestDevice::Kind::TestCard, kRate, 1, hiccupMs)
     {
-        const ToneSinkChooser::Outputs outputs {
-            [this]() -> std::shared_ptr<ToneSink> {
-                m_card = SoundCardToneSink::open(&SoundCardToneSink::outputDevices);
-                if (m_card)
-                    m_card->setReopenInterval(50);
-                return m_card;
-            },
-            [speaker]() { return speaker; },
-        };
-        const ToneSinkChooser::Choice choice
-            = ToneSinkChooser::choose(speaker ? QString() : QStringLiteral("soundcard"), outputs);
+        const ToneSinkChooser::Choice choice = ToneSinkChooser::choose(
+            speaker ? QString() : QStringLiteral("soundcard"), TestSupport::cardOutputs(m_card, speaker));
         m_audible = choice.audible;
         systemHw()->setToneSink(choice.sink, choice.audible);
         systemHw()->loadSettings();

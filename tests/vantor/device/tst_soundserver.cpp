@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "cardoutputs.h"
 #include "device/soundcardtonesink.h"
 #include "device/systemhw.h"
 #include "device/tonesinkchooser.h"
@@ -69,16 +70,8 @@ public:
     ServicesOnSoundServer()
         : m_application(std::make_unique<TestSupport::ApplicationFixture>())
     {
-        const ToneSinkChooser::Outputs outputs {
-            [this]() -> std::shared_ptr<ToneSink> {
-                m_card = SoundCardToneSink::open(&SoundCardToneSink::outputDevices);
-                if (m_card)
-                    m_card->setReopenInterval(50);
-                return m_card;
-            },
-            {},
-        };
-        const ToneSinkChooser::Choice choice = ToneSinkChooser::choose(QStringLiteral("soundcard"), outputs);
+        const ToneSinkChooser::Choice choice
+            = ToneSinkChooser::choose(QStringLiteral("soundcard"), TestSupport::cardOutputs(m_card));
         systemHw()->setToneSink(choice.sink, choice.audible);
         systemHw()->loadSettings();
         m_notices = std::make_unique<QSignalSpy>((*m_application)->infoBarMessage(), &InfoBarMessage::showInfoMessage);
