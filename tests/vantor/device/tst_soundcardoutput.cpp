@@ -555,9 +555,7 @@ void TestSoundCardOutput::tonesHeldUpByASlowServerSoundOnlyInTheirOwnTime()
     QVERIFY(QTest::qWaitFor([&] { return SteadyClock::nowNs() > settledNs && device.endsQuietly(); }, kWaitMs));
     sink.reset();
 
-    const std::vector<qint16> recorded = device.recorded();
-    const QList<RecordedTone> tones
-        = RecordedTone::find(std::vector<qint16>(recorded.begin() + before, recorded.end()), rate);
+    const QList<RecordedTone> tones = RecordedTone::findFrom(device.recorded(), before, rate);
     QVERIFY2(tones.size() == 1, describe(tones, rate).constData());
     const RecordedTone& tone = tones.first();
     const QByteArray description = tone.describe(rate).toUtf8();
@@ -594,9 +592,7 @@ void TestSoundCardOutput::busyServerThatPausesIsNotGivenUp()
     QVERIFY(audible);
     QVERIFY2(LogRecorder::tones().isEmpty(), qPrintable(LogRecorder::tones().join(QLatin1Char('\n'))));
     QCOMPARE(services.notices().size(), 0);
-    const std::vector<qint16> samples = device.recorded();
-    const QList<RecordedTone> tones
-        = RecordedTone::find(std::vector<qint16>(samples.begin() + before, samples.end()), rate);
+    const QList<RecordedTone> tones = RecordedTone::findFrom(device.recorded(), before, rate);
     QVERIFY2(tones.size() == 1, describe(tones, rate).constData());
     verifyTone(tones.first(), 460, 1000, rate);
 }
@@ -638,9 +634,7 @@ void TestSoundCardOutput::startUpDoesNotWaitForACardThatDoesNotAnswer()
     QVERIFY(back);
     verifyLossAndReturnNotices(notices);
     QVERIFY(lastRecorded);
-    const std::vector<qint16> samples = device.recorded();
-    const QList<RecordedTone> tones
-        = RecordedTone::find(std::vector<qint16>(samples.begin() + before, samples.end()), rate);
+    const QList<RecordedTone> tones = RecordedTone::findFrom(device.recorded(), before, rate);
     QVERIFY2(tones.size() == 1, describe(tones, rate).constData());
     verifyTone(tones.first(), 1840, 1000, rate);
 }

@@ -49,8 +49,7 @@ bool waitForTone(const SoundServer& server, qint64 after, uint frequencyHz, doub
             if (qint64(samples.size()) <= after)
                 return false;
             const qint64 recorded = qint64(samples.size()) - after;
-            for (const RecordedTone& tone :
-                RecordedTone::find(std::vector<qint16>(samples.begin() + after, samples.end()), kRate)) {
+            for (const RecordedTone& tone : RecordedTone::findFrom(samples, after, kRate)) {
                 if (std::abs(tone.frequencyHz(kRate) - frequencyHz) < frequencyHz * 0.05
                     && tone.lengthMs(kRate) >= leastMs && tone.first + tone.length + kRate / 100 < recorded)
                     return true;
@@ -184,9 +183,7 @@ void TestSoundServer::stoppedServerIsGivenUpAndTakenBack()
     QVERIFY(back);
     QVERIFY(lastPlayed);
     verifyLossAndReturnNotices(services.notices());
-    const std::vector<qint16> samples = m_server->recorded();
-    const QList<RecordedTone> tones
-        = RecordedTone::find(std::vector<qint16>(samples.begin() + before, samples.end()), kRate);
+    const QList<RecordedTone> tones = RecordedTone::findFrom(m_server->recorded(), before, kRate);
     QVERIFY2(tones.size() == 1, describe(tones, kRate).constData());
     verifyTone(tones.first(), 1840, 1000, kRate);
 }
