@@ -6,6 +6,7 @@
 // first samples wait for room). Needs an output device that opens (a sound server or a card).
 // The output thread runs under real-time scheduling where the process may use it, as in Vantor.
 #include "benchsupport.h"
+#include "core/steadyclock.h"
 #include "device/soundcardtonesink.h"
 
 #include <QCoreApplication>
@@ -16,8 +17,8 @@
 #include <cstdlib>
 #include <vector>
 
-using Vl::Tavix3::UI::SoundCardStream;
 using Vl::Tavix3::UI::SoundCardToneSink;
+using Vl::Tavix3::UI::SteadyClock;
 
 namespace {
 
@@ -33,7 +34,7 @@ struct Handoffs
 double measure(SoundCardToneSink& sink, Handoffs& handoffs, uint frequencyHz, uint durationMs)
 {
     const int before = handoffs.count.load();
-    const qint64 requestedNs = SoundCardStream::steadyNs();
+    const qint64 requestedNs = SteadyClock::nowNs();
     sink.start(frequencyHz, durationMs);
     for (int waited = 0; handoffs.count.load() == before; ++waited) {
         if (waited > 1000)

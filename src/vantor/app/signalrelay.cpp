@@ -2,10 +2,11 @@
 
 #include "app/signalhandlers.h"
 #include "core/crashrecord.h"
+#include "core/steadyclock.h"
 
 #include <QDebug>
+
 #include <cerrno>
-#include <chrono>
 #include <unistd.h>
 
 namespace Vl::Tavix3::UI {
@@ -15,11 +16,7 @@ SignalRelay::SignalRelay(int readFd, QObject* parent)
     , m_fd(readFd)
     , m_notifier(readFd, QSocketNotifier::Read, this)
     , m_refreshTimer(this)
-    , m_clock([]() {
-        return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::steady_clock::now().time_since_epoch())
-                          .count());
-    })
+    , m_clock(&SteadyClock::nowMs)
 {
     connect(&m_notifier, &QSocketNotifier::activated, this, &SignalRelay::readSignals);
     connect(&m_refreshTimer, &QTimer::timeout, this, []() { CrashRecord::refresh(); });

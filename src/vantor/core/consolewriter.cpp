@@ -1,5 +1,7 @@
 #include "core/consolewriter.h"
 
+#include "core/steadyclock.h"
+
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -28,13 +30,6 @@ int lineCount(const QByteArray& bytes)
 {
     const int ends = bytes.count('\n');
     return ends > 0 ? ends : 1;
-}
-
-qint64 steadyMs()
-{
-    return qint64(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
 }
 
 // A console that answers so cannot be written any more; other errors (a full disk under a file) may pass.
@@ -125,7 +120,7 @@ ConsoleWriter::ConsoleWriter(int fd, const QString& name, Reporter report, Clock
     m_state->fd = fd;
     m_state->name = name;
     m_state->report = std::move(report);
-    m_state->clock = clock ? std::move(clock) : Clock(steadyMs);
+    m_state->clock = clock ? std::move(clock) : Clock(&SteadyClock::nowMs);
     std::thread(run, m_state).detach();
 }
 

@@ -1,6 +1,7 @@
 #include "core/stallguard.h"
 
 #include "core/exceptionhandler.h"
+#include "core/steadyclock.h"
 #include "core/utils.h"
 
 #include <QDebug>
@@ -18,12 +19,6 @@ namespace Vl::Tavix3::UI {
 namespace {
 
 std::atomic<int> g_timeoutMs { StallGuard::kDefaultTimeoutMs };
-
-qint64 nowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 // One piece of work and its caller's wait for it.
 struct Job
@@ -48,7 +43,7 @@ QHash<QString, std::shared_ptr<StallGuard>>& guards()
 
 } // namespace
 
-void StallGuard::Watch::progress() { m_lastProgressMs = nowMs(); }
+void StallGuard::Watch::progress() { m_lastProgressMs = SteadyClock::nowMs(); }
 
 StallGuard::StallGuard(const QString& name, const StallNotice& notice)
     : m_name(name)
@@ -111,7 +106,7 @@ bool StallGuard::runJob(const std::function<void(Watch&)>& job)
     for (;;) {
         if (state->done)
             return true;
-        const qint64 silentMs = nowMs() - state->watch.m_lastProgressMs.load();
+        const qint64 silentMs = SteadyClock::nowMs() - state->watch.m_lastProgressMs.load();
         const int timeout = timeoutMs();
         if (silentMs >= timeout)
             break;

@@ -1,23 +1,12 @@
 #include "device/retiredoutputs.h"
 
+#include "core/steadyclock.h"
 #include "device/soundcardstatus.h"
 
 #include <QAudioOutput>
 #include <QMetaObject>
 
-#include <chrono>
-
 namespace Vl::Tavix3::UI {
-
-namespace {
-
-qint64 steadyNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-} // namespace
 
 RetiredOutputs::RetiredOutputs(std::shared_ptr<SoundCardStatus> status, QObject* parent)
     : QObject(parent)
@@ -41,7 +30,7 @@ void RetiredOutputs::deleteAll()
     while (!m_outputs.empty()) {
         QAudioOutput* output = m_outputs.back();
         m_outputs.pop_back();
-        m_status->beginWaiting(steadyNs());
+        m_status->beginWaiting(SteadyClock::nowNs());
         delete output;
         m_status->endWaiting();
     }

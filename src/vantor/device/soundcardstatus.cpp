@@ -1,23 +1,14 @@
 #include "device/soundcardstatus.h"
 
+#include "core/steadyclock.h"
+
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QMutexLocker>
 
 #include <algorithm>
-#include <chrono>
 
 namespace Vl::Tavix3::UI {
-
-namespace {
-
-qint64 steadyNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-} // namespace
 
 void SoundCardStatus::setObserver(ToneSink::AudibilityObserver observer)
 {
@@ -123,7 +114,7 @@ void SoundCardStatus::watch(int answerMs)
             m_changed.wait(&m_mutex);
             continue;
         }
-        const qint64 waitedNs = steadyNs() - since;
+        const qint64 waitedNs = SteadyClock::nowNs() - since;
         if (waitedNs < answerNs) {
             m_changed.wait(&m_mutex, QDeadlineTimer((answerNs - waitedNs) / 1000000 + 1));
             continue;

@@ -1,5 +1,6 @@
 #include "device/soundcardstream.h"
 
+#include "core/steadyclock.h"
 #include "device/soundserverprobe.h"
 
 #include <QAudioOutput>
@@ -7,7 +8,6 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <chrono>
 
 namespace Vl::Tavix3::UI {
 
@@ -71,12 +71,6 @@ SoundCardStream::~SoundCardStream()
     m_retired.deleteAll();
 }
 
-qint64 SoundCardStream::steadyNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 void SoundCardStream::begin()
 {
     switch (openAny()) {
@@ -124,7 +118,7 @@ QList<QAudioDeviceInfo> SoundCardStream::devicesToTry(bool serverAnswers) const
 // is asked first, within a bounded time, and the status knows while this thread is inside.
 SoundCardStream::Opening SoundCardStream::openAny()
 {
-    m_status->beginWaiting(steadyNs());
+    m_status->beginWaiting(SteadyClock::nowNs());
     Opening opening = Opening::ServerSilent;
     const SoundServerProbe::Answer answer = SoundServerProbe::ask(kServerAnswerMs);
     const bool serverAnswers = answer == SoundServerProbe::Answer::Answers;
@@ -200,7 +194,7 @@ void SoundCardStream::closeOutput(bool lost)
     m_output = nullptr;
     m_io = nullptr;
     output->disconnect(this);
-    m_status->beginWaiting(steadyNs());
+    m_status->beginWaiting(SteadyClock::nowNs());
     if (lost)
         output->reset();
     else
@@ -249,7 +243,7 @@ void SoundCardStream::deviceLost(const QString& reason)
     const bool wasPlaying = m_status->isPlaying() && !m_priming;
     const bool toneSounding = m_generator && (m_generator->isSounding() || !m_unwritten.isEmpty());
     closeOutput(true);
-    const qint64 now = steadyNs();
+    const qint64 now = SteadyClock::nowNs();
     const bool lostRecently = m_lastLossNs >= 0 && now - m_lastLossNs < qint64(m_reopenTimer.interval()) * 1000000;
     m_lastLossNs = now;
     if (wasPlaying && !lostRecently && !toneSounding) {
@@ -293,7 +287,7 @@ bool SoundCardStream::givenUpMeanwhile()
 {
     if (!m_status->takeGivenUp())
         return false;
-    m_lastLossNs = steadyNs();
+    m_lastLossNs = SteadyClock::nowNs();
     giveUpDevice();
     closeOutput(true);
     return true;
@@ -348,7 +342,7 @@ void SoundCardStream::startTone(uint frequencyHz, uint durationMs, qint64 reques
     // The thread may have waited meanwhile for a device that did not answer: a tone whose time has
     // passed would only sound late, and so would the rest of the one before it, which the new one
     // would fade out.
-    const qint64 now = steadyNs();
+    const qint64 now = SteadyClock::nowNs();
     dropLateTone(now);
     const qint64 endNs = requestedNs + qint64(durationMs) * 1000000;
     if (now >= endNs) {
@@ -393,7 +387,7 @@ void SoundCardStream::feed()
     const bool toneWaits = !m_unwritten.isEmpty() || m_generator->isSounding();
     if (m_priming && !primed() && !toneWaits)
         return;
-    dropLateTone(steadyNs());
+    dropLateTone(SteadyClock::nowNs());
     if (m_unwritten.isEmpty() && !m_generator->isSounding()) {
         m_feedTimer.stop();
         m_stalledSinceNs = -1;
@@ -402,7 +396,7 @@ void SoundCardStream::feed()
     const int frameBytes = m_format.bytesPerFrame();
     const int room = m_output->bytesFree() / frameBytes * frameBytes;
     if (room == 0) {
-        handleFullDevice(steadyNs());
+        handleFullDevice(SteadyClock::nowNs());
         if (!m_output)
             return;
     } else {
@@ -414,7 +408,7 @@ void SoundCardStream::feed()
             m_unwritten.remove(0, int(written));
             if (m_pendingRequestNs >= 0) {
                 if (m_observer)
-                    m_observer(m_pendingRequestNs, steadyNs());
+                    m_observer(m_pendingRequestNs, SteadyClock::nowNs());
                 m_pendingRequestNs = -1;
             }
         }

@@ -65,8 +65,6 @@ public:
     static constexpr int kServerAnswerMs = 1000;
 
     SoundCardStream(DeviceLister devices, std::shared_ptr<SoundCardStatus> status, QObject* parent = nullptr);
-    // The clock of the handoff times.
-    static qint64 steadyNs();
     ~SoundCardStream() override;
 
     // Opens the first of the devices that can play our format and reports the outcome; when none

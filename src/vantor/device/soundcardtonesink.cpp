@@ -1,6 +1,7 @@
 #include "device/soundcardtonesink.h"
 
 #include "core/signalstack.h"
+#include "core/steadyclock.h"
 #include "time/realtimescheduling.h"
 
 #include <QDebug>
@@ -117,7 +118,7 @@ void SoundCardToneSink::stopThreads()
 
 void SoundCardToneSink::start(uint frequencyHz, uint durationMs)
 {
-    const qint64 requestedNs = SoundCardStream::steadyNs();
+    const qint64 requestedNs = SteadyClock::nowNs();
     m_status->toneHandedOver(requestedNs);
     SoundCardStream* stream = m_stream;
     QMetaObject::invokeMethod(

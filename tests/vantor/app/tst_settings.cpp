@@ -8,6 +8,7 @@
 #include "sequence/semaenum.h"
 #include "testsupport/applicationfixture.h"
 #include "testsupport/caughtmessages.h"
+#include "testsupport/infobarnotices.h"
 #include "testsupport/leasedfile.h"
 #include "testsupport/testmain.h"
 #include "testsupport/unwritablefile.h"
@@ -33,6 +34,7 @@
 #include <memory>
 
 using TestSupport::ApplicationFixture;
+using TestSupport::noticesOf;
 using TestSupport::UnwritableFile;
 using Vl::Tavix3::UI::Application;
 using Vl::Tavix3::UI::AppSettingsStore;
@@ -51,17 +53,6 @@ QSettings store()
 QSettings deviceStore()
 {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Velmora"), QStringLiteral("Orvane"));
-}
-
-// The notices of the info bar with the given text.
-int noticesOf(const QSignalSpy& spy, const QString& text)
-{
-    int count = 0;
-    for (const QList<QVariant>& notice : spy) {
-        if (notice.at(0).toString() == text)
-            ++count;
-    }
-    return count;
 }
 
 const QString kNotStored = QStringLiteral("Settings cannot be stored");

@@ -153,18 +153,26 @@ QString timeOfFirstLine(const QString& log)
     return line.match(log).captured(1);
 }
 
+// What addr2line, given the options, says of the module's offsets, line by line (demangled, with the
+// function at each offset); empty when it does not answer.
+QStringList addr2line(const QString& module, const QStringList& options, const QList<quint64>& offsets)
+{
+    QStringList arguments = options;
+    arguments << QStringLiteral("-f") << QStringLiteral("-C") << QStringLiteral("-e") << module;
+    for (quint64 offset : offsets)
+        arguments << QStringLiteral("0x") + QString::number(offset, 16);
+    QProcess process;
+    process.start(QStringLiteral("addr2line"), arguments);
+    if (!process.waitForFinished(60000))
+        return QStringList();
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).split(QLatin1Char('\n'));
+}
+
 // The functions addr2line names at the module's offsets, in their order.
 QStringList functionsAt(const QString& module, const QList<quint64>& offsets)
 {
-    QStringList arguments { QStringLiteral("-f"), QStringLiteral("-C"), QStringLiteral("-e"), module };
-    for (quint64 offset : offsets)
-        arguments << QStringLiteral("0x") + QString::number(offset, 16);
-    QProcess addr2line;
-    addr2line.start(QStringLiteral("addr2line"), arguments);
-    if (!addr2line.waitForFinished(60000))
-        return QStringList();
     // Two lines per offset: the function, then the source file and line.
-    const QStringList lines = QString::fromLocal8Bit(addr2line.readAllStandardOutput()).split(QLatin1Char('\n'));
+    const QStringList lines = addr2line(module, {}, offsets);
     QStringList functions;
     for (int i = 0; i + 1 < lines.size(); i += 2)
         functions << lines.at(i);
@@ -178,18 +186,10 @@ QString functionAt(const QString& module, quint64 offset) { return functionsAt(m
 // function first, then the one it was put into, and so on outwards.
 QStringList functionsWithInlinedAt(const QString& module, const QList<quint64>& offsets)
 {
-    QStringList arguments { QStringLiteral("-a"), QStringLiteral("-i"), QStringLiteral("-f"), QStringLiteral("-C"),
-        QStringLiteral("-e"), module };
-    for (quint64 offset : offsets)
-        arguments << QStringLiteral("0x") + QString::number(offset, 16);
-    QProcess addr2line;
-    addr2line.start(QStringLiteral("addr2line"), arguments);
-    if (!addr2line.waitForFinished(60000))
-        return QStringList();
     // For each offset the offset itself, then two lines (function, source file and line) for each
     // function of its inline chain.
     static const QRegularExpression address(QStringLiteral("^0x[0-9a-f]+$"));
-    const QStringList lines = QString::fromLocal8Bit(addr2line.readAllStandardOutput()).split(QLatin1Char('\n'));
+    const QStringList lines = addr2line(module, { QStringLiteral("-a"), QStringLiteral("-i") }, offsets);
     QStringList functions;
     for (int i = 0; i < lines.size(); ++i) {
         if (address.match(lines.at(i)).hasMatch())

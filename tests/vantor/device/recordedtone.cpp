@@ -76,4 +76,10 @@ QList<RecordedTone> RecordedTone::find(const std::vector<qint16>& samples, int r
     return tones;
 }
 
+QList<RecordedTone> RecordedTone::findFrom(const std::vector<qint16>& samples, qint64 from, int rate)
+{
+    const auto start = samples.begin() + std::clamp<qint64>(from, 0, qint64(samples.size()));
+    return find(std::vector<qint16>(start, samples.end()), rate);
+}
+
 } // namespace TestSupport

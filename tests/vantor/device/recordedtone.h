@@ -30,6 +30,9 @@ struct RecordedTone
     // The tones of a recording: audible samples with less silence between them than
     // separatingMs (tones further apart are separate ones).
     static QList<RecordedTone> find(const std::vector<qint16>& samples, int rate, int separatingMs = 20);
+    // The tones of the recording from its sample from on, found as find() does (their first samples
+    // counted from there).
+    static QList<RecordedTone> findFrom(const std::vector<qint16>& samples, qint64 from, int rate);
 };
 
 } // namespace TestSupport

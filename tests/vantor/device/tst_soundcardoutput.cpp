@@ -1,6 +1,8 @@
 #include "alsatestdevice.h"
 #include "app/application.h"
+#include "cardoutputs.h"
 #include "core/signalstack.h"
+#include "core/steadyclock.h"
 #include "device/pcspeakertonesink.h"
 #include "device/recordingtonesink.h"
 #include "device/soundcardtonesink.h"
@@ -10,11 +12,11 @@
 #include "logrecorder.h"
 #include "recordedtone.h"
 #include "testsupport/applicationfixture.h"
-#include "testsupport/deadline.h"
 #include "testsupport/fullpipe.h"
 #include "testsupport/signalstacksurvey.h"
 #include "testsupport/testmain.h"
 #include "testsupport/threadnames.h"
+#include "testsupport/watchdog.h"
 #include "time/realtimescheduling.h"
 #include "tonechecks.h"
 #include "ui/infobarmessage.h"
@@ -43,12 +45,12 @@
 
 using namespace Vl::Tavix3::UI;
 using TestSupport::AlsaTestDevice;
-using TestSupport::Deadline;
 using TestSupport::describe;
 using TestSupport::LogRecorder;
 using TestSupport::RecordedTone;
 using TestSupport::verifyLossAndReturnNotices;
 using TestSupport::verifyTone;
+using TestSupport::Watchdog;
 
 Q_DECLARE_METATYPE(AlsaTestDevice::Kind)
 
@@ -114,17 +116,8 @@ public:
     explicit ServicesOnTestCard(const std::shared_ptr<ToneSink>& speaker = nullptr, int hiccupMs = 0)
         : m_device(AlsaTestDevice::Kind::TestCard, kRate, 1, hiccupMs)
     {
-        const ToneSinkChooser::Outputs outputs {
-            [this]() -> std::shared_ptr<ToneSink> {
-                m_card = SoundCardToneSink::open(&SoundCardToneSink::outputDevices);
-                if (m_card)
-                    m_card->setReopenInterval(50);
-                return m_card;
-            },
-            [speaker]() { return speaker; },
-        };
-        const ToneSinkChooser::Choice choice
-            = ToneSinkChooser::choose(speaker ? QString() : QStringLiteral("soundcard"), outputs);
+        const ToneSinkChooser::Choice choice = ToneSinkChooser::choose(
+            speaker ? QString() : QStringLiteral("soundcard"), TestSupport::cardOutputs(m_card, speaker));
         m_audible = choice.audible;
         systemHw()->setToneSink(choice.sink, choice.audible);
         systemHw()->loadSettings();
@@ -553,18 +546,16 @@ void TestSoundCardOutput::tonesHeldUpByASlowServerSoundOnlyInTheirOwnTime()
     QTest::qWait(100);
     sink->start(922, 300);
     QTest::qWait(100);
-    const qint64 startToneEndNs = SoundCardStream::steadyNs() + 1000 * qint64(1000000);
+    const qint64 startToneEndNs = SteadyClock::nowNs() + 1000 * qint64(1000000);
     sink->start(1840, 1000);
     QTest::qWait(600);
-    const qint64 answeredNs = SoundCardStream::steadyNs();
+    const qint64 answeredNs = SteadyClock::nowNs();
     device.resumeServer();
     const qint64 settledNs = startToneEndNs + 3 * SoundCardStream::kBufferMs * qint64(1000000);
-    QVERIFY(QTest::qWaitFor([&] { return SoundCardStream::steadyNs() > settledNs && device.endsQuietly(); }, kWaitMs));
+    QVERIFY(QTest::qWaitFor([&] { return SteadyClock::nowNs() > settledNs && device.endsQuietly(); }, kWaitMs));
     sink.reset();
 
-    const std::vector<qint16> recorded = device.recorded();
-    const QList<RecordedTone> tones
-        = RecordedTone::find(std::vector<qint16>(recorded.begin() + before, recorded.end()), rate);
+    const QList<RecordedTone> tones = RecordedTone::findFrom(device.recorded(), before, rate);
     QVERIFY2(tones.size() == 1, describe(tones, rate).constData());
     const RecordedTone& tone = tones.first();
     const QByteArray description = tone.describe(rate).toUtf8();
@@ -601,9 +592,7 @@ void TestSoundCardOutput::busyServerThatPausesIsNotGivenUp()
     QVERIFY(audible);
     QVERIFY2(LogRecorder::tones().isEmpty(), qPrintable(LogRecorder::tones().join(QLatin1Char('\n'))));
     QCOMPARE(services.notices().size(), 0);
-    const std::vector<qint16> samples = device.recorded();
-    const QList<RecordedTone> tones
-        = RecordedTone::find(std::vector<qint16>(samples.begin() + before, samples.end()), rate);
+    const QList<RecordedTone> tones = RecordedTone::findFrom(device.recorded(), before, rate);
     QVERIFY2(tones.size() == 1, describe(tones, rate).constData());
     verifyTone(tones.first(), 460, 1000, rate);
 }
@@ -616,7 +605,7 @@ void TestSoundCardOutput::startUpDoesNotWaitForACardThatDoesNotAnswer()
     const int rate = 44100;
     AlsaTestDevice device(AlsaTestDevice::Kind::TestCard, rate, 1);
     device.stallServer();
-    Deadline answer(3 * SoundCardToneSink::kOpenWaitMs, [&device] { device.resumeServer(); });
+    Watchdog answer(3 * SoundCardToneSink::kOpenWaitMs, Watchdog::AtEnd::Rescue, [&device] { device.resumeServer(); });
     const QByteArray forced = qgetenv("VANTOR_TONE_SINK");
     qputenv("VANTOR_TONE_SINK", "soundcard");
     QElapsedTimer startUp;
@@ -631,7 +620,7 @@ void TestSoundCardOutput::startUpDoesNotWaitForACardThatDoesNotAnswer()
 
     systemHw->setSound(922, 300);
     const bool standInPlayed = QTest::qWaitFor([] { return !LogRecorder::tones().isEmpty(); }, kWaitMs);
-    answer.now();
+    answer.rescueNow();
     const bool back = QTest::qWaitFor([&] { return notices.size() >= 2; }, kWaitMs);
     const qint64 before = device.recordedFrames();
     systemHw->setSound(1840, 1000);
@@ -645,9 +634,7 @@ void TestSoundCardOutput::startUpDoesNotWaitForACardThatDoesNotAnswer()
     QVERIFY(back);
     verifyLossAndReturnNotices(notices);
     QVERIFY(lastRecorded);
-    const std::vector<qint16> samples = device.recorded();
-    const QList<RecordedTone> tones
-        = RecordedTone::find(std::vector<qint16>(samples.begin() + before, samples.end()), rate);
+    const QList<RecordedTone> tones = RecordedTone::findFrom(device.recorded(), before, rate);
     QVERIFY2(tones.size() == 1, describe(tones, rate).constData());
     verifyTone(tones.first(), 1840, 1000, rate);
 }
@@ -663,7 +650,8 @@ void TestSoundCardOutput::outputThreadWaitingOnTheCardIsGivenUp()
     const int rate = ServicesOnTestCard::kRate;
     AlsaTestDevice& device = services.device();
     SystemHw* systemHw = services.systemHw();
-    Deadline answer(3 * SoundCardToneSink::kAnswerMs + kWaitMs, [&device] { device.resumeServer(); });
+    Watchdog answer(
+        3 * SoundCardToneSink::kAnswerMs + kWaitMs, Watchdog::AtEnd::Rescue, [&device] { device.resumeServer(); });
 
     const bool firstRecorded = services.playBeep();
     device.restartServer();
@@ -672,7 +660,7 @@ void TestSoundCardOutput::outputThreadWaitingOnTheCardIsGivenUp()
     const bool lost = QTest::qWaitFor([&] { return !services.isCardAudible(); }, 3 * SoundCardToneSink::kAnswerMs);
     systemHw->setSound(460, 300);
     const bool standInPlayed = QTest::qWaitFor([] { return !LogRecorder::tones().isEmpty(); }, kWaitMs);
-    answer.now();
+    answer.rescueNow();
     const bool back = services.waitUntilBack();
     const qint64 before = device.recordedFrames();
     systemHw->setSound(2000, 300);
@@ -703,7 +691,8 @@ void TestSoundCardOutput::closingDoesNotWaitForAThreadWaitingOnTheCard()
     ServicesOnTestCard services;
     QVERIFY(services.isReady());
     AlsaTestDevice& device = services.device();
-    Deadline answer(3 * SoundCardToneSink::kStopWaitMs + 4000, [&device] { device.resumeServer(); });
+    Watchdog answer(
+        3 * SoundCardToneSink::kStopWaitMs + 4000, Watchdog::AtEnd::Rescue, [&device] { device.resumeServer(); });
 
     const bool firstRecorded = services.playBeep();
     device.restartServer();
@@ -715,7 +704,7 @@ void TestSoundCardOutput::closingDoesNotWaitForAThreadWaitingOnTheCard()
     services.finish();
     const qint64 closingMs = closing.elapsed();
     const int leftWaiting = TestSupport::threadsNamed(outputThread) - threadsBefore;
-    answer.now();
+    answer.rescueNow();
     const bool ended
         = QTest::qWaitFor([&] { return TestSupport::threadsNamed(outputThread) == threadsBefore; }, kWaitMs);
 

@@ -1,14 +1,15 @@
 #include "app/application.h"
+#include "cardoutputs.h"
 #include "device/soundcardtonesink.h"
 #include "device/systemhw.h"
 #include "device/tonesinkchooser.h"
 #include "logrecorder.h"
 #include "recordedtone.h"
 #include "testsupport/applicationfixture.h"
-#include "testsupport/deadline.h"
 #include "testsupport/soundserver.h"
 #include "testsupport/testmain.h"
 #include "testsupport/threadnames.h"
+#include "testsupport/watchdog.h"
 #include "tonechecks.h"
 #include "ui/infobarmessage.h"
 
@@ -21,13 +22,13 @@
 #include <memory>
 
 using namespace Vl::Tavix3::UI;
-using TestSupport::Deadline;
 using TestSupport::describe;
 using TestSupport::LogRecorder;
 using TestSupport::RecordedTone;
 using TestSupport::SoundServer;
 using TestSupport::verifyLossAndReturnNotices;
 using TestSupport::verifyTone;
+using TestSupport::Watchdog;
 
 namespace {
 
@@ -48,8 +49,7 @@ bool waitForTone(const SoundServer& server, qint64 after, uint frequencyHz, doub
             if (qint64(samples.size()) <= after)
                 return false;
             const qint64 recorded = qint64(samples.size()) - after;
-            for (const RecordedTone& tone :
-                RecordedTone::find(std::vector<qint16>(samples.begin() + after, samples.end()), kRate)) {
+            for (const RecordedTone& tone : RecordedTone::findFrom(samples, after, kRate)) {
                 if (std::abs(tone.frequencyHz(kRate) - frequencyHz) < frequencyHz * 0.05
                     && tone.lengthMs(kRate) >= leastMs && tone.first + tone.length + kRate / 100 < recorded)
                     return true;
@@ -69,16 +69,8 @@ public:
     ServicesOnSoundServer()
         : m_application(std::make_unique<TestSupport::ApplicationFixture>())
     {
-        const ToneSinkChooser::Outputs outputs {
-            [this]() -> std::shared_ptr<ToneSink> {
-                m_card = SoundCardToneSink::open(&SoundCardToneSink::outputDevices);
-                if (m_card)
-                    m_card->setReopenInterval(50);
-                return m_card;
-            },
-            {},
-        };
-        const ToneSinkChooser::Choice choice = ToneSinkChooser::choose(QStringLiteral("soundcard"), outputs);
+        const ToneSinkChooser::Choice choice
+            = ToneSinkChooser::choose(QStringLiteral("soundcard"), TestSupport::cardOutputs(m_card));
         systemHw()->setToneSink(choice.sink, choice.audible);
         systemHw()->loadSettings();
         m_notices = std::make_unique<QSignalSpy>((*m_application)->infoBarMessage(), &InfoBarMessage::showInfoMessage);
@@ -163,7 +155,7 @@ void TestSoundServer::stoppedServerIsGivenUpAndTakenBack()
     ServicesOnSoundServer services;
     QVERIFY(services.isReady());
     SystemHw* systemHw = services.systemHw();
-    Deadline answer(kWaitMs, [this] { m_server->resume(); });
+    Watchdog answer(kWaitMs, Watchdog::AtEnd::Rescue, [this] { m_server->resume(); });
 
     qint64 before = qint64(m_server->recorded().size());
     systemHw->setSound(922, 300);
@@ -175,7 +167,7 @@ void TestSoundServer::stoppedServerIsGivenUpAndTakenBack()
     const bool lost = QTest::qWaitFor([&] { return !services.isCardAudible(); }, 5000);
     systemHw->setSound(922, 300);
     const bool standInPlayed = QTest::qWaitFor([] { return !LogRecorder::tones().isEmpty(); }, kWaitMs);
-    answer.now();
+    answer.rescueNow();
     const bool back = QTest::qWaitFor([&] { return services.notices().size() >= 2; }, kWaitMs);
     before = qint64(m_server->recorded().size());
     systemHw->setSound(1840, 1000);
@@ -191,9 +183,7 @@ void TestSoundServer::stoppedServerIsGivenUpAndTakenBack()
     QVERIFY(back);
     QVERIFY(lastPlayed);
     verifyLossAndReturnNotices(services.notices());
-    const std::vector<qint16> samples = m_server->recorded();
-    const QList<RecordedTone> tones
-        = RecordedTone::find(std::vector<qint16>(samples.begin() + before, samples.end()), kRate);
+    const QList<RecordedTone> tones = RecordedTone::findFrom(m_server->recorded(), before, kRate);
     QVERIFY2(tones.size() == 1, describe(tones, kRate).constData());
     verifyTone(tones.first(), 1840, 1000, kRate);
 }
@@ -207,7 +197,7 @@ void TestSoundServer::closingDoesNotWaitForAStoppedServer()
     const int threadsBefore = TestSupport::threadsNamed(outputThread);
     ServicesOnSoundServer services;
     QVERIFY(services.isReady());
-    Deadline answer(3 * SoundCardToneSink::kStopWaitMs + 4000, [this] { m_server->resume(); });
+    Watchdog answer(3 * SoundCardToneSink::kStopWaitMs + 4000, Watchdog::AtEnd::Rescue, [this] { m_server->resume(); });
 
     m_server->stop();
     services.systemHw()->setSound(460, 1000);

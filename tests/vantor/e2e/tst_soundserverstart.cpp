@@ -1,15 +1,15 @@
 #include "device/soundcardtonesink.h"
 #include "remoteclient.h"
-#include "testsupport/deadline.h"
 #include "testsupport/soundserver.h"
 #include "testsupport/testmain.h"
+#include "testsupport/watchdog.h"
 #include "vantorprocess.h"
 
 #include <QElapsedTimer>
 #include <QTest>
 
-using TestSupport::Deadline;
 using TestSupport::SoundServer;
+using TestSupport::Watchdog;
 
 // The real program beside a real sound server (see SoundServer) that does not answer.
 class TestSoundServerStart : public QObject
@@ -32,7 +32,7 @@ void TestSoundServerStart::startsWhileTheSoundServerDoesNotAnswer()
     QVERIFY2(server.isRunning(), qPrintable(server.error()));
     server.stop();
     // A start that waited for the server ends once it answers, and is seen to have waited.
-    Deadline answer(2 * kAnswerMs, [&server] { server.resume(); });
+    Watchdog answer(2 * kAnswerMs, Watchdog::AtEnd::Rescue, [&server] { server.resume(); });
     const QByteArray forced = qgetenv("VANTOR_TONE_SINK");
     qputenv("VANTOR_TONE_SINK", "soundcard");
     VantorProcess vantor;
@@ -47,7 +47,7 @@ void TestSoundServerStart::startsWhileTheSoundServerDoesNotAnswer()
         = connected ? client.exchange(RemoteClient::frame(QStringLiteral("GetSettings"))) : QList<QJsonObject>();
     const qint64 answeredMs = started.elapsed();
     const bool toldNotHeard = vantor.waitForLog(QStringLiteral("Tones cannot be played"));
-    answer.now();
+    answer.rescueNow();
     const bool toldBack = vantor.waitForLog(QStringLiteral("Tones can be played again"), kAnswerMs);
     const QString log = vantor.log();
     vantor.kill();

@@ -7,8 +7,9 @@
 #include "events/eventslogexport.h"
 #include "events/handleevents.h"
 #include "testsupport/smalldisk.h"
-#include "testsupport/stalledfifo.h"
+#include "testsupport/stallingfile.h"
 #include "testsupport/testmain.h"
+#include "testsupport/watchdog.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -402,11 +403,13 @@ void TestApplicationEvents::stalledExportDoesNotHoldTheScreens()
     const QByteArray goodCopy = readAll(copy);
     QCOMPARE(goodCopy.count('\n'), 2);
 
-    // The stick stops answering: the next copy waits in its first file call (a FIFO where the
-    // copy is written first: opening it waits for a reader).
+    // The stick stops answering: the next copy waits in its first file call (opening the file the
+    // copy is written to first).
     const QString temporary = EventsLogExport::temporaryName(copy);
-    TestSupport::StalledFifo stalled(temporary, TestSupport::StalledFifo::Opener::Writes, 20000);
-    QVERIFY(stalled.isMade());
+    const TestSupport::StallingFile stalled(temporary, TestSupport::StallingFile::Opener::Writes);
+    QVERIFY(stalled.isInPlace());
+    // A test stuck on the stick itself is let go, to fail instead of hanging.
+    const TestSupport::Watchdog watchdog(20000, [&stalled]() { stalled.answer(); });
     m_application->eventsLogExporter().setStallTimeout(300);
     m_application->writeEventRecord(EntityPtr<Event>::create());
     QElapsedTimer held;
@@ -428,7 +431,7 @@ void TestApplicationEvents::stalledExportDoesNotHoldTheScreens()
 
     // The stick answers again: the cancelled export stops, the export behind it does not begin,
     // and the earlier copy is whole with nothing left beside it.
-    stalled.release();
+    stalled.answer();
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo(temporary).exists() && !QFileInfo(temporary).isSymLink(), 15000);
     QTest::qWait(200);
     QCOMPARE(readAll(copy), goodCopy);

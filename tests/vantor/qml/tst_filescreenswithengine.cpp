@@ -8,6 +8,7 @@
 #include "sequence/folderaccess.h"
 #include "sequence/sema.h"
 #include "sequence/semaenum.h"
+#include "testsupport/infobarnotices.h"
 #include "testsupport/stalledmount.h"
 #include "testsupport/stallingfile.h"
 #include "testsupport/testmain.h"
@@ -25,6 +26,7 @@
 #include <memory>
 
 using namespace Vl::Tavix3::UI;
+using TestSupport::noticesOf;
 
 namespace {
 
@@ -40,17 +42,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
 // test gets a screen stuck on such a folder going again, to fail instead of hanging.
 constexpr int kFolderWaitMs = 500;
 constexpr int kStuckMs = 20000;
-
-// The notices of the info bar with the given text.
-int noticesOf(const QSignalSpy& spy, const QString& text)
-{
-    int count = 0;
-    for (const QList<QVariant>& notice : spy) {
-        if (notice.at(0).toString() == text)
-            ++count;
-    }
-    return count;
-}
 
 } // namespace
 

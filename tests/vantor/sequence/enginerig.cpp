@@ -152,15 +152,18 @@ void EngineRig::runJobs()
     }
 }
 
-void EngineRig::startRedGreenOff(int redFrom, int offAt, int startDay, qint64 repetitionTicks)
+void EngineRig::setCustomTable(const QList<SemaInterval>& table)
 {
     m_sema->resetListInterval(SemaEnum::SEMA_SEQUENCE_CUSTOM);
-    m_sema->setInterval(0, SemaEnum::SEMA_SEQUENCE_CUSTOM,
-        SemaInterval { redFrom, SemaEnum::SEMA_SOUND_LONG_BOOP, SemaEnum::SEMA_COLOR_RED, false });
-    m_sema->setInterval(1, SemaEnum::SEMA_SEQUENCE_CUSTOM,
-        SemaInterval { 0, SemaEnum::SEMA_SOUND_LONG_BIP, SemaEnum::SEMA_COLOR_GREEN, true });
-    m_sema->setInterval(2, SemaEnum::SEMA_SEQUENCE_CUSTOM,
-        SemaInterval { offAt, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_OFF, false });
+    for (int i = 0; i < table.size(); ++i)
+        m_sema->setInterval(i, SemaEnum::SEMA_SEQUENCE_CUSTOM, table.at(i));
+}
+
+void EngineRig::startRedGreenOff(int redFrom, int offAt, int startDay, qint64 repetitionTicks)
+{
+    setCustomTable({ SemaInterval { redFrom, SemaEnum::SEMA_SOUND_LONG_BOOP, SemaEnum::SEMA_COLOR_RED, false },
+        SemaInterval { 0, SemaEnum::SEMA_SOUND_LONG_BIP, SemaEnum::SEMA_COLOR_GREEN, true },
+        SemaInterval { offAt, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_OFF, false } });
     startAuto(SemaEnum::SEMA_SEQUENCE_CUSTOM, QStringLiteral("12:00:00"), repetitionTicks);
     m_sema->setStartDate(QVariant(qlonglong(day() + startDay * DateTime::kTicksPerDay)));
     m_sema->setSequenceStatus(true);

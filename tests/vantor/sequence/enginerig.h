@@ -70,6 +70,8 @@ public:
         return m_jobs.size();
     }
 
+    // Writes the engine's custom table: these intervals, in this order.
+    void setCustomTable(const QList<Vl::Tavix3::UI::SemaInterval>& table);
     // Selects a sequence and starts it in AUTO mode with the first start at startTime today.
     void startAuto(int type, const QString& startTime, qint64 repetitionTicks);
     // Starts in AUTO a custom table of three intervals: red from redFrom seconds (negative: before

@@ -54,13 +54,6 @@ void startAtNoonWithBibOne(EngineRig& rig, int type, int mode)
     QCOMPARE(sema.nextStartTime().trimmed(), QStringLiteral("12:00:00"));
 }
 
-void writeCustomTable(Sema& sema, const QList<SemaInterval>& table)
-{
-    sema.resetListInterval(SemaEnum::SEMA_SEQUENCE_CUSTOM);
-    for (int i = 0; i < table.size(); ++i)
-        sema.setInterval(i, SemaEnum::SEMA_SEQUENCE_CUSTOM, table.at(i));
-}
-
 QString modeName(int mode)
 {
     switch (mode) {
@@ -316,9 +309,7 @@ void TestEngineEvents::everyStartMomentGeneratesItsStart()
     auto rig = EngineRig::create("11:59:30.000");
     Sema& sema = rig->sema();
     QVERIFY(sema.isGenerateStart());
-    sema.resetListInterval(SemaEnum::SEMA_SEQUENCE_CUSTOM);
-    for (int i = 0; i < table.size(); ++i)
-        sema.setInterval(i, SemaEnum::SEMA_SEQUENCE_CUSTOM, table.at(i));
+    rig->setCustomTable(table);
     startAtNoonWithBibOne(*rig, SemaEnum::SEMA_SEQUENCE_CUSTOM, mode);
 
     rig->runUntil("11:59:58.500");
@@ -376,7 +367,7 @@ void TestEngineEvents::eachRunGeneratesOneStart()
     QFETCH(QList<SemaInterval>, table);
 
     auto rig = EngineRig::create("11:59:30.000");
-    writeCustomTable(rig->sema(), table);
+    rig->setCustomTable(table);
     startAtNoonWithBibOne(*rig, SemaEnum::SEMA_SEQUENCE_CUSTOM, mode);
     rig->runUntil("12:01:10.000");
 
@@ -396,12 +387,8 @@ void TestEngineEvents::eachRunGeneratesOneStart()
 void TestEngineEvents::startOfATableEndingAtZeroWithItsJobLate()
 {
     auto rig = EngineRig::create("11:59:30.000");
-    Sema& sema = rig->sema();
-    sema.resetListInterval(SemaEnum::SEMA_SEQUENCE_CUSTOM);
-    sema.setInterval(0, SemaEnum::SEMA_SEQUENCE_CUSTOM,
-        SemaInterval { -3, SemaEnum::SEMA_SOUND_BOOP, SemaEnum::SEMA_COLOR_RED, false });
-    sema.setInterval(1, SemaEnum::SEMA_SEQUENCE_CUSTOM,
-        SemaInterval { 0, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_OFF, false });
+    rig->setCustomTable({ SemaInterval { -3, SemaEnum::SEMA_SOUND_BOOP, SemaEnum::SEMA_COLOR_RED, false },
+        SemaInterval { 0, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_OFF, false } });
     startAtNoonWithBibOne(*rig, SemaEnum::SEMA_SEQUENCE_CUSTOM, SemaEnum::SEQUENCE_MODE_AUTO);
     rig->setHoldJobs(true);
     rig->runUntil("12:00:00.400");
@@ -566,7 +553,7 @@ void TestEngineEvents::lateStartBelongsToTheRunOfItsStamp()
     auto rig = EngineRig::create("11:59:30.000");
     int type = SemaEnum::SEMA_SEQUENCE_ALPINE_SKI;
     if (!table.isEmpty()) {
-        writeCustomTable(rig->sema(), table);
+        rig->setCustomTable(table);
         type = SemaEnum::SEMA_SEQUENCE_CUSTOM;
     }
     startAtNoonWithBibOne(*rig, type, mode);
@@ -606,9 +593,8 @@ void TestEngineEvents::startAfterARunsEndBeforeItsTick()
     QFETCH(QString, delta);
 
     auto rig = EngineRig::create("11:59:30.000");
-    writeCustomTable(rig->sema(),
-        { SemaInterval { -3, SemaEnum::SEMA_SOUND_BOOP, SemaEnum::SEMA_COLOR_RED, false },
-            SemaInterval { 0, SemaEnum::SEMA_SOUND_LONG_BIP, SemaEnum::SEMA_COLOR_GREEN, true } });
+    rig->setCustomTable({ SemaInterval { -3, SemaEnum::SEMA_SOUND_BOOP, SemaEnum::SEMA_COLOR_RED, false },
+        SemaInterval { 0, SemaEnum::SEMA_SOUND_LONG_BIP, SemaEnum::SEMA_COLOR_GREEN, true } });
     startAtNoonWithBibOne(*rig, SemaEnum::SEMA_SEQUENCE_CUSTOM, mode);
     rig->runUntil("12:00:00.900");
     // The clock has passed 12:00:01; the scheduler has not ticked yet.
@@ -795,11 +781,10 @@ void TestEngineEvents::intervalInForceFollowsTheFiringOrder()
     QFETCH(bool, inWindow);
 
     auto rig = EngineRig::create("11:59:30.000");
-    writeCustomTable(rig->sema(),
-        { SemaInterval { -2, SemaEnum::SEMA_SOUND_BOOP, SemaEnum::SEMA_COLOR_RED, false },
-            SemaInterval { 0, SemaEnum::SEMA_SOUND_LONG_BIP, SemaEnum::SEMA_COLOR_GREEN, true },
-            SemaInterval { 1, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_RED, false },
-            SemaInterval { 0, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_OFF, false } });
+    rig->setCustomTable({ SemaInterval { -2, SemaEnum::SEMA_SOUND_BOOP, SemaEnum::SEMA_COLOR_RED, false },
+        SemaInterval { 0, SemaEnum::SEMA_SOUND_LONG_BIP, SemaEnum::SEMA_COLOR_GREEN, true },
+        SemaInterval { 1, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_RED, false },
+        SemaInterval { 0, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_OFF, false } });
     startAtNoonWithBibOne(*rig, SemaEnum::SEMA_SEQUENCE_CUSTOM, SemaEnum::SEQUENCE_MODE_AUTO);
     rig->runUntil(handledAt);
     const auto event = rig->sendEvent(EngineRig::at(eventTime), kStartLine);
@@ -1251,9 +1236,8 @@ void TestEngineEvents::lapLineResumeCountsFromTheRelease()
     Sema& sema = rig->sema();
     QVERIFY(sema.isRestartWithNextMinute());
     // The table starts at its start moment: nothing of the run of 10:01:00 is past at the release.
-    writeCustomTable(sema,
-        { SemaInterval { 0, SemaEnum::SEMA_SOUND_LONG_BIP, SemaEnum::SEMA_COLOR_GREEN, true },
-            SemaInterval { 5, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_OFF, false } });
+    rig->setCustomTable({ SemaInterval { 0, SemaEnum::SEMA_SOUND_LONG_BIP, SemaEnum::SEMA_COLOR_GREEN, true },
+        SemaInterval { 5, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_OFF, false } });
     if (mode == SemaEnum::SEQUENCE_MODE_AUTO) {
         rig->startAuto(SemaEnum::SEMA_SEQUENCE_CUSTOM, "09:59:00", 60 * kSecond);
     } else {

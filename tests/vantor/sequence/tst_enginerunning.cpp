@@ -14,15 +14,14 @@ namespace {
 constexpr qint64 kSecond = EngineRig::kSecond;
 
 // Writes a custom table given as "time colour sound window" rows, e.g. "-10 2 4 0; 0 4 3 1".
-void writeCustomTable(Sema& sema, const QString& rows)
+void writeCustomTable(EngineRig& rig, const QString& rows)
 {
-    sema.resetListInterval(SemaEnum::SEMA_SEQUENCE_CUSTOM);
-    int index = 0;
+    QList<SemaInterval> table;
     for (const QString& row : rows.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList f = row.simplified().split(QLatin1Char(' '));
-        sema.setInterval(index++, SemaEnum::SEMA_SEQUENCE_CUSTOM,
-            SemaInterval { f.at(0).toLongLong(), f.at(2).toInt(), f.at(1).toInt(), f.at(3) == QLatin1String("1") });
+        table << SemaInterval { f.at(0).toLongLong(), f.at(2).toInt(), f.at(1).toInt(), f.at(3) == QLatin1String("1") };
     }
+    rig.setCustomTable(table);
 }
 
 } // namespace
@@ -130,7 +129,7 @@ void TestEngineRunning::countdownBand()
 void TestEngineRunning::equalTimesFireInOneTick()
 {
     auto rig = EngineRig::create("11:59:55.000");
-    writeCustomTable(rig->sema(), "-2 2 1 0; 0 4 3 1; 0 3 2 1; 2 1 0 0");
+    writeCustomTable(*rig, "-2 2 1 0; 0 4 3 1; 0 3 2 1; 2 1 0 0");
     rig->startAuto(SemaEnum::SEMA_SEQUENCE_CUSTOM, "12:00:00", 60 * kSecond);
     rig->runUntil("12:00:00.500");
     QCOMPARE(timetable(*rig, "lights "), QStringLiteral("11:59:58 RED; 12:00:00 GREEN; 12:00:00 YELLOW"));
@@ -199,7 +198,7 @@ void TestEngineRunning::offModeChangeShowsAtOnce()
 void TestEngineRunning::unknownColourAndSoundActAsNone()
 {
     auto rig = EngineRig::create("11:59:55.000");
-    writeCustomTable(rig->sema(), "-3 2 1 0; -1 42 9 0; 0 4 3 1; 2 77 0 0");
+    writeCustomTable(*rig, "-3 2 1 0; -1 42 9 0; 0 4 3 1; 2 77 0 0");
     rig->startAuto(SemaEnum::SEMA_SEQUENCE_CUSTOM, "12:00:00", 60 * kSecond);
     rig->runUntil("12:00:03.500");
     QCOMPARE(timetable(*rig, "lights "), QStringLiteral("11:59:57 RED; 12:00:00 GREEN; 12:00:02 OFF"));
@@ -236,7 +235,7 @@ void TestEngineRunning::emptyTableIsNeverArmed()
 void TestEngineRunning::tableEmptiedWhileRunningGoesOff()
 {
     auto rig = EngineRig::create("11:59:55.000");
-    writeCustomTable(rig->sema(), "-2 2 1 0; 0 4 3 1; 1 1 0 0");
+    writeCustomTable(*rig, "-2 2 1 0; 0 4 3 1; 1 1 0 0");
     rig->startAuto(SemaEnum::SEMA_SEQUENCE_CUSTOM, "12:00:00", 30 * kSecond);
     rig->runUntil("12:00:00.500");
     rig->sema().resetListInterval(SemaEnum::SEMA_SEQUENCE_CUSTOM);

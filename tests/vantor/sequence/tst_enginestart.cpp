@@ -521,10 +521,8 @@ void TestEngineStart::minimumRepetitionShowsEveryHour()
     QFETCH(QString, minimum);
     auto rig = EngineRig::create("10:00:00.000");
     Sema& sema = rig->sema();
-    sema.resetListInterval(SemaEnum::SEMA_SEQUENCE_CUSTOM);
-    sema.setInterval(0, SemaEnum::SEMA_SEQUENCE_CUSTOM,
-        SemaInterval { firstLight, SemaEnum::SEMA_SOUND_LONG_BOOP, SemaEnum::SEMA_COLOR_RED, false });
-    sema.setInterval(1, SemaEnum::SEMA_SEQUENCE_CUSTOM, SemaInterval { 0, SemaEnum::NO_SEMA_SOUND, lastColour, false });
+    rig->setCustomTable({ SemaInterval { firstLight, SemaEnum::SEMA_SOUND_LONG_BOOP, SemaEnum::SEMA_COLOR_RED, false },
+        SemaInterval { 0, SemaEnum::NO_SEMA_SOUND, lastColour, false } });
     sema.setSequenceType(SemaEnum::SEMA_SEQUENCE_CUSTOM);
     sema.setSequenceMode(SemaEnum::SEQUENCE_MODE_AUTO);
     sema.displayRepetitionTimeIsNotValid();

@@ -1,10 +1,10 @@
 #include "testsupport/leasedfile.h"
 
+#include "testsupport/testmain.h"
+
 #include <QFile>
 
-#include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,11 +16,11 @@ LeasedFile::LeasedFile(const QString& path)
     std::signal(SIGIO, SIG_IGN);
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
-        m_error = QStringLiteral("open: ") + QString::fromLocal8Bit(std::strerror(errno));
+        m_error = systemError(QStringLiteral("open"));
         return;
     }
     if (::fcntl(fd, F_SETLEASE, F_WRLCK) != 0) {
-        m_error = QStringLiteral("lease: ") + QString::fromLocal8Bit(std::strerror(errno));
+        m_error = systemError(QStringLiteral("lease"));
         ::close(fd);
         return;
     }

@@ -4,20 +4,9 @@
 
 #include <QFile>
 
-#include <cerrno>
-#include <cstring>
 #include <sys/mount.h>
 
 namespace TestSupport {
-
-namespace {
-
-QString lastError(const char* what)
-{
-    return QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(strerror(errno)));
-}
-
-} // namespace
 
 PinnedFile::PinnedFile(const QString& path)
     : m_path(path)
@@ -27,7 +16,7 @@ PinnedFile::PinnedFile(const QString& path)
         return;
     const QByteArray name = QFile::encodeName(m_path);
     if (::mount(name.constData(), name.constData(), nullptr, MS_BIND, nullptr) != 0) {
-        m_error = lastError("cannot mount the file over itself");
+        m_error = systemError(QStringLiteral("cannot mount the file over itself"));
         return;
     }
     m_pinned = true;

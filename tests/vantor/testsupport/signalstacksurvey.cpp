@@ -1,8 +1,6 @@
 #include "testsupport/signalstacksurvey.h"
 
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -17,8 +15,6 @@ namespace TestSupport {
 namespace {
 
 constexpr int kMaxThreads = 1024;
-// The kernel keeps a thread's name in 16 bytes, its end included.
-constexpr int kNameLength = 15;
 
 // One slot per thread asked; the handler finds its own by the thread id and fills it in.
 struct Slot
@@ -47,15 +43,12 @@ void answer(int, siginfo_t*, void*)
     errno = savedErrno;
 }
 
-QList<SignalStackSurvey::Thread> runningThreads()
+QList<SignalStackSurvey::Thread> surveyedThreads()
 {
     QList<SignalStackSurvey::Thread> threads;
-    for (const QString& id : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const RunningThread& running : runningThreads()) {
         SignalStackSurvey::Thread thread;
-        thread.id = id.toInt();
-        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(id));
-        if (comm.open(QIODevice::ReadOnly))
-            thread.name = QString::fromLocal8Bit(comm.readAll()).trimmed();
+        static_cast<RunningThread&>(thread) = running;
         threads << thread;
     }
     return threads;
@@ -135,7 +128,7 @@ QList<SignalStackSurvey::Thread> SignalStackSurvey::take(const QList<Awaited>& a
     QElapsedTimer clock;
     clock.start();
     for (;;) {
-        const QList<Thread> running = runningThreads();
+        const QList<Thread> running = surveyedThreads();
         const bool allRun = std::all_of(awaited.begin(), awaited.end(),
             [&running](const Awaited& threads) { return named(running, threads.prefix).size() >= threads.count; });
         if (!allRun && clock.elapsed() < timeoutMs) {
@@ -156,7 +149,7 @@ QList<SignalStackSurvey::Thread> SignalStackSurvey::named(const QList<Thread>& t
 {
     QList<Thread> found;
     for (const Thread& thread : threads) {
-        if (thread.name.startsWith(prefix.left(kNameLength)))
+        if (isNamed(thread.name, prefix))
             found << thread;
     }
     return found;

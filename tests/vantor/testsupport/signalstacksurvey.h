@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testsupport/threadnames.h"
+
 #include <QList>
 #include <QString>
 
@@ -13,10 +15,8 @@ namespace TestSupport {
 class SignalStackSurvey
 {
 public:
-    struct Thread
+    struct Thread : RunningThread
     {
-        int id = 0; // the kernel's thread id
-        QString name; // as the kernel keeps it: the first 15 characters
         bool answered = false;
         std::size_t stackSize = 0; // 0: the thread has no alternate signal stack
     };

@@ -3,11 +3,9 @@
 #include "testsupport/testmain.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -21,17 +19,13 @@ QString fillerPath(const QString& folder) { return folder + QStringLiteral("/fil
 SmallDisk::SmallDisk(const QString& folder, int kilobytes)
     : m_folder(folder)
 {
-    m_error = privateMountsError();
+    m_error = mountFolderError(folder);
     if (!m_error.isEmpty())
         return;
-    if (!QDir().mkpath(folder)) {
-        m_error = QStringLiteral("cannot create ") + folder;
-        return;
-    }
     const QByteArray options = "size=" + QByteArray::number(kilobytes) + "k";
     if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData())
         != 0) {
-        m_error = QStringLiteral("mount: ") + QString::fromLocal8Bit(std::strerror(errno));
+        m_error = systemError(QStringLiteral("mount"));
         return;
     }
     m_mounted = true;

@@ -133,18 +133,16 @@ void SoundServer::end(QProcess& process)
 
 void SoundServer::stop()
 {
-    if (!m_running || m_stopped)
+    if (!m_running || m_stopped.exchange(true))
         return;
     ::kill(pid_t(m_daemon->processId()), SIGSTOP);
-    m_stopped = true;
 }
 
 void SoundServer::resume()
 {
-    if (!m_running || !m_stopped)
+    if (!m_running || !m_stopped.exchange(false))
         return;
     ::kill(pid_t(m_daemon->processId()), SIGCONT);
-    m_stopped = false;
 }
 
 void SoundServer::kill()

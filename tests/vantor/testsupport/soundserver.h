@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -70,7 +71,7 @@ private:
     std::unique_ptr<TiedProcess> m_daemon;
     std::unique_ptr<TiedProcess> m_recorder;
     bool m_running = false;
-    bool m_stopped = false;
+    std::atomic<bool> m_stopped { false }; // resume() may come from a watchdog's thread
     QString m_error;
 };
 

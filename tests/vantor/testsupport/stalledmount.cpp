@@ -3,11 +3,8 @@
 #include "testsupport/testmain.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <QFile>
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -17,16 +14,12 @@ namespace TestSupport {
 StalledMount::StalledMount(const QString& folder)
     : m_folder(folder)
 {
-    m_error = privateMountsError();
+    m_error = mountFolderError(folder);
     if (!m_error.isEmpty())
         return;
-    if (!QDir().mkpath(folder)) {
-        m_error = QStringLiteral("cannot create ") + folder;
-        return;
-    }
     m_device = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
     if (m_device < 0) {
-        m_error = QStringLiteral("/dev/fuse: ") + QString::fromLocal8Bit(std::strerror(errno));
+        m_error = systemError(QStringLiteral("/dev/fuse"));
         return;
     }
     // The kernel's first request, which opens the connection, is never read, let alone answered:
@@ -38,7 +31,7 @@ StalledMount::StalledMount(const QString& folder)
     if (::mount("//stalled-server/share", QFile::encodeName(folder).constData(), "fuse", MS_NOSUID | MS_NODEV,
             options.constData())
         != 0) {
-        m_error = QStringLiteral("mount: ") + QString::fromLocal8Bit(std::strerror(errno));
+        m_error = systemError(QStringLiteral("mount"));
         ::close(m_device);
         m_device = -1;
         return;

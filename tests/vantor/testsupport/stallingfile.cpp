@@ -13,8 +13,9 @@
 
 namespace TestSupport {
 
-StallingFile::StallingFile(const QString& path)
+StallingFile::StallingFile(const QString& path, Opener opener)
     : m_path(path)
+    , m_opener(opener)
 {
     const QString pipes = testRoot() + QStringLiteral("/stalling-pipes");
     QDir().mkpath(pipes);
@@ -28,15 +29,30 @@ StallingFile::~StallingFile()
 {
     ::unlink(QFile::encodeName(m_path).constData());
     answer();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_readingEnd >= 0)
+            ::close(m_readingEnd);
+        m_readingEnd = -1;
+    }
     ::unlink(QFile::encodeName(m_pipe).constData());
 }
 
 void StallingFile::answer() const
 {
-    // A writer that comes and goes ends every open that waits for one; the readers then see the end.
-    const int fd = ::open(QFile::encodeName(m_pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0)
-        ::close(fd);
+    const QByteArray pipe = QFile::encodeName(m_pipe);
+    if (m_opener == Opener::Reads) {
+        // A writer that comes and goes ends every open that waits for one; the readers then see the end.
+        const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+    // A reader that stays: the writers' opens go on, and what they write waits in the pipe. (On Linux
+    // a pipe opened for reading and writing never waits for its other end.)
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_readingEnd < 0)
+        m_readingEnd = ::open(pipe.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
 }
 
 } // namespace TestSupport

@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -37,6 +39,21 @@ QString privateMountsError()
     if (qEnvironmentVariable("VANTOR_TEST_PRIVATE_MOUNTS") != QLatin1String("1"))
         return QStringLiteral("no mount namespace of the test's own (run it through ctest as root)");
     return QString();
+}
+
+QString mountFolderError(const QString& folder)
+{
+    const QString error = privateMountsError();
+    if (!error.isEmpty())
+        return error;
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("cannot create ") + folder;
+    return QString();
+}
+
+QString systemError(const QString& what)
+{
+    return what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
 }
 
 int runAll(int argc, char** argv)

@@ -23,6 +23,13 @@ QString testRoot();
 // mount and its mounts end with it; else why it may not mount.
 QString privateMountsError();
 
+// Empty when a file system may be mounted on the folder, which is made when missing (see
+// privateMountsError); else why not.
+QString mountFolderError(const QString& folder);
+
+// What failed, with the system's reason for the last error (errno): "what: reason".
+QString systemError(const QString& what);
+
 } // namespace TestSupport
 
 #define VANTOR_TEST_CLASS(Class)                                                                                       \
