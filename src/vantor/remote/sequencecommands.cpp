@@ -170,6 +170,18 @@ void SequenceCommands::storeDocument(SerialPathFinder& server, const CommandRequ
         server.sendError(request, missingDocument);
         return;
     }
+    // A starting list is stored only when it can be installed: a start whose time or date cannot be
+    // read as written is refused now, not when the list is selected, perhaps on the race day.
+    if (!isSequence) {
+        const char* reason = nullptr;
+        int entry = 0;
+        if (!Sema::readStartingList(QJsonDocument(document), 0, &reason, &entry)) {
+            qWarning().noquote() << "Starting list" << id.toString() << "not stored:" << QLatin1String(reason)
+                                 << QStringLiteral("(entry %1)").arg(entry);
+            server.sendError(request, missingDocument);
+            return;
+        }
+    }
     // The store writes the new file completely before the older ones of the same identifier go; a
     // document it could not store leaves the folder as it was, and the client hears so.
     const QString stored = FileSystemProxyModel::storeCustomDocument(

@@ -186,6 +186,11 @@ public:
     // Starting lists.
     Q_INVOKABLE QVariantMap loadStartingList(const QString& fileName);
     bool setStartingList(const QJsonDocument& document);
+    // The starting list a document holds, read and checked as setStartingList does, entries without
+    // a date falling on today; null when the document is none, with the (untranslated) reason and
+    // the number of the entry at fault (from 1; 0 when the list itself is at fault).
+    static QSharedPointer<StartingList> readStartingList(
+        const QJsonDocument& document, qint64 today, const char** reason, int* entryNumber = nullptr);
     QSharedPointer<StartingList> startingList() const;
 
     // Status output.
@@ -352,6 +357,8 @@ private:
     void setIsOffAt(bool off, qint64 moment);
     void startSequenceAt(qint64 moment);
     QSharedPointer<StartingListEntry> nextStartingListEntryAfter(qint64 moment) const;
+    // Installs a stored list a client selected; a refusal is written to the diagnostic log.
+    bool installSelectedStartingList(const QJsonDocument& document);
     void writeTable(int sequence, const SemaInterval* table, int count);
     SemaInterval& intervalForEdit(int index, int sequence);
     QVariantList listField(int sequence, SemaIntervalField field) const;
