@@ -171,8 +171,14 @@ public:
     void checkRepetitionTime();
     // The next run is switched on; starts stamped from begin (default: now) on are its own.
     void switchOn(boost::optional<qint64> begin = boost::none);
-    void setRemoteStartSequence(int mode, boost::optional<qint64> startTime, boost::optional<qint64> startDate,
+    // A remote start; false, with nothing changed, for a MANUAL start whose moment has passed.
+    bool setRemoteStartSequence(int mode, boost::optional<qint64> startTime, boost::optional<qint64> startDate,
         boost::optional<qint64> repetitionTime, const QVariant& bib);
+    // The moment a remote MANUAL start names: the time of day on its date, or, without a date, on
+    // the day that puts it nearest to now (00:00:20 sent at 23:59:00 is the coming midnight's).
+    static qint64 remoteStartMoment(qint64 startTime, boost::optional<qint64> startDate, qint64 now);
+    // Whether that moment has passed: a start for it can no longer be given on time.
+    static bool isRemoteStartPast(qint64 moment, qint64 now);
     void setBibNumber(boost::optional<int> value);
     bool selectStartingListById(const QString& id);
     bool selectStartingListByName(const QString& name);
