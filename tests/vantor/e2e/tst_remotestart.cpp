@@ -74,6 +74,8 @@ private slots:
     void statusOutputCanBeSwitchedOff();
     void textOnTheStartLight();
     void repetitionTimes();
+    void repetitionTimeNotReadAsWrittenIsRefused_data();
+    void repetitionTimeNotReadAsWrittenIsRefused();
     void startWithoutIntervalsIsRefused_data();
     void startWithoutIntervalsIsRefused();
     void startInDisplayboardModeOnlySelects();
@@ -270,13 +272,45 @@ void TestRemoteStart::textOnTheStartLight()
 void TestRemoteStart::repetitionTimes()
 {
     m_client->exchange(RemoteClient::frame("SetRepetitionTimes",
-        items(R"([{"RepetitionTime1": "00:01:30", "RepetitionTime2": "later", "RepetitionTime3": "00:05:00"},
+        items(R"([{"RepetitionTime1": "00:01:30", "RepetitionTime2": "01:30", "RepetitionTime3": "00:05:00"},
                   {"RepetitionTimeIndex": 2}])")));
     const QList<QJsonObject> messages = m_client->exchange(RemoteClient::frame("GetRepetitionTimes"));
     QCOMPARE(messages.size(), 2);
+    // A repetition time without hours is minutes and seconds.
     QCOMPARE(RemoteClient::firstData(messages.at(1)),
-        QJsonObject({ { "RepetitionTime1", "00:01:30" }, { "RepetitionTime2", "00:00:00" },
+        QJsonObject({ { "RepetitionTime1", "00:01:30" }, { "RepetitionTime2", "00:01:30" },
             { "RepetitionTime3", "00:05:00" }, { "RepetitionTimeIndex", 2 } }));
+}
+
+void TestRemoteStart::repetitionTimeNotReadAsWrittenIsRefused_data()
+{
+    QTest::addColumn<QJsonValue>("time");
+    QTest::newRow("a word") << QJsonValue("later");
+    QTest::newRow("a sign") << QJsonValue("-00:00:20");
+    QTest::newRow("a field too many") << QJsonValue("12:00:00:00");
+    QTest::newRow("a blank in the hours") << QJsonValue("1 2:00:00");
+    QTest::newRow("blanks and colons") << QJsonValue("  :  :  ");
+    QTest::newRow("empty") << QJsonValue("");
+    QTest::newRow("a number") << QJsonValue(90);
+}
+
+// A repetition time that cannot be read as written refuses its item whole (never a repetition time
+// of 0); the items after it are still taken.
+void TestRemoteStart::repetitionTimeNotReadAsWrittenIsRefused()
+{
+    QFETCH(QJsonValue, time);
+    m_client->exchange(RemoteClient::frame("SetRepetitionTimes",
+        items(R"([{"RepetitionTime1": "00:00:30", "RepetitionTime2": "00:01:00", "RepetitionTime3": "00:02:00",
+                   "RepetitionTimeIndex": 0}])")));
+    const QJsonArray request { QJsonObject { { "RepetitionTime1", "00:00:40" }, { "RepetitionTime2", time },
+                                   { "RepetitionTimeIndex", 1 } },
+        QJsonObject { { "RepetitionTime3", "00:03:00" } } };
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame("SetRepetitionTimes", request))),
+        QStringList { R"({"Error":"Error repetition time","ErrorIndex":4})" });
+    const QList<QJsonObject> messages = m_client->exchange(RemoteClient::frame("GetRepetitionTimes"));
+    QCOMPARE(RemoteClient::firstData(messages.value(1)),
+        QJsonObject({ { "RepetitionTime1", "00:00:30" }, { "RepetitionTime2", "00:01:00" },
+            { "RepetitionTime3", "00:03:00" }, { "RepetitionTimeIndex", 0 } }));
 }
 
 void TestRemoteStart::startWithoutIntervalsIsRefused_data()
