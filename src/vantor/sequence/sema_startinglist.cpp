@@ -17,6 +17,9 @@ namespace {
 
 bool isPresent(const QJsonValue& value) { return !value.isUndefined() && !value.isNull(); }
 
+constexpr int kNoticeMs = 10000;
+const QString kNoticeColour = QStringLiteral("#d29730");
+
 } // namespace
 
 QVariantMap Sema::loadStartingList(const QString& fileName)
@@ -128,14 +131,22 @@ bool Sema::setStartingList(const QJsonDocument& document)
 bool Sema::setStartingListFromFile(const QString& fileName)
 {
     QString problem;
-    const QJsonDocument document = FileSystemProxyModel::importStartingList(fileName, &problem);
+    QString notice;
+    const QJsonDocument document = FileSystemProxyModel::importStartingList(fileName, &problem, &notice);
     if (!problem.isEmpty() || document.isEmpty()) {
         // The screen shows this message: a file that yields no list must not leave an older one there.
         QMutexLocker locker(&m_stateMutex);
         m_errorMessage = problem.isEmpty() ? tr("Error to get starting list") : problem;
         return false;
     }
-    return setStartingList(document);
+    if (!setStartingList(document))
+        return false;
+    // Rows left out of the list (hidden by a filter) are said once the list is in force.
+    if (!notice.isEmpty()) {
+        qInfo().noquote() << "Starting list" << fileName << "-" << notice;
+        showInfo(notice, kNoticeMs, kNoticeColour);
+    }
+    return true;
 }
 
 bool Sema::selectStartingListById(const QString& id)
