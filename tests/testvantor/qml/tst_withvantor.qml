@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
+import velmora.Orvane 1.0
 
 // TestVantor's window driven as a user drives it against the real Vantor, started by the test on
 // its command port: what "Get" reads is shown, and what "Set" or "Send" writes back leaves Vantor
@@ -33,6 +34,7 @@ WindowTestCase {
     }
 
     function cleanup() {
+        sema.sequenceMode = SemaEnum.SEQUENCE_MODE_AUTO
         testTools.deleteServers()
         shiftSpy.target = null
         settingsSpy.target = null
@@ -206,5 +208,41 @@ WindowTestCase {
         verify(errors[0].endsWith("] Error! Remote host closed the connection"), errors[0])
         compare(window.logArea.allLines().filter(function(line) {
             return line.indexOf("] Nothing sent: the values were read on an earlier connection.") >= 0 }).length, 2)
+    }
+
+    // The network between the window and Vantor cuts the connection in the middle of Vantor's answer
+    // to "Get sequences". Connected again, "Start sequence" is reported as Vantor took it: its
+    // acknowledgement is taken, the request behind it goes out, and Vantor runs the sequence.
+    function test_startAfterAnAnswerCutOff() {
+        verify(testTools.startVantor(), "Vantor did not start")
+        // A stored sequence long enough for the answer to be cut well inside it.
+        var intervals = []
+        for (var i = 0; i < 2000; ++i)
+            intervals.push({ "Time": -1000000 + i * 100, "Sound": 1, "Color": 1 + i % 3, "IsFalseStartWindow": false })
+        askVantor("SetSequence", { "SequenceId": "CUT-1", "SequenceName": "Cut off", "Sequence": intervals })
+        var proxy = testTools.newProxy(21967)
+        verify(proxy !== null)
+        testTools.usePort(window.backend, proxy.port())
+        connectTo("127.0.0.1")
+        tryVerify(function() { return proxy.hasClient() })
+        choose(window.commandsTab.modeChooser, "Manual")
+        proxy.cutAfter(16384)
+        press("getSequencesButton")
+        tryVerify(function() { return proxy.isCut() }, 5000, "the answer was not cut")
+        tryVerify(function() { return !window.isConnected }, 5000)
+        compare(window.commandsTab.sequenceListView.count, 0)
+
+        testTools.usePort(window.backend, 21967)
+        connectTo("127.0.0.1")
+        typeInto(window.commandsTab.sequenceIdInput, "CUT-1")
+        press("selectByIdButton")
+        press("startSequenceButton")
+        press("statusOnButton")
+        tryVerify(function() { return window.statusIsRunning === "Running" }, 5000, logText())
+        press("statusOffButton")
+        askVantor("SetStopSequence")
+        var errors = errorLines()
+        compare(errors.length, 1, errors.join("\n"))
+        verify(errors[0].endsWith("] Error! Remote host closed the connection"), errors[0])
     }
 }
