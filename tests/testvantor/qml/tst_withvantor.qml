@@ -59,15 +59,16 @@ WindowTestCase {
         // Vantor takes shifts that the chooser does not list; one of them read and set again must
         // stay, and so must a listed one. A shift the user chooses is the one written.
         return [
-            { tag: "UTC+10:30", stored: 630, shown: "UTC+10:30", chosen: "", written: 630 },
-            { tag: "UTC+08:45", stored: 525, shown: "UTC+08:45", chosen: "", written: 525 },
-            { tag: "UTC+13:45", stored: 825, shown: "UTC+13:45", chosen: "", written: 825 },
-            { tag: "UTC-02:30", stored: -150, shown: "UTC-02:30", chosen: "", written: -150 },
-            { tag: "UTC-09:30", stored: -570, shown: "UTC-09:30", chosen: "", written: -570 },
-            { tag: "listed UTC+05:45", stored: 345, shown: "UTC+05:45", chosen: "", written: 345 },
-            { tag: "UTC+10:30, then UTC+02:00 chosen", stored: 630, shown: "UTC+10:30", chosen: "UTC+02:00",
-                written: 120 },
-            { tag: "UTC-09:30, then UTC chosen", stored: -570, shown: "UTC-09:30", chosen: "UTC", written: 0 }
+            { tag: "UTC+10:30", stored: 630, shown: "UTC+10:30", ticked: "", chosen: "", written: 630 },
+            { tag: "UTC+08:45", stored: 525, shown: "UTC+08:45", ticked: "", chosen: "", written: 525 },
+            { tag: "UTC+13:45", stored: 825, shown: "UTC+13:45", ticked: "", chosen: "", written: 825 },
+            { tag: "UTC-02:30", stored: -150, shown: "UTC-02:30", ticked: "", chosen: "", written: -150 },
+            { tag: "UTC-09:30", stored: -570, shown: "UTC-09:30", ticked: "", chosen: "", written: -570 },
+            { tag: "listed UTC+05:45", stored: 345, shown: "UTC+05:45", ticked: "UTC+05:45", chosen: "", written: 345 },
+            { tag: "UTC+10:30, then UTC+02:00 chosen", stored: 630, shown: "UTC+10:30", ticked: "",
+                chosen: "UTC+02:00", written: 120 },
+            { tag: "UTC-09:30, then UTC chosen", stored: -570, shown: "UTC-09:30", ticked: "", chosen: "UTC",
+                written: 0 }
         ]
     }
 
@@ -80,6 +81,9 @@ WindowTestCase {
         tryCompare(shiftSpy, "count", 1)
         compare(shiftSpy.signalArguments[0][0], data.stored)
         compare(gps.timeZoneChooser.displayText, data.shown)
+        // A shift none of the entries holds leaves no entry current, so that its list opens with
+        // none ticked.
+        compare(gps.timeZoneChooser.currentText, data.ticked)
         if (data.chosen !== "") {
             choose(gps.timeZoneChooser, data.chosen)
             compare(gps.timeZoneChooser.displayText, data.chosen)
@@ -123,6 +127,10 @@ WindowTestCase {
         compare(tab.chooser("brightness").displayText, "1")
         compare(tab.chooser("powerSaveTime").displayText, "7")
         compare(tab.chooser("offMode").displayText, "All on")
+        // Values none of the entries holds leave no entry current (none ticked in the list).
+        compare(tab.chooser("language").currentText, "")
+        compare(tab.chooser("brightness").currentText, "")
+        compare(tab.chooser("offMode").currentText, "All on")
         choose(tab.chooser("outputSoundVolume"), "70")
         press("sendSettingsButton")
         getSettings()
