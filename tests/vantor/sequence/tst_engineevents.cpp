@@ -119,6 +119,8 @@ private slots:
     void lapLineShortPressStartsManual_data();
     void lapLineShortPressStartsManual();
     void lapLineShortPressPausesAuto();
+    void lapLineReleaseBelongsToTheRunOfItsStamp_data();
+    void lapLineReleaseBelongsToTheRunOfItsStamp();
     void lapLineLongPressStepsTheRepetitionTime();
     void lapLinePressesToldApartByTheirStamps_data();
     void lapLinePressesToldApartByTheirStamps();
@@ -1210,6 +1212,41 @@ void TestEngineEvents::lapLineShortPressPausesAuto()
     rig->sendEvent(EngineRig::at("11:59:53.000"), kLapLine, true);
     rig->sendEvent(EngineRig::at("11:59:53.200"), kLapLine, false);
     QVERIFY(!rig->sema().isOff());
+}
+
+void TestEngineEvents::lapLineReleaseBelongsToTheRunOfItsStamp_data()
+{
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<QString>("released");
+    // The start moment of a new run (empty: none, the sequence stays armed).
+    QTest::addColumn<QString>("nextStart");
+    // A MANUAL run of ALPINE SKI with its start moment at 12:00:00 ends at 12:00:11; the release is
+    // handled at 12:00:11.020, after the tick that ended the run.
+    QTest::newRow("released in the run's last second: it paused that run") << "12:00:10.400"
+                                                                           << "12:00:10.900" << QString();
+    QTest::newRow("released after the run: the operator's start") << "12:00:10.600"
+                                                                  << "12:00:11.010"
+                                                                  << "12:01:00";
+}
+
+// A short press of the operator's key released while a MANUAL run was on pauses that run, however
+// late it is handled: once the run has ended and the sequence is armed again, it starts nothing.
+void TestEngineEvents::lapLineReleaseBelongsToTheRunOfItsStamp()
+{
+    QFETCH(QString, pressed);
+    QFETCH(QString, released);
+    QFETCH(QString, nextStart);
+    auto rig = EngineRig::create("11:59:40.000");
+    Sema& sema = rig->sema();
+    startAtNoonWithBibOne(*rig, SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, SemaEnum::SEQUENCE_MODE_MANUAL);
+    rig->runUntil(pressed);
+    rig->sendEvent(EngineRig::at(pressed), kLapLine, true);
+    rig->runUntil("12:00:11.020");
+    QVERIFY(sema.isOff());
+    rig->sendEvent(EngineRig::at(released), kLapLine, false);
+    QCOMPARE(sema.isOff(), nextStart.isEmpty());
+    QCOMPARE(sema.nextStartTime().trimmed(), nextStart);
+    QVERIFY(sema.sequenceStatus());
 }
 
 void TestEngineEvents::lapLineLongPressStepsTheRepetitionTime()
