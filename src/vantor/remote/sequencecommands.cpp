@@ -217,6 +217,8 @@ void SequenceCommands::setStartSequence(SerialPathFinder& server, const CommandR
 {
     const QSharedPointer<Application> app = server.application();
     Sema* sema = app->sema();
+    // The start is planned as at this moment, however long its run screen takes to open.
+    const qint64 requestedAt = DateTime::getDateTime();
     if (request.isEmpty()) {
         server.sendError(request, Error::ErrorSequence);
         return;
@@ -297,7 +299,7 @@ void SequenceCommands::setStartSequence(SerialPathFinder& server, const CommandR
         return;
     }
     sema->setRemoteStartSequence(
-        mode, startTime, startDate, repetitionTime, bibNumber ? QVariant(*bibNumber) : QVariant());
+        mode, startTime, startDate, repetitionTime, bibNumber ? QVariant(*bibNumber) : QVariant(), requestedAt);
 }
 
 void SequenceCommands::setStopSequence(SerialPathFinder& server)

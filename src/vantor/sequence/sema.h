@@ -167,12 +167,17 @@ public:
     void resaveRepetitionTimes();
     Q_INVOKABLE bool setStartingListFromFile(const QString& fileName);
     void startSequence();
-    void applyActivationTime(boost::optional<qint64> time, bool fromSerial);
+    // The operator's or a remote start: time as given, or the moment of the request (default: now)
+    // when none is given.
+    void applyActivationTime(
+        boost::optional<qint64> time, bool fromSerial, boost::optional<qint64> requestedAt = boost::none);
     void checkRepetitionTime();
     // The next run is switched on; starts stamped from begin (default: now) on are its own.
     void switchOn(boost::optional<qint64> begin = boost::none);
+    // A remote start, planned as at the moment the request came (default: now): its day, its next
+    // whole minute, its first run not yet begun.
     void setRemoteStartSequence(int mode, boost::optional<qint64> startTime, boost::optional<qint64> startDate,
-        boost::optional<qint64> repetitionTime, const QVariant& bib);
+        boost::optional<qint64> repetitionTime, const QVariant& bib, boost::optional<qint64> requestedAt = boost::none);
     void setBibNumber(boost::optional<int> value);
     bool selectStartingListById(const QString& id);
     bool selectStartingListByName(const QString& name);

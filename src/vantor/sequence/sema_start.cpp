@@ -258,17 +258,19 @@ void Sema::setSemaOff() { setSemaOff(true); }
 
 void Sema::setActivationTime(bool fromSerial) { applyActivationTime(boost::none, fromSerial); }
 
-void Sema::applyActivationTime(boost::optional<qint64> time, bool fromSerial)
+void Sema::applyActivationTime(boost::optional<qint64> time, bool fromSerial, boost::optional<qint64> requestedAt)
 {
     QMutexLocker locker(&m_stateMutex);
     const qint64 offset = firstOffset();
+    const qint64 clock = DateTime::getDateTime();
+    const qint64 now = requestedAt ? std::min(*requestedAt, clock) : clock;
     if ((!time || !fromSerial) && m_isRestartWithNextMinute) {
-        const qint64 t = time ? *time : qint64(DateTime::getDateTime());
+        const qint64 t = time ? *time : now;
         m_activationTime = nextWholeMinute(t) + offset;
     } else if (time) {
         m_activationTime = *time + (fromSerial ? offset : 0);
     } else {
-        m_activationTime = qint64(DateTime::getDateTime());
+        m_activationTime = now;
     }
 
     if (m_sequenceMode != SemaEnum::SEQUENCE_MODE_MANUAL)
@@ -325,9 +327,12 @@ void Sema::checkRepetitionTime()
 }
 
 void Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime, boost::optional<qint64> startDate,
-    boost::optional<qint64> repetitionTime, const QVariant& bib)
+    boost::optional<qint64> repetitionTime, const QVariant& bib, boost::optional<qint64> requestedAt)
 {
     QMutexLocker locker(&m_stateMutex);
+    // The request waited for its run screen: it is planned as at the moment it came.
+    const qint64 clock = DateTime::getDateTime();
+    const qint64 moment = requestedAt ? std::min(*requestedAt, clock) : clock;
     // The mode and repetition time are stored under the lock: not waited for, the lights need it.
     const SettingsFile::NoWaitScope noWait;
     if (m_sequenceType == SemaEnum::NO_SEMA_SEQUENCE)
@@ -354,14 +359,15 @@ void Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime, b
     if (mode == SemaEnum::SEQUENCE_MODE_MANUAL) {
         boost::optional<qint64> activation;
         if (startTime)
-            activation = *startTime + (startDate ? *startDate : qint64(DateTime::getDate()));
+            activation = *startTime
+                + (startDate ? *startDate : floorDiv(moment, DateTime::kTicksPerDay) * DateTime::kTicksPerDay);
         if (!m_currentIndex || m_isOff)
             clearBoard();
         if (!m_currentIndex) {
             startSequence();
             emit sequenceStatusChanged();
         }
-        applyActivationTime(activation, true);
+        applyActivationTime(activation, true, moment);
         return;
     }
 
@@ -375,9 +381,11 @@ void Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime, b
         return;
     }
     setRepetitionTime(QVariant(qlonglong(*repetitionTime)));
-    if (!m_currentIndex)
-        clearBoard();
-    setSequenceStatus(true);
+    if (m_currentIndex)
+        return;
+    clearBoard();
+    startSequenceAt(moment);
+    emit sequenceStatusChanged();
 }
 
 QSharedPointer<StartingListEntry> Sema::getNextStartingListEntry() const
