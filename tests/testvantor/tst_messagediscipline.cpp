@@ -3,6 +3,8 @@
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -536,7 +538,7 @@ void TestMessageDiscipline::endedConnectionLeavesNothingReceived_data()
     QTest::addColumn<bool>("peerCloses");
     QTest::newRow("half a message, the peer closes") << false << true;
     QTest::newRow("half a message, Disconnect pressed") << false << false;
-    QTest::newRow("a large answer being read, Disconnect pressed") << true << false;
+    QTest::newRow("a large answer read until after the next connection, Disconnect pressed") << true << false;
 }
 
 void TestMessageDiscipline::endedConnectionLeavesNothingReceived()
@@ -567,8 +569,19 @@ void TestMessageDiscipline::endedConnectionLeavesNothingReceived()
     QVERIFY(QTest::qWaitFor([&] { return statuses.size() == 1; }, 20000));
     QCOMPARE(statuses.at(0), (QStringList { "Enabled", "Running", "00:00:10" }));
     QSignalSpy ended(&client.backend, &Backend::statusChanged);
+    // The pool's one thread is held until the next connection has delivered its messages, so that
+    // the large answer's reading ends only then.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    QSemaphore held;
+    const auto release = qScopeGuard([&] {
+        held.release();
+        pool->waitForDone();
+        pool->setMaxThreadCount(threads);
+    });
     if (largeAnswer) {
-        // Still being read aside when the connection ends: its reading ends only after this.
+        pool->setMaxThreadCount(1);
+        pool->start([&held] { held.acquire(); });
         client.backend.receivedSomething(sequencesAnswer(2));
     } else {
         const QByteArray half = versionFrame(QStringLiteral("1.0"));
@@ -581,7 +594,6 @@ void TestMessageDiscipline::endedConnectionLeavesNothingReceived()
         client.backend.disconnectClicked();
     QVERIFY(QTest::qWaitFor([&] { return !ended.isEmpty(); }, 20000));
     QCOMPARE(ended.at(0).at(0).toBool(), false);
-    QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
 
     client.server.setAutoAcknowledge(true);
@@ -602,7 +614,12 @@ void TestMessageDiscipline::endedConnectionLeavesNothingReceived()
     QCOMPARE(versions, QStringList { "2.0" });
     QCOMPARE(statuses.size(), 2);
     QCOMPARE(statuses.at(1), (QStringList { "", "", "10:00:00" }));
+    // The ended connection's answer, read by now, is not reported on this one.
+    held.release();
+    pool->waitForDone();
+    QCoreApplication::processEvents();
     QCOMPARE(sequenceLists, 0);
+    QCOMPARE(versions, QStringList { "2.0" });
     QCOMPARE(errors, peerCloses ? QStringList { "Remote host closed the connection" } : QStringList());
 }
 

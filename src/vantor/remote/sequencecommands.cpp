@@ -238,6 +238,8 @@ void SequenceCommands::setStartSequence(SerialPathFinder& server, const CommandR
 {
     const QSharedPointer<Application> app = server.application();
     Sema* sema = app->sema();
+    // The start is planned as at this moment, however long its run screen takes to open.
+    const qint64 requestedAt = DateTime::getDateTime();
     if (request.isEmpty()) {
         server.sendError(request, Error::ErrorSequence);
         return;
@@ -268,9 +270,8 @@ void SequenceCommands::setStartSequence(SerialPathFinder& server, const CommandR
     boost::optional<qint64> startDate = givenStartDate.ticks;
     const boost::optional<qint64> repetitionTime = givenRepetition.ticks;
     if (mode == SemaEnum::SEQUENCE_MODE_MANUAL && startTime) {
-        const qint64 now = DateTime::getDateTime();
-        const qint64 moment = Sema::remoteStartMoment(*startTime, startDate, now);
-        if (Sema::isRemoteStartPast(moment, now)) {
+        const qint64 moment = Sema::remoteStartMoment(*startTime, startDate, requestedAt);
+        if (Sema::isRemoteStartPast(moment, requestedAt)) {
             const QString when = DateTime::displayDate(moment) + QLatin1Char(' ') + DateTime::displayCronoTime(moment);
             qWarning().noquote() << "Remote start refused: its moment" << when.trimmed() << "has passed";
             server.sendError(request, Error::ErrorStartTime);
@@ -340,12 +341,10 @@ void SequenceCommands::setStartSequence(SerialPathFinder& server, const CommandR
         server.sendError(request, Error::ErrorShowSequenceScreen);
         return;
     }
+    // Refused only for a MANUAL moment already past when the request came, which was answered above.
     if (!sema->setRemoteStartSequence(
-            mode, startTime, startDate, repetitionTime, bibNumber ? QVariant(*bibNumber) : QVariant())) {
-        // Passed while the run screen opened.
-        qWarning() << "Remote start refused: its moment passed while the run screen opened";
+            mode, startTime, startDate, repetitionTime, bibNumber ? QVariant(*bibNumber) : QVariant(), requestedAt))
         server.sendError(request, Error::ErrorStartTime);
-    }
 }
 
 void SequenceCommands::setStopSequence(SerialPathFinder& server)

@@ -60,6 +60,19 @@ int RunTimetable::intervalInForce(qint64 second, int last) const
     return inForce;
 }
 
+qint64 RunTimetable::endMoment() const
+{
+    if (m_intervals.isEmpty())
+        return m_startMoment;
+    qint64 firing = std::numeric_limits<qint64>::min();
+    for (int index = 0; index < m_intervals.size(); ++index)
+        firing = firingMoment(index, firing);
+    qint64 second = firing / kTicksPerSecond;
+    if (firing % kTicksPerSecond < 0)
+        --second;
+    return (second + 1) * kTicksPerSecond;
+}
+
 bool RunTimetable::isFalseStartWindow(int index) const
 {
     return index >= 0 && index < m_intervals.size() && m_intervals.at(index).isFalseStartWindow;

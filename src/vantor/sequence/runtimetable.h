@@ -29,6 +29,9 @@ public:
     SemaEnum::SemaColor lightsAt(qint64 second, int last) const;
 
     qint64 startMoment() const { return m_startMoment; }
+    // The moment the run ends: the whole second after the one its last interval fires in. The start
+    // moment for an empty table.
+    qint64 endMoment() const;
 
     // What an interval does when it fires; values outside the tables act as no colour and no tone.
     static SemaEnum::SemaColor firingColour(int colour);

@@ -167,13 +167,18 @@ public:
     void resaveRepetitionTimes();
     Q_INVOKABLE bool setStartingListFromFile(const QString& fileName);
     void startSequence();
-    void applyActivationTime(boost::optional<qint64> time, bool fromSerial);
+    // The operator's or a remote start: time as given, or the moment of the request (default: now)
+    // when none is given.
+    void applyActivationTime(
+        boost::optional<qint64> time, bool fromSerial, boost::optional<qint64> requestedAt = boost::none);
     void checkRepetitionTime();
     // The next run is switched on; starts stamped from begin (default: now) on are its own.
     void switchOn(boost::optional<qint64> begin = boost::none);
-    // A remote start; false, with nothing changed, for a MANUAL start whose moment has passed.
+    // A remote start, planned as at the moment the request came (default: now): its day, its next
+    // whole minute, its first run not yet begun. False, with nothing changed, for a MANUAL start
+    // whose moment had passed when the request came.
     bool setRemoteStartSequence(int mode, boost::optional<qint64> startTime, boost::optional<qint64> startDate,
-        boost::optional<qint64> repetitionTime, const QVariant& bib);
+        boost::optional<qint64> repetitionTime, const QVariant& bib, boost::optional<qint64> requestedAt = boost::none);
     // The moment a remote MANUAL start names: the time of day on its date, or, without a date, on
     // the day that puts it nearest to now (00:00:20 sent at 23:59:00 is the coming midnight's).
     static qint64 remoteStartMoment(qint64 startTime, boost::optional<qint64> startDate, qint64 now);

@@ -71,8 +71,15 @@ void Sema::evaluateLapLine(const EntityPtr<Event>& event, bool isFalling)
         longPress = m_lapPressedAt && event->ticks - *m_lapPressedAt >= qint64(kLongPressMs) * kTicksPerMs;
         if (!longPress) {
             if (m_sequenceMode == SemaEnum::SEQUENCE_MODE_MANUAL && m_isOff) {
-                setSequenceStatus(true);
-                applyActivationTime(event->ticks, false);
+                // Released while a run was on and handled once it had ended: the press paused that
+                // run, which is over already, and starts no other.
+                const qint64 stamp = event->ticks;
+                const bool inEndedRun = std::any_of(m_endedRuns.cbegin(), m_endedRuns.cend(),
+                    [stamp](const EndedRun& ended) { return stamp >= ended.begin && stamp < ended.end; });
+                if (!inEndedRun) {
+                    setSequenceStatus(true);
+                    applyActivationTime(event->ticks, false);
+                }
             } else {
                 // The pause and the resume take effect at the release.
                 setIsOffAt(!m_isOff, event->ticks);

@@ -14,6 +14,7 @@
 #include <QMutexLocker>
 #include <QStringList>
 
+#include <algorithm>
 #include <exception>
 
 namespace Vl::Tavix3::UI {
@@ -268,8 +269,11 @@ bool Sema::fireIntervalGroup(int index)
 // interval of a next run is to be handled in this tick.
 bool Sema::endOfTable(qint64 now, bool onLastInterval)
 {
-    // The silent last interval leaves the rest of its second to its run.
-    const qint64 end = onLastInterval ? now + kSecond : now;
+    // The silent last interval leaves the rest of its second to its run. A tick that comes late (a
+    // stalled scheduler, intervals held back) does not make the run longer: what is stamped after a
+    // second past its last interval is the next run's.
+    const qint64 due = RunTimetable(tableOf(m_sequenceType), m_plannedStart.value_or(now)).endMoment();
+    const qint64 end = std::min(onLastInterval ? now + kSecond : now, due);
     endRunAt(end);
     m_currentIndex = 0;
     switch (m_sequenceMode) {

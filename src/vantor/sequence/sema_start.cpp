@@ -258,17 +258,19 @@ void Sema::setSemaOff() { setSemaOff(true); }
 
 void Sema::setActivationTime(bool fromSerial) { applyActivationTime(boost::none, fromSerial); }
 
-void Sema::applyActivationTime(boost::optional<qint64> time, bool fromSerial)
+void Sema::applyActivationTime(boost::optional<qint64> time, bool fromSerial, boost::optional<qint64> requestedAt)
 {
     QMutexLocker locker(&m_stateMutex);
     const qint64 offset = firstOffset();
+    const qint64 clock = DateTime::getDateTime();
+    const qint64 now = requestedAt ? std::min(*requestedAt, clock) : clock;
     if ((!time || !fromSerial) && m_isRestartWithNextMinute) {
-        const qint64 t = time ? *time : qint64(DateTime::getDateTime());
+        const qint64 t = time ? *time : now;
         m_activationTime = nextWholeMinute(t) + offset;
     } else if (time) {
         m_activationTime = *time + (fromSerial ? offset : 0);
     } else {
-        m_activationTime = qint64(DateTime::getDateTime());
+        m_activationTime = now;
     }
 
     if (m_sequenceMode != SemaEnum::SEQUENCE_MODE_MANUAL)
@@ -340,9 +342,12 @@ qint64 Sema::remoteStartMoment(qint64 startTime, boost::optional<qint64> startDa
 bool Sema::isRemoteStartPast(qint64 moment, qint64 now) { return moment < floorToSecond(now); }
 
 bool Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime, boost::optional<qint64> startDate,
-    boost::optional<qint64> repetitionTime, const QVariant& bib)
+    boost::optional<qint64> repetitionTime, const QVariant& bib, boost::optional<qint64> requestedAt)
 {
     QMutexLocker locker(&m_stateMutex);
+    // The request waited for its run screen: it is planned as at the moment it came.
+    const qint64 clock = DateTime::getDateTime();
+    const qint64 moment = requestedAt ? std::min(*requestedAt, clock) : clock;
     // The mode and repetition time are stored under the lock: not waited for, the lights need it.
     const SettingsFile::NoWaitScope noWait;
     if (m_sequenceType == SemaEnum::NO_SEMA_SEQUENCE)
@@ -351,9 +356,8 @@ bool Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime, b
     // start that never was: it is refused before anything changes.
     boost::optional<qint64> activation;
     if (mode == SemaEnum::SEQUENCE_MODE_MANUAL && startTime) {
-        const qint64 now = DateTime::getDateTime();
-        activation = remoteStartMoment(*startTime, startDate, now);
-        if (isRemoteStartPast(*activation, now))
+        activation = remoteStartMoment(*startTime, startDate, moment);
+        if (isRemoteStartPast(*activation, moment))
             return false;
     }
     // The board is cleared for a start that starts or arms something: the same start again during
@@ -382,7 +386,7 @@ bool Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime, b
             startSequence();
             emit sequenceStatusChanged();
         }
-        applyActivationTime(activation, true);
+        applyActivationTime(activation, true, moment);
         return true;
     }
 
@@ -396,9 +400,11 @@ bool Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime, b
         return true;
     }
     setRepetitionTime(QVariant(qlonglong(*repetitionTime)));
-    if (!m_currentIndex)
-        clearBoard();
-    setSequenceStatus(true);
+    if (m_currentIndex)
+        return true;
+    clearBoard();
+    startSequenceAt(moment);
+    emit sequenceStatusChanged();
     return true;
 }
 

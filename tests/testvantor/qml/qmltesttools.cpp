@@ -3,6 +3,7 @@
 #include "app/datetime.h"
 #include "client/backend.h"
 #include "client/clientstuff.h"
+#include "cuttingproxy.h"
 #include "layoutinspector.h"
 #include "remoteclient.h"
 #include "scriptedserver.h"
@@ -40,7 +41,21 @@ QObject* QmlTestTools::newServer()
     return server;
 }
 
-void QmlTestTools::deleteServers() { qDeleteAll(findChildren<ScriptedServer*>(QString(), Qt::FindDirectChildrenOnly)); }
+QObject* QmlTestTools::newProxy(int serverPort)
+{
+    auto* proxy = new CuttingProxy(quint16(serverPort), this);
+    if (!proxy->listen()) {
+        delete proxy;
+        return nullptr;
+    }
+    return proxy;
+}
+
+void QmlTestTools::deleteServers()
+{
+    qDeleteAll(findChildren<ScriptedServer*>(QString(), Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<CuttingProxy*>(QString(), Qt::FindDirectChildrenOnly));
+}
 
 void QmlTestTools::usePort(QObject* backend, int port) const
 {

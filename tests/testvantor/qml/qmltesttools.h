@@ -32,6 +32,9 @@ public:
 
     // A new scripted server, listening; it lives until the next call of deleteServers.
     Q_INVOKABLE QObject* newServer();
+    // A new relay to the server on serverPort of this machine, listening (see CuttingProxy); it lives
+    // until the next call of deleteServers.
+    Q_INVOKABLE QObject* newProxy(int serverPort);
     Q_INVOKABLE void deleteServers();
     // Points the window's remote client at the port of a scripted server instead of Vantor's.
     Q_INVOKABLE void usePort(QObject* backend, int port) const;

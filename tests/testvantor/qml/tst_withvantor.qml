@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtTest 1.2
+import velmora.Orvane 1.0
 
 // TestVantor's window driven as a user drives it against the real Vantor, started by the test on
 // its command port: what "Get" reads is shown, and what "Set" or "Send" writes back leaves Vantor
@@ -33,6 +34,7 @@ WindowTestCase {
     }
 
     function cleanup() {
+        sema.sequenceMode = SemaEnum.SEQUENCE_MODE_AUTO
         testTools.deleteServers()
         shiftSpy.target = null
         settingsSpy.target = null
@@ -57,15 +59,16 @@ WindowTestCase {
         // Vantor takes shifts that the chooser does not list; one of them read and set again must
         // stay, and so must a listed one. A shift the user chooses is the one written.
         return [
-            { tag: "UTC+10:30", stored: 630, shown: "UTC+10:30", chosen: "", written: 630 },
-            { tag: "UTC+08:45", stored: 525, shown: "UTC+08:45", chosen: "", written: 525 },
-            { tag: "UTC+13:45", stored: 825, shown: "UTC+13:45", chosen: "", written: 825 },
-            { tag: "UTC-02:30", stored: -150, shown: "UTC-02:30", chosen: "", written: -150 },
-            { tag: "UTC-09:30", stored: -570, shown: "UTC-09:30", chosen: "", written: -570 },
-            { tag: "listed UTC+05:45", stored: 345, shown: "UTC+05:45", chosen: "", written: 345 },
-            { tag: "UTC+10:30, then UTC+02:00 chosen", stored: 630, shown: "UTC+10:30", chosen: "UTC+02:00",
-                written: 120 },
-            { tag: "UTC-09:30, then UTC chosen", stored: -570, shown: "UTC-09:30", chosen: "UTC", written: 0 }
+            { tag: "UTC+10:30", stored: 630, shown: "UTC+10:30", ticked: "", chosen: "", written: 630 },
+            { tag: "UTC+08:45", stored: 525, shown: "UTC+08:45", ticked: "", chosen: "", written: 525 },
+            { tag: "UTC+13:45", stored: 825, shown: "UTC+13:45", ticked: "", chosen: "", written: 825 },
+            { tag: "UTC-02:30", stored: -150, shown: "UTC-02:30", ticked: "", chosen: "", written: -150 },
+            { tag: "UTC-09:30", stored: -570, shown: "UTC-09:30", ticked: "", chosen: "", written: -570 },
+            { tag: "listed UTC+05:45", stored: 345, shown: "UTC+05:45", ticked: "UTC+05:45", chosen: "", written: 345 },
+            { tag: "UTC+10:30, then UTC+02:00 chosen", stored: 630, shown: "UTC+10:30", ticked: "",
+                chosen: "UTC+02:00", written: 120 },
+            { tag: "UTC-09:30, then UTC chosen", stored: -570, shown: "UTC-09:30", ticked: "", chosen: "UTC",
+                written: 0 }
         ]
     }
 
@@ -78,6 +81,9 @@ WindowTestCase {
         tryCompare(shiftSpy, "count", 1)
         compare(shiftSpy.signalArguments[0][0], data.stored)
         compare(gps.timeZoneChooser.displayText, data.shown)
+        // A shift none of the entries holds leaves no entry current, so that its list opens with
+        // none ticked.
+        compare(gps.timeZoneChooser.currentText, data.ticked)
         if (data.chosen !== "") {
             choose(gps.timeZoneChooser, data.chosen)
             compare(gps.timeZoneChooser.displayText, data.chosen)
@@ -121,6 +127,10 @@ WindowTestCase {
         compare(tab.chooser("brightness").displayText, "1")
         compare(tab.chooser("powerSaveTime").displayText, "7")
         compare(tab.chooser("offMode").displayText, "All on")
+        // Values none of the entries holds leave no entry current (none ticked in the list).
+        compare(tab.chooser("language").currentText, "")
+        compare(tab.chooser("brightness").currentText, "")
+        compare(tab.chooser("offMode").currentText, "All on")
         choose(tab.chooser("outputSoundVolume"), "70")
         press("sendSettingsButton")
         getSettings()
@@ -206,5 +216,41 @@ WindowTestCase {
         verify(errors[0].endsWith("] Error! Remote host closed the connection"), errors[0])
         compare(window.logArea.allLines().filter(function(line) {
             return line.indexOf("] Nothing sent: the values were read on an earlier connection.") >= 0 }).length, 2)
+    }
+
+    // The network between the window and Vantor cuts the connection in the middle of Vantor's answer
+    // to "Get sequences". Connected again, "Start sequence" is reported as Vantor took it: its
+    // acknowledgement is taken, the request behind it goes out, and Vantor runs the sequence.
+    function test_startAfterAnAnswerCutOff() {
+        verify(testTools.startVantor(), "Vantor did not start")
+        // A stored sequence long enough for the answer to be cut well inside it.
+        var intervals = []
+        for (var i = 0; i < 2000; ++i)
+            intervals.push({ "Time": -1000000 + i * 100, "Sound": 1, "Color": 1 + i % 3, "IsFalseStartWindow": false })
+        askVantor("SetSequence", { "SequenceId": "CUT-1", "SequenceName": "Cut off", "Sequence": intervals })
+        var proxy = testTools.newProxy(21967)
+        verify(proxy !== null)
+        testTools.usePort(window.backend, proxy.port())
+        connectTo("127.0.0.1")
+        tryVerify(function() { return proxy.hasClient() })
+        choose(window.commandsTab.modeChooser, "Manual")
+        proxy.cutAfter(16384)
+        press("getSequencesButton")
+        tryVerify(function() { return proxy.isCut() }, 5000, "the answer was not cut")
+        tryVerify(function() { return !window.isConnected }, 5000)
+        compare(window.commandsTab.sequenceListView.count, 0)
+
+        testTools.usePort(window.backend, 21967)
+        connectTo("127.0.0.1")
+        typeInto(window.commandsTab.sequenceIdInput, "CUT-1")
+        press("selectByIdButton")
+        press("startSequenceButton")
+        press("statusOnButton")
+        tryVerify(function() { return window.statusIsRunning === "Running" }, 5000, logText())
+        press("statusOffButton")
+        askVantor("SetStopSequence")
+        var errors = errorLines()
+        compare(errors.length, 1, errors.join("\n"))
+        verify(errors[0].endsWith("] Error! Remote host closed the connection"), errors[0])
     }
 }

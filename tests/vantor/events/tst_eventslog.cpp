@@ -94,6 +94,7 @@ private slots:
     void failedExportKeepsTheEarlierCopies();
     void exportFailsWithoutTheWaitingLines_data();
     void exportFailsWithoutTheWaitingLines();
+    void exportFailsWhenAnEarlierLogDoesNotFit();
     void exportOntoItselfKeepsTheLog();
     void deleteStartsAFreshFile();
 
@@ -295,7 +296,8 @@ void TestEventsLog::linesWaitForAFolderThatCannotBeWritten()
     EventsLog log;
     // Only the way under test may write the lines that waited.
     log.setRetryInterval(byRetryTimer ? 10 : kNoRetry);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Events log not opened: .*/blocked/Events_")));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("^Events log not opened: .*/blocked/Events_")));
     log.open(folder, kRunStart);
 
     QStringList expected { EventsLog::headerLine() };
@@ -303,7 +305,7 @@ void TestEventsLog::linesWaitForAFolderThatCannotBeWritten()
         const auto event = makeEvent(QStringLiteral("e%1").arg(i));
         log.append(event);
         expected << EventsLog::recordLine(*event);
-        log.waitForWritten();  // each line meets the closed file on its own
+        log.waitForWritten(); // each line meets the closed file on its own
     }
     // Then a burst, handed over while the writer meets the closed file again and again.
     expected << appendBurst(log, QStringLiteral("burst"), 3000);
@@ -440,7 +442,8 @@ void TestEventsLog::exportHoldsTheLinesThatWait()
     EventsLog log;
     log.setRetryInterval(kNoRetry);
     QTest::ignoreMessage(QtWarningMsg,
-        QRegularExpression(fullDisk ? QStringLiteral("^Events log not written: ") : QStringLiteral("^Events log not opened: ")));
+        QRegularExpression(
+            fullDisk ? QStringLiteral("^Events log not written: ") : QStringLiteral("^Events log not opened: ")));
     log.open(folder, kRunStart);
     if (fullDisk)
         QVERIFY(disk->fill());
@@ -565,22 +568,38 @@ void TestEventsLog::failedExportKeepsTheEarlierCopies()
 
 void TestEventsLog::exportFailsWithoutTheWaitingLines_data()
 {
+    QTest::addColumn<bool>("logOpens"); // else a plain file stands where the log's folder should be
     QTest::addColumn<bool>("intoLogFolder"); // else onto a stick too small for the lines that wait
-    QTest::newRow("into the log folder itself") << true;
-    QTest::newRow("onto a stick too small for them") << false;
+    QTest::newRow("full disk, into the log folder itself") << true << true;
+    QTest::newRow("full disk, onto a stick too small for them") << true << false;
+    QTest::newRow("log never opened, onto a stick too small for them") << false << false;
 }
 
 void TestEventsLog::exportFailsWithoutTheWaitingLines()
 {
+    QFETCH(bool, logOpens);
     QFETCH(bool, intoLogFolder);
-    TestSupport::SmallDisk disk(m_dir->path() + QStringLiteral("/disk"), 256);
-    if (!disk.isMounted())
-        QSKIP(qPrintable(disk.error()));
+    std::optional<TestSupport::SmallDisk> disk;
+    QString folder = m_dir->path() + QStringLiteral("/blocked");
+    if (logOpens) {
+        disk.emplace(m_dir->path() + QStringLiteral("/disk"), 256);
+        if (!disk->isMounted())
+            QSKIP(qPrintable(disk->error()));
+        folder = disk->folder();
+    } else {
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
     EventsLog log;
     log.setRetryInterval(kNoRetry);
-    log.open(disk.folder(), kRunStart);
-    QVERIFY(disk.fill());
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Events log not written: ")));
+    if (logOpens) {
+        log.open(folder, kRunStart);
+        QVERIFY(disk->fill());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Events log not written: ")));
+    } else {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Events log not opened: ")));
+        log.open(folder, kRunStart);
+    }
     // About 130 KB of lines wait, twice what the stick holds.
     QStringList expected = QStringList { EventsLog::headerLine() } + appendBurst(log, QStringLiteral("wait"), 3000);
     log.waitForWritten();
@@ -588,10 +607,11 @@ void TestEventsLog::exportFailsWithoutTheWaitingLines()
     QVERIFY(inTheLog.size() < expected.size());
 
     std::optional<TestSupport::SmallDisk> stick;
-    QString target = disk.folder();
+    QString target = folder;
     if (!intoLogFolder) {
         stick.emplace(m_dir->path() + QStringLiteral("/stick"), 64);
-        QVERIFY(stick->isMounted());
+        if (!stick->isMounted())
+            QSKIP(qPrintable(stick->error()));
         target = stick->folder();
     }
     QVERIFY(!log.exportTo(target));
@@ -601,10 +621,38 @@ void TestEventsLog::exportFailsWithoutTheWaitingLines()
         QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
 
     // Nothing is lost: the lines still wait for the log and reach it once it has room.
-    QVERIFY(disk.makeRoom());
+    if (logOpens) {
+        QVERIFY(disk->makeRoom());
+    } else {
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(QDir().mkpath(folder));
+    }
     expected << appendBurst(log, QStringLiteral("after"), 1);
     log.waitForWritten();
     QCOMPARE(readLines(log.fileName()), expected);
+}
+
+// An earlier run's log that the stick cannot take fails the export, though this run's copy is made.
+void TestEventsLog::exportFailsWhenAnEarlierLogDoesNotFit()
+{
+    TestSupport::SmallDisk stick(m_dir->path() + QStringLiteral("/stick"), 64);
+    if (!stick.isMounted())
+        QSKIP(qPrintable(stick.error()));
+    const QString olderName = QStringLiteral("Events_2025-01-19_08.00.00.log");
+    {
+        QFile older(m_folder + QLatin1Char('/') + olderName);
+        QVERIFY(older.open(QIODevice::WriteOnly | QIODevice::Text));
+        QVERIFY(older.write(QByteArray(100 * 1024, 'x') + '\n') > 0);
+    }
+    EventsLog log;
+    log.open(m_folder, kRunStart);
+    appendBurst(log, QStringLiteral("run"), 3);
+    log.waitForWritten();
+
+    QVERIFY(!log.exportTo(stick.folder()));
+    QCOMPARE(QDir(stick.folder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+        QStringList { "Events_2025-01-20_14.05.09.log" });
+    QCOMPARE(readLines(stick.folder() + QStringLiteral("/Events_2025-01-20_14.05.09.log")), readLines(log.fileName()));
 }
 
 void TestEventsLog::exportOntoItselfKeepsTheLog()

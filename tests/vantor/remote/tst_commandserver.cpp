@@ -11,16 +11,19 @@
 #include "testsupport/applicationfixture.h"
 #include "testsupport/boardpixels.h"
 #include "testsupport/testmain.h"
+#include "time/datetime.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -50,6 +53,8 @@ private slots:
     void rawTextWithoutTheOutputScreenIsDropped();
     void remoteStartWaitsForTheRunScreen();
     void remoteStartNotShownInTimeIsRefused();
+    void remoteStartIsPlannedAsAtItsRequest_data();
+    void remoteStartIsPlannedAsAtItsRequest();
     void settingsChangeOnTheGuiThread();
     void stateOfABluetoothConnection();
     void fileInputEndsWithTheFile();
@@ -252,6 +257,67 @@ void TestCommandServer::remoteStartNotShownInTimeIsRefused()
     QCOMPARE(RemoteClient::firstData(messages.at(1)),
         (QJsonObject { { "Error", "Error to show the sequence screen" }, { "ErrorIndex", 21 } }));
     QVERIFY(!sema->sequenceStatus());
+}
+
+void TestCommandServer::remoteStartIsPlannedAsAtItsRequest_data()
+{
+    QTest::addColumn<QString>("requestedAt");
+    QTest::addColumn<QByteArray>("request");
+    // The moment of the generated start of the run planned. Moments are "+d hh:mm:ss.zzz": that
+    // time of day, d days after the day the request came.
+    QTest::addColumn<QString>("start");
+
+    // ALPINE SKI, its first interval 10 s before the start moment; the run screen opens 1.5 s after
+    // the request, past a whole minute, midnight or the first interval of the run asked for.
+    QTest::newRow("MANUAL, no start time: the next whole minute after the request")
+        << "+0 12:00:59.000" << QByteArray(R"({"SequenceMode": 0})") << "+0 12:01:00.000";
+    QTest::newRow("MANUAL, a start time without a date: the day of the request")
+        << "+0 23:59:59.000" << QByteArray(R"({"SequenceMode": 0, "StartTime": "23:59:59"})") << "+0 23:59:59.000";
+    QTest::newRow("AUTO: the first run whose first interval had not begun at the request")
+        << "+0 12:00:50.000"
+        << QByteArray(R"({"SequenceMode": 1, "StartTime": "12:01:00", "RepetitionTime": "00:01:00"})")
+        << "+0 12:01:00.000";
+}
+
+// A remote start is planned as it would have been at the moment it came, not at the moment the run
+// screen was shown and the engine took it.
+void TestCommandServer::remoteStartIsPlannedAsAtItsRequest()
+{
+    QFETCH(QString, requestedAt);
+    QFETCH(QByteArray, request);
+    QFETCH(QString, start);
+
+    const QDate day(2026, 3, 10);
+    const auto dateTimeOf = [day](const QString& text) {
+        return QDateTime(day.addDays(text.mid(1, 1).toInt()), QTime::fromString(text.mid(3), "hh:mm:ss.zzz"));
+    };
+    const auto ticksOf = [dateTimeOf](const QString& text) { return DateTime::qDateTimeToTicks(dateTimeOf(text)); };
+    // A clock that runs from the moment of the request on.
+    auto base = std::make_shared<std::atomic<qint64>>(ticksOf(requestedAt));
+    QElapsedTimer running;
+    running.start();
+    DateTime::setClock([base, running]() { return base->load() + running.elapsed() * 50; });
+    const auto restore = qScopeGuard([]() { DateTime::resetClock(); });
+
+    Application* app = m_app->get();
+    playMainWindow({ { 1500, [app]() { app->setIsInTimingMenu(true); } } });
+    QJsonObject item = QJsonDocument::fromJson(request).object();
+    item.insert("SequenceId", "FB5BC35B-EAF3-4E19-BB64-F5387B230522");
+    QCOMPARE(
+        RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame("SetStartSequence", { item }))), QStringList());
+
+    // The clock moves on to the start moment planned: the run makes its start there.
+    const qint64 toStart = ticksOf(start) - DateTime::getDateTime();
+    if (toStart > 0)
+        base->fetch_add(toStart);
+    const QByteArray message = m_client->waitForMessage(
+        [](const QByteArray& m) { return m.contains("\"Section\":\"Event\"") && m.contains("\"PhysicalChannel\":9"); },
+        5000);
+    m_client->exchange(RemoteClient::frame("SetStopSequence"));
+    QVERIFY2(!message.isEmpty(), "no start at the moment planned");
+    const QJsonObject event = RemoteClient::firstData(RemoteClient::parse(message));
+    QCOMPARE(event.value("Date").toString() + QLatin1Char(' ') + event.value("Time").toString().left(8),
+        dateTimeOf(start).toString("dd/MM/yyyy hh:mm:ss"));
 }
 
 void TestCommandServer::settingsChangeOnTheGuiThread()

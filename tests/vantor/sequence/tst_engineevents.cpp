@@ -90,6 +90,8 @@ private slots:
     void lateStartBelongsToTheRunOfItsStamp();
     void startAfterARunsEndBeforeItsTick_data();
     void startAfterARunsEndBeforeItsTick();
+    void runEndsOnItsTableNotOnALateTick_data();
+    void runEndsOnItsTableNotOnALateTick();
     void startStampedBeforeARunEndedIsItsOwn_data();
     void startStampedBeforeARunEndedIsItsOwn();
     void startStampedBeforeARunBeganIsNotItsOwn_data();
@@ -117,6 +119,8 @@ private slots:
     void lapLineShortPressStartsManual_data();
     void lapLineShortPressStartsManual();
     void lapLineShortPressPausesAuto();
+    void lapLineReleaseBelongsToTheRunOfItsStamp_data();
+    void lapLineReleaseBelongsToTheRunOfItsStamp();
     void lapLineLongPressStepsTheRepetitionTime();
     void lapLinePressesToldApartByTheirStamps_data();
     void lapLinePressesToldApartByTheirStamps();
@@ -604,6 +608,77 @@ void TestEngineEvents::startAfterARunsEndBeforeItsTick()
     QCOMPARE(rig->texts("delta "), delta.isEmpty() ? QStringList() : QStringList { delta });
     rig->runUntil("12:00:05.000");
     QCOMPARE(rig->texts("log "), QStringList { "log ch9 12:00:00.000" });
+}
+
+void TestEngineEvents::runEndsOnItsTableNotOnALateTick_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("endsLitAtZero"); // else ALPINE SKI, silent at +10 s
+    QTest::addColumn<bool>("eventFirst"); // the start is handled before the late tick, else after it
+    QTest::addColumn<QString>("eventTime");
+    // What the start is sent as (empty: it is ignored), the delta shown (empty: none) and the
+    // events log of the first run.
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("delta");
+    QTest::addColumn<QString>("log");
+
+    // The scheduler stalls for 2.4 s over the run's end: ALPINE ends at 12:00:11, the table lit at
+    // its start moment at 12:00:01. In AUTO the next run starts at 12:01:00.
+    const int autoMode = SemaEnum::SEQUENCE_MODE_AUTO;
+    const int manual = SemaEnum::SEQUENCE_MODE_MANUAL;
+    const QString generated = QStringLiteral("log ch9 12:00:00.000");
+    for (const bool eventFirst : { true, false }) {
+        const char* order = eventFirst ? "handled before the late tick" : "handled after it";
+        QTest::addRow("ALPINE, AUTO, in its last second, %s", order)
+            << autoMode << false << eventFirst << "12:00:10.500"
+            << "event ch1 12:00:10.500 skipped bib1"
+            << "delta 10.5" << generated + "; log ch1 12:00:10.500 skipped";
+        QTest::addRow("ALPINE, AUTO, after its end, %s", order) << autoMode << false << eventFirst << "12:00:11.500"
+                                                                << "event ch1 12:00:11.500 bib2"
+                                                                << "delta -48.5" << generated;
+        QTest::addRow("ALPINE, MANUAL, after its end, %s", order)
+            << manual << false << eventFirst << "12:00:11.500" << QString() << QString() << generated;
+        QTest::addRow("ending lit at 0, AUTO, after its end, %s", order)
+            << autoMode << true << eventFirst << "12:00:01.500"
+            << "event ch1 12:00:01.500 bib2"
+            << "delta -58.5" << generated;
+        QTest::addRow("ending lit at 0, MANUAL, after its end, %s", order)
+            << manual << true << eventFirst << "12:00:01.500" << QString() << QString() << generated;
+    }
+}
+
+// A run ends a second after its last interval, also when the tick that gets there comes late: the
+// starts stamped after that are the next run's, whenever they are handled.
+void TestEngineEvents::runEndsOnItsTableNotOnALateTick()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, endsLitAtZero);
+    QFETCH(bool, eventFirst);
+    QFETCH(QString, eventTime);
+    QFETCH(QString, sent);
+    QFETCH(QString, delta);
+    QFETCH(QString, log);
+
+    auto rig = EngineRig::create("11:59:30.000");
+    int type = SemaEnum::SEMA_SEQUENCE_ALPINE_SKI;
+    if (endsLitAtZero) {
+        rig->setCustomTable({ SemaInterval { -3, SemaEnum::SEMA_SOUND_BOOP, SemaEnum::SEMA_COLOR_RED, false },
+            SemaInterval { 0, SemaEnum::SEMA_SOUND_LONG_BIP, SemaEnum::SEMA_COLOR_GREEN, true } });
+        type = SemaEnum::SEMA_SEQUENCE_CUSTOM;
+    }
+    startAtNoonWithBibOne(*rig, type, mode);
+    const qint64 lastTick = EngineRig::at(endsLitAtZero ? "12:00:00.500" : "12:00:10.000") - 100 * EngineRig::kMs;
+    rig->runUntil(lastTick);
+    rig->clearTrace();
+    rig->setNow(lastTick + 2400 * EngineRig::kMs);
+    if (!eventFirst)
+        rig->tick();
+    rig->sendEvent(EngineRig::at(eventTime), kStartLine);
+    QCOMPARE(rig->texts("event ch1"), sent.isEmpty() ? QStringList() : QStringList { sent });
+    QCOMPARE(rig->texts("delta "), delta.isEmpty() ? QStringList() : QStringList { delta });
+
+    rig->runUntil("12:00:30.000");
+    QCOMPARE(rig->texts("log ").join("; "), log);
 }
 
 void TestEngineEvents::startStampedBeforeARunEndedIsItsOwn_data()
@@ -1137,6 +1212,41 @@ void TestEngineEvents::lapLineShortPressPausesAuto()
     rig->sendEvent(EngineRig::at("11:59:53.000"), kLapLine, true);
     rig->sendEvent(EngineRig::at("11:59:53.200"), kLapLine, false);
     QVERIFY(!rig->sema().isOff());
+}
+
+void TestEngineEvents::lapLineReleaseBelongsToTheRunOfItsStamp_data()
+{
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<QString>("released");
+    // The start moment of a new run (empty: none, the sequence stays armed).
+    QTest::addColumn<QString>("nextStart");
+    // A MANUAL run of ALPINE SKI with its start moment at 12:00:00 ends at 12:00:11; the release is
+    // handled at 12:00:11.020, after the tick that ended the run.
+    QTest::newRow("released in the run's last second: it paused that run") << "12:00:10.400"
+                                                                           << "12:00:10.900" << QString();
+    QTest::newRow("released after the run: the operator's start") << "12:00:10.600"
+                                                                  << "12:00:11.010"
+                                                                  << "12:01:00";
+}
+
+// A short press of the operator's key released while a MANUAL run was on pauses that run, however
+// late it is handled: once the run has ended and the sequence is armed again, it starts nothing.
+void TestEngineEvents::lapLineReleaseBelongsToTheRunOfItsStamp()
+{
+    QFETCH(QString, pressed);
+    QFETCH(QString, released);
+    QFETCH(QString, nextStart);
+    auto rig = EngineRig::create("11:59:40.000");
+    Sema& sema = rig->sema();
+    startAtNoonWithBibOne(*rig, SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, SemaEnum::SEQUENCE_MODE_MANUAL);
+    rig->runUntil(pressed);
+    rig->sendEvent(EngineRig::at(pressed), kLapLine, true);
+    rig->runUntil("12:00:11.020");
+    QVERIFY(sema.isOff());
+    rig->sendEvent(EngineRig::at(released), kLapLine, false);
+    QCOMPARE(sema.isOff(), nextStart.isEmpty());
+    QCOMPARE(sema.nextStartTime().trimmed(), nextStart);
+    QVERIFY(sema.sequenceStatus());
 }
 
 void TestEngineEvents::lapLineLongPressStepsTheRepetitionTime()
