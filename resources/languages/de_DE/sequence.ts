@@ -107,6 +107,34 @@ Die Mindestzeit beträgt %1</translation>
         <source>Next start</source>
         <translation>Nächster Start</translation>
     </message>
+    <message>
+        <source>Not started, start during the run of bib %2: bib %1</source>
+        <translation>Nicht gestartet, Start während des Laufs von Startnummer %2: Startnummer %1</translation>
+    </message>
+    <message>
+        <source>Not started, same start time as bib %2: bib %1</source>
+        <translation>Nicht gestartet, gleiche Startzeit wie Startnummer %2: Startnummer %1</translation>
+    </message>
+    <message>
+        <source>Not started, the clock went past the start: bib %1</source>
+        <translation>Nicht gestartet, die Uhr ist über den Start gesprungen: Startnummer %1</translation>
+    </message>
+    <message>
+        <source>Not started, start time passed during the pause: bib %1</source>
+        <translation>Nicht gestartet, Startzeit während der Pause verstrichen: Startnummer %1</translation>
+    </message>
+    <message>
+        <source>Not started, start time already passed: bib %1</source>
+        <translation>Nicht gestartet, Startzeit schon verstrichen: Startnummer %1</translation>
+    </message>
+    <message>
+        <source>Starts closer together than the sequence lasts, will not start: bib %1</source>
+        <translation>Starts dichter als die Dauer der Sequenz, werden nicht gestartet: Startnummer %1</translation>
+    </message>
+    <message>
+        <source>Starts closer together than the sequence lasts, shorter countdown: bib %1</source>
+        <translation>Starts dichter als die Dauer der Sequenz, kürzerer Countdown: Startnummer %1</translation>
+    </message>
 </context>
 <context>
     <name>Vl::Tavix3::UI::StartingListWorkbook</name>

@@ -94,6 +94,7 @@ void Sema::runTick()
 
     followClock(clock);
     settleEndedRuns(now);
+    passDueEntries(now);
 
     // Display-board text mode: the board belongs to the remote texts; only the status goes on.
     if (boardHoldsRemoteTexts()) {
@@ -196,6 +197,8 @@ void Sema::drawInfoText()
 // intervals that has come due.
 void Sema::runIntervals(qint64 now)
 {
+    if (now >= *m_plannedStart)
+        m_startReached = true;
     int index = *m_currentIndex;
     auto it = m_intervals.constFind(IntervalKey(index, m_sequenceType));
     if (it == m_intervals.cend()) {
@@ -270,50 +273,11 @@ bool Sema::endOfTable(qint64 now, bool onLastInterval)
 {
     // The silent last interval leaves the rest of its second to its run.
     const qint64 end = onLastInterval ? now + kSecond : now;
+    // A run that played its table is done with its starting-list entry.
+    m_listPlan.release(true);
     endRunAt(end);
     m_currentIndex = 0;
-    switch (m_sequenceMode) {
-    case SemaEnum::SEQUENCE_MODE_AUTO:
-        if (hasRepetitionTime()) {
-            const qint64 repetition = *m_repetitionTime;
-            *m_plannedStart += repetition;
-            // After the clock jumped ahead (a synchronisation) the runs missed entirely are not
-            // played back one after the other: the next run is the first not yet begun.
-            const qint64 behind = now - (*m_plannedStart + firstOffset());
-            if (behind >= repetition)
-                *m_plannedStart += (behind + repetition - 1) / repetition * repetition;
-            application().applySynchroAtTime(m_plannedStart, false);
-            showNextStartInfo();
-        } else {
-            m_plannedStart = boost::none;
-            goOff();
-        }
-        break;
-    case SemaEnum::SEQUENCE_MODE_AUTOSTART:
-        if (const QSharedPointer<StartingListEntry> entry = getNextStartingListEntry()) {
-            m_bib = entry->bibNumber;
-            m_plannedStart = entry->startTick;
-            HeldNotifications::send([this]() { emit bibNumberChanged(); });
-            showNextStartInfo();
-        } else {
-            m_bib = boost::none;
-            m_plannedStart = boost::none;
-            HeldNotifications::send([this]() {
-                emit bibNumberChanged();
-                emit nextStartTimeChanged();
-            });
-            goOff();
-        }
-        break;
-    default:
-        m_plannedStart = boost::none;
-        goOff();
-        break;
-    }
-    if (m_sequenceMode != SemaEnum::SEQUENCE_MODE_AUTOSTART && m_bib && !m_isBibFixed) {
-        *m_bib += 1;
-        HeldNotifications::send([this]() { emit bibNumberChanged(); });
-    }
+    planNextRun(now, true, StartingListPlan::Reason::Passed);
     m_intervalEnd = boost::none;
     setSemaTime(boost::none, false, SemaEnum::SEMA_COLOR_OFF);
 
@@ -338,6 +302,56 @@ bool Sema::endOfTable(qint64 now, bool onLastInterval)
     }
     finishTick(now);
     return false;
+}
+
+void Sema::planNextRun(qint64 now, bool countBib, StartingListPlan::Reason passedReason)
+{
+    switch (m_sequenceMode) {
+    case SemaEnum::SEQUENCE_MODE_AUTO:
+        if (hasRepetitionTime()) {
+            const qint64 repetition = *m_repetitionTime;
+            *m_plannedStart += repetition;
+            // After the clock jumped ahead (a synchronisation) the runs missed entirely are not
+            // played back one after the other: the next run is the first not yet begun.
+            const qint64 behind = now - (*m_plannedStart + firstOffset());
+            if (behind >= repetition)
+                *m_plannedStart += (behind + repetition - 1) / repetition * repetition;
+            application().applySynchroAtTime(m_plannedStart, false);
+            showNextStartInfo();
+        } else {
+            m_plannedStart = boost::none;
+            goOff();
+        }
+        break;
+    case SemaEnum::SEQUENCE_MODE_AUTOSTART: {
+        QList<StartingListPlan::PassedOver> passedOver;
+        const QSharedPointer<StartingListEntry> entry = m_listPlan.takeNext(now, passedReason, passedOver);
+        reportPassedOver(passedOver);
+        if (entry) {
+            m_bib = entry->bibNumber;
+            m_plannedStart = entry->startTick;
+            HeldNotifications::send([this]() { emit bibNumberChanged(); });
+            showNextStartInfo();
+        } else {
+            m_bib = boost::none;
+            m_plannedStart = boost::none;
+            HeldNotifications::send([this]() {
+                emit bibNumberChanged();
+                emit nextStartTimeChanged();
+            });
+            goOff();
+        }
+        break;
+    }
+    default:
+        m_plannedStart = boost::none;
+        goOff();
+        break;
+    }
+    if (countBib && m_sequenceMode != SemaEnum::SEQUENCE_MODE_AUTOSTART && m_bib && !m_isBibFixed) {
+        *m_bib += 1;
+        HeldNotifications::send([this]() { emit bibNumberChanged(); });
+    }
 }
 
 bool Sema::fireInterval(int index, const SemaInterval& interval)
