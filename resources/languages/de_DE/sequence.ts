@@ -108,6 +108,18 @@ Die Mindestzeit beträgt %1</translation>
         <translation>Nächster Start</translation>
     </message>
     <message>
+        <source>Start of bib %1 at %2 skipped: the clock went past it</source>
+        <translation>Start von Startnummer %1 um %2 übersprungen: die Uhr ist darüber gesprungen</translation>
+    </message>
+    <message>
+        <source>Start at %1 skipped: the clock went past it</source>
+        <translation>Start um %1 übersprungen: die Uhr ist darüber gesprungen</translation>
+    </message>
+    <message>
+        <source>Starts from %1 to %2 skipped: the clock went past them</source>
+        <translation>Starts von %1 bis %2 übersprungen: die Uhr ist darüber gesprungen</translation>
+    </message>
+    <message>
         <source>Not started, start during the run of bib %2: bib %1</source>
         <translation>Nicht gestartet, Start während des Laufs von Startnummer %2: Startnummer %1</translation>
     </message>

@@ -108,6 +108,18 @@ Il tempo minimo è %1</translation>
         <translation>Prossima partenza</translation>
     </message>
     <message>
+        <source>Start of bib %1 at %2 skipped: the clock went past it</source>
+        <translation>Partenza del pettorale %1 alle %2 saltata: l'orologio l'ha superata</translation>
+    </message>
+    <message>
+        <source>Start at %1 skipped: the clock went past it</source>
+        <translation>Partenza delle %1 saltata: l'orologio l'ha superata</translation>
+    </message>
+    <message>
+        <source>Starts from %1 to %2 skipped: the clock went past them</source>
+        <translation>Partenze dalle %1 alle %2 saltate: l'orologio le ha superate</translation>
+    </message>
+    <message>
         <source>Not started, start during the run of bib %2: bib %1</source>
         <translation>Non partito, partenza durante la sequenza del pettorale %2: pettorale %1</translation>
     </message>

@@ -386,10 +386,12 @@ private:
     // The end of a table; onLastInterval: in the tick of its silent last interval, whose second
     // stays the ending run's own.
     bool endOfTable(qint64 now, bool onLastInterval);
-    // The run after the one that ended at now: planned, or the sequence goes off. Starting-list
-    // entries whose start is not after now are passed over for the reason given; countBib: the bib
-    // of the run that ended was used.
-    void planNextRun(qint64 now, bool countBib, StartingListPlan::Reason passedReason);
+    // The run after the one that ended (or was skipped) at now: planned, or the sequence goes off.
+    // Starting-list entries whose start is not after now are passed over for the reason given;
+    // countBib: the bib of the run that ended was used; skippedFrom: the start of a run skipped just
+    // before, told together with those the plan skips.
+    void planNextRun(qint64 now, bool countBib, StartingListPlan::Reason passedReason,
+        boost::optional<qint64> skippedFrom = boost::none);
     // True when the interval was the silent last one of its table, which ends the run.
     bool fireInterval(int index, const SemaInterval& interval);
     // Fires the due group of intervals that begins at index; true when it ended the run.
@@ -456,9 +458,25 @@ private:
     // runs and of the present run's beginning those of another reading: the ended runs' starts are
     // written at once, and the present run takes the starts that come from then on.
     void followClock(qint64 clock);
-    // Passes over the starting-list entries whose start has come while a run goes on or while
-    // the sequence is paused.
-    void passDueEntries(qint64 now);
+    // A step of the clock since the tick before (a synchronisation, the change to or from summer
+    // time): what it does to the runs planned. Then the starting-list entries whose start has come
+    // are passed over.
+    void followClockSteps(qint64 clock, qint64 now);
+    // What the steps noted do to the runs planned.
+    void replanForClockSteps(qint64 now);
+    // The clock went back by step (whole seconds, negative): a run that made its start goes on in
+    // its own time; one whose first interval lies ahead again is armed afresh, AUTO on its
+    // repetition from the first run not yet begun.
+    void replanAfterStepBack(qint64 now, qint64 step);
+    // The clock stepped past the start moment of the run switched on, before the run reached it: the
+    // run is skipped whole, without a start, the operator told, and the next one planned.
+    void skipJumpedRun(qint64 now);
+    // Tells the operator and the diagnostic log of the runs from first to last (their start
+    // moments) that the clock stepped past, now reading now.
+    void tellSkippedRuns(qint64 first, qint64 last, qint64 now);
+    // The first AUTO run from the start date and time, a repetition apart, whose first interval is
+    // not before now.
+    qint64 firstAutoRunAt(qint64 now) const;
     // Starting-list entries not started: each one to the operator, the diagnostic log, the events
     // log and the clients (a skipped generated start with its bib at its time).
     void reportPassedOver(const QList<StartingListPlan::PassedOver>& passedOver);
@@ -566,6 +584,11 @@ private:
     QList<EndedRun> m_endedRuns;
     // The latest clock reading the engine has seen.
     boost::optional<qint64> m_lastClock;
+    // The clock reading of the last tick, and the steps of the clock noted since and not yet
+    // re-planned for: back by so much (whole seconds), ahead.
+    boost::optional<qint64> m_lastTickClock;
+    qint64 m_stepBack = 0;
+    bool m_steppedAhead = false;
     // Serialises the scheduler registration, which must not run under the state mutex.
     QMutex m_registrationMutex;
     QPointer<CyclicHandler> m_scheduler;

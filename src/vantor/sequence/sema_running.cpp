@@ -94,7 +94,7 @@ void Sema::runTick()
 
     followClock(clock);
     settleEndedRuns(now);
-    passDueEntries(now);
+    followClockSteps(clock, now);
 
     // Display-board text mode: the board belongs to the remote texts; only the status goes on.
     if (boardHoldsRemoteTexts()) {
@@ -304,18 +304,23 @@ bool Sema::endOfTable(qint64 now, bool onLastInterval)
     return false;
 }
 
-void Sema::planNextRun(qint64 now, bool countBib, StartingListPlan::Reason passedReason)
+void Sema::planNextRun(
+    qint64 now, bool countBib, StartingListPlan::Reason passedReason, boost::optional<qint64> skippedFrom)
 {
     switch (m_sequenceMode) {
     case SemaEnum::SEQUENCE_MODE_AUTO:
         if (hasRepetitionTime()) {
             const qint64 repetition = *m_repetitionTime;
-            *m_plannedStart += repetition;
-            // After the clock jumped ahead (a synchronisation) the runs missed entirely are not
-            // played back one after the other: the next run is the first not yet begun.
-            const qint64 behind = now - (*m_plannedStart + firstOffset());
+            const qint64 next = *m_plannedStart + repetition;
+            m_plannedStart = next;
+            // After the clock jumped ahead (a synchronisation, summer time) the runs missed
+            // entirely are not played back one after the other: the next run is the first not yet
+            // begun, and the operator is told of those skipped.
+            const qint64 behind = now - (next + firstOffset());
             if (behind >= repetition)
                 *m_plannedStart += (behind + repetition - 1) / repetition * repetition;
+            if (skippedFrom || *m_plannedStart != next)
+                tellSkippedRuns(skippedFrom.value_or(next), *m_plannedStart - repetition, now);
             application().applySynchroAtTime(m_plannedStart, false);
             showNextStartInfo();
         } else {

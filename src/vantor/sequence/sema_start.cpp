@@ -140,16 +140,7 @@ void Sema::startSequenceAt(qint64 moment, StartingListPlan::Reason passedReason)
         if (!hasRepetitionTime())
             return;
 
-        // Catch up by whole repetitions, then take the first run whose first interval is not past.
-        const qint64 repetition = *m_repetitionTime;
-        qint64 planned = *m_plannedStart;
-        const qint64 now = floorToSecond(std::min(moment, qint64(DateTime::getDateTime())));
-        if (now > planned)
-            planned += (now - planned) / repetition * repetition;
-        const qint64 offset = firstOffset();
-        if (planned + offset < now)
-            planned += ((now - planned - offset) + repetition - 1) / repetition * repetition;
-        m_plannedStart = planned;
+        m_plannedStart = firstAutoRunAt(floorToSecond(std::min(moment, qint64(DateTime::getDateTime()))));
 
         m_currentIndex = 0;
         lightsOff();
@@ -162,6 +153,19 @@ void Sema::startSequenceAt(qint64 moment, StartingListPlan::Reason passedReason)
         return;
     }
     }
+}
+
+qint64 Sema::firstAutoRunAt(qint64 now) const
+{
+    // Catch up by whole repetitions, then take the first run whose first interval is not past.
+    const qint64 repetition = *m_repetitionTime;
+    qint64 planned = *m_startDate + *m_startTime;
+    if (now > planned)
+        planned += (now - planned) / repetition * repetition;
+    const qint64 offset = firstOffset();
+    if (planned + offset < now)
+        planned += ((now - planned - offset) + repetition - 1) / repetition * repetition;
+    return planned;
 }
 
 void Sema::switchOn(boost::optional<qint64> begin)
