@@ -1,6 +1,7 @@
 #include "core/crashrecord.h"
 
 #include "core/console.h"
+#include "core/logfilewriter.h"
 #include "core/moduletable.h"
 
 #include <QByteArray>
@@ -269,10 +270,22 @@ Frames s_keptTrace;
 
 void CrashRecord::refresh()
 {
+    refreshModules();
+    // The file is looked at by the log file's writer, which may wait on it.
+    LogFileWriter::logReport(LogFileWriter::append(QFile::decodeName(configuredLogPath()), QString()));
+}
+
+void CrashRecord::refreshModules()
+{
     std::lock_guard<std::mutex> lock(s_refreshMutex);
     ModuleTable::refresh();
-    followLog(configuredLogPath());
     takeUtcOffset();
+}
+
+void CrashRecord::followLogFile(const QString& path)
+{
+    std::lock_guard<std::mutex> lock(s_refreshMutex);
+    followLog(QFile::encodeName(path));
 }
 
 void CrashRecord::writeFatal(const char* function, const char* name, uintptr_t faultAddress)
@@ -282,9 +295,10 @@ void CrashRecord::writeFatal(const char* function, const char* name, uintptr_t f
     if (frames.first == 0)
         frames.first = 1; // the interrupted frame is not among them: start at the caller
 
-    // The log first: the console may be a pipe nobody reads any more, where a write blocks.
+    // The log first: the console may be a pipe nobody reads any more, where a write blocks. A log
+    // file that does not answer would hold the end of the process for as long.
     const int logFd = s_logFd.load();
-    if (logFd >= 0) {
+    if (logFd >= 0 && LogFileWriter::isAnswering()) {
         Line prefix;
         prefix.append("DEBUG|");
         appendLocalTime(prefix);
