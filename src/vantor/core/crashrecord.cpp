@@ -32,6 +32,7 @@ constexpr size_t kCapturedFrames = kMaxFrames + 16;
 constexpr int kConsoleWaitMs = 150;
 
 std::mutex s_refreshMutex;
+std::mutex s_followMutex; // the log file followed, below
 // The descriptor the signal handlers write the log through. Once open its number stays: a new
 // file is put behind the same number (dup3), so a handler never writes to a number that has
 // meanwhile been given to another file.
@@ -284,7 +285,8 @@ void CrashRecord::refreshModules()
 
 void CrashRecord::followLogFile(const QString& path)
 {
-    std::lock_guard<std::mutex> lock(s_refreshMutex);
+    // A lock of its own: the file may not answer, and the module table is refreshed meanwhile.
+    std::lock_guard<std::mutex> lock(s_followMutex);
     followLog(QFile::encodeName(path));
 }
 
