@@ -31,10 +31,13 @@ QString VantorProcess::settingsPath()
 
 bool VantorProcess::start(int timeoutMs)
 {
+    return launch(timeoutMs) && waitForLog(QStringLiteral("Version: "), timeoutMs);
+}
+
+bool VantorProcess::launch(int timeoutMs)
+{
     m_process.start(QStringLiteral(VANTOR_BINARY), QStringList());
-    if (!m_process.waitForStarted(timeoutMs))
-        return false;
-    return waitForLog(QStringLiteral("Version: "), timeoutMs);
+    return m_process.waitForStarted(timeoutMs);
 }
 
 void VantorProcess::pipeConsoleTo(QProcess& reader) { m_process.setStandardOutputProcess(&reader); }

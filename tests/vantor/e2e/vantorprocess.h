@@ -12,6 +12,9 @@ public:
 
     // Starts Vantor and waits until its diagnostic log shows it has initialised.
     bool start(int timeoutMs = 20000);
+    // Starts Vantor without looking at its diagnostic log (where the log cannot be read); false when
+    // the program does not start.
+    bool launch(int timeoutMs = 20000);
     // Sends the program's standard output and error to the reader's input, as a shell pipe does
     // ("Vantor | tee file"). Call it before start(); the test starts and ends the reader.
     void pipeConsoleTo(QProcess& reader);
