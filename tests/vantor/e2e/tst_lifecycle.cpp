@@ -66,6 +66,7 @@ private slots:
 
 void TestLifecycle::startsLogsAndPersists()
 {
+    QFile::remove(VantorProcess::logPath()); // the lines of this run only
     VantorProcess vantor;
     QVERIFY2(vantor.start(), qPrintable(vantor.output()));
     QVERIFY(vantor.log().contains(QStringLiteral("|init||Version: 1.2.34")));

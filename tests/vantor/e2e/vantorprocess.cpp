@@ -9,7 +9,8 @@
 
 #include <csignal>
 
-VantorProcess::VantorProcess()
+VantorProcess::VantorProcess(const QString& program)
+    : m_program(program)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -36,7 +37,7 @@ bool VantorProcess::start(int timeoutMs)
 
 bool VantorProcess::launch(int timeoutMs)
 {
-    m_process.start(QStringLiteral(VANTOR_BINARY), QStringList());
+    m_process.start(m_program, QStringList());
     return m_process.waitForStarted(timeoutMs);
 }
 
@@ -81,6 +82,11 @@ void VantorProcess::kill()
         return;
     m_process.kill();
     m_process.waitForFinished(10000);
+}
+
+bool VantorProcess::waitForEnd(int timeoutMs)
+{
+    return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
 }
 
 bool VantorProcess::isRunning() const { return m_process.state() == QProcess::Running; }

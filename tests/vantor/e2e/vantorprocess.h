@@ -7,7 +7,8 @@
 class VantorProcess
 {
 public:
-    VantorProcess();
+    // program: Vantor, or a program that starts Vantor as its main does (closablevantor.cpp).
+    explicit VantorProcess(const QString& program = QStringLiteral(VANTOR_BINARY));
     ~VantorProcess();
 
     // Starts Vantor and waits until its diagnostic log shows it has initialised.
@@ -26,6 +27,8 @@ public:
     // may count as one. False when it is not taken within the time.
     bool signalAndWait(int signalNumber, int timeoutMs = 5000);
     void kill();
+    // Waits until the program has ended; false when it has not ended within the time.
+    bool waitForEnd(int timeoutMs);
     bool isRunning() const;
     // Ended by a signal (after its start).
     bool crashed() const;
@@ -46,5 +49,6 @@ public:
     QString output() const;
 
 private:
+    QString m_program;
     QProcess m_process;
 };
