@@ -107,6 +107,46 @@ Die Mindestzeit beträgt %1</translation>
         <source>Next start</source>
         <translation>Nächster Start</translation>
     </message>
+    <message>
+        <source>Start of bib %1 at %2 skipped: the clock went past it</source>
+        <translation>Start von Startnummer %1 um %2 übersprungen: die Uhr ist darüber gesprungen</translation>
+    </message>
+    <message>
+        <source>Start at %1 skipped: the clock went past it</source>
+        <translation>Start um %1 übersprungen: die Uhr ist darüber gesprungen</translation>
+    </message>
+    <message>
+        <source>Starts from %1 to %2 skipped: the clock went past them</source>
+        <translation>Starts von %1 bis %2 übersprungen: die Uhr ist darüber gesprungen</translation>
+    </message>
+    <message>
+        <source>Not started, start during the run of bib %2: bib %1</source>
+        <translation>Nicht gestartet, Start während des Laufs von Startnummer %2: Startnummer %1</translation>
+    </message>
+    <message>
+        <source>Not started, same start time as bib %2: bib %1</source>
+        <translation>Nicht gestartet, gleiche Startzeit wie Startnummer %2: Startnummer %1</translation>
+    </message>
+    <message>
+        <source>Not started, the clock went past the start: bib %1</source>
+        <translation>Nicht gestartet, die Uhr ist über den Start gesprungen: Startnummer %1</translation>
+    </message>
+    <message>
+        <source>Not started, start time passed during the pause: bib %1</source>
+        <translation>Nicht gestartet, Startzeit während der Pause verstrichen: Startnummer %1</translation>
+    </message>
+    <message>
+        <source>Not started, start time already passed: bib %1</source>
+        <translation>Nicht gestartet, Startzeit schon verstrichen: Startnummer %1</translation>
+    </message>
+    <message>
+        <source>Starts closer together than the sequence lasts, will not start: bib %1</source>
+        <translation>Starts dichter als die Dauer der Sequenz, werden nicht gestartet: Startnummer %1</translation>
+    </message>
+    <message>
+        <source>Starts closer together than the sequence lasts, shorter countdown: bib %1</source>
+        <translation>Starts dichter als die Dauer der Sequenz, kürzerer Countdown: Startnummer %1</translation>
+    </message>
 </context>
 <context>
     <name>Vl::Tavix3::UI::StartingListWorkbook</name>

@@ -107,6 +107,46 @@ Il tempo minimo è %1</translation>
         <source>Next start</source>
         <translation>Prossima partenza</translation>
     </message>
+    <message>
+        <source>Start of bib %1 at %2 skipped: the clock went past it</source>
+        <translation>Partenza del pettorale %1 alle %2 saltata: l'orologio l'ha superata</translation>
+    </message>
+    <message>
+        <source>Start at %1 skipped: the clock went past it</source>
+        <translation>Partenza delle %1 saltata: l'orologio l'ha superata</translation>
+    </message>
+    <message>
+        <source>Starts from %1 to %2 skipped: the clock went past them</source>
+        <translation>Partenze dalle %1 alle %2 saltate: l'orologio le ha superate</translation>
+    </message>
+    <message>
+        <source>Not started, start during the run of bib %2: bib %1</source>
+        <translation>Non partito, partenza durante la sequenza del pettorale %2: pettorale %1</translation>
+    </message>
+    <message>
+        <source>Not started, same start time as bib %2: bib %1</source>
+        <translation>Non partito, stessa ora di partenza del pettorale %2: pettorale %1</translation>
+    </message>
+    <message>
+        <source>Not started, the clock went past the start: bib %1</source>
+        <translation>Non partito, l'orologio ha superato la partenza: pettorale %1</translation>
+    </message>
+    <message>
+        <source>Not started, start time passed during the pause: bib %1</source>
+        <translation>Non partito, ora di partenza passata durante la pausa: pettorale %1</translation>
+    </message>
+    <message>
+        <source>Not started, start time already passed: bib %1</source>
+        <translation>Non partito, ora di partenza già passata: pettorale %1</translation>
+    </message>
+    <message>
+        <source>Starts closer together than the sequence lasts, will not start: bib %1</source>
+        <translation>Partenze più ravvicinate della durata della sequenza, non partiranno: pettorale %1</translation>
+    </message>
+    <message>
+        <source>Starts closer together than the sequence lasts, shorter countdown: bib %1</source>
+        <translation>Partenze più ravvicinate della durata della sequenza, conto alla rovescia ridotto: pettorale %1</translation>
+    </message>
 </context>
 <context>
     <name>Vl::Tavix3::UI::StartingListWorkbook</name>

@@ -376,8 +376,9 @@ void Application::deleteLogFiles()
 {
     if (!confirm(QStringLiteral("Delete log files")))
         return;
-    m_eventsLog.removeAll();
-    Utils::showInfoMessage(tr("DONE!"));
+    // A folder that does not answer has been told of instead.
+    if (m_eventsLog.removeAll())
+        Utils::showInfoMessage(tr("DONE!"));
 }
 
 void Application::onShowMessageBox(const QString& text, int timeout)

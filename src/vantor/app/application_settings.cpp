@@ -2,6 +2,7 @@
 // the reset to defaults and the Settings message.
 #include "app/application.h"
 
+#include "core/logfilewriter.h"
 #include "core/version.h"
 #include "device/gps.h"
 #include "device/systemhw.h"
@@ -11,7 +12,6 @@
 #include "sequence/semaenum.h"
 #include "time/datetime.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QJsonObject>
 
@@ -102,8 +102,9 @@ void Application::startUpBookkeeping()
         // every start a new version and clear the log each time, the record of a crash before
         // this start included: it is kept then.
         const QVariant logFile = qApp ? qApp->property("LOGFILE") : QVariant();
+        // Removed by the log file's own thread: a data folder that does not answer is not waited for.
         if (m_versionChanged && versionStored && logFile.isValid())
-            QFile::remove(logFile.toString());
+            LogFileWriter::remove(logFile.toString());
     } catch (const std::exception& e) {
         VL_REPORT_EXCEPTION(e, "Vl::Tavix3::UI::Application::Application");
     }

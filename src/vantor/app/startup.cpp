@@ -15,6 +15,7 @@
 #include "remote/serialenum.h"
 #include "sequence/displayboardenum.h"
 #include "sequence/filesystemproxymodel.h"
+#include "sequence/folderaccess.h"
 #include "sequence/folderlisting.h"
 #include "sequence/semaenum.h"
 #include "sequence/sortfilterproxymodel.h"
@@ -95,8 +96,9 @@ int runVantor(int argc, char** argv, const std::function<void(QQmlApplicationEng
     context->setContextProperty(QStringLiteral("comTavixPro"), false);
 
     const QString appDataPath = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir appDataDir(appDataPath);
-    appDataDir.mkpath(QStringLiteral("."));
+    // A data folder that does not answer (a home on a network mount whose server went away) is not
+    // waited for: the start goes on, and the operator hears of it.
+    FolderAccess::run<bool>(appDataPath, [appDataPath](StallGuard::Watch&) { return QDir().mkpath(appDataPath); });
     app.setProperty("LOGFILE", QStringLiteral("%1/%2.log").arg(appDataPath, QCoreApplication::applicationName()));
     app.setProperty("LOGFILE_ENABLED", true);
     // From here on a fault and every message are recorded in the log: what fails while the

@@ -1,6 +1,7 @@
 #include "core/crashrecord.h"
 
 #include "core/console.h"
+#include "core/logfilewriter.h"
 #include "core/moduletable.h"
 
 #include <QByteArray>
@@ -31,6 +32,7 @@ constexpr size_t kCapturedFrames = kMaxFrames + 16;
 constexpr int kConsoleWaitMs = 150;
 
 std::mutex s_refreshMutex;
+std::mutex s_followMutex; // the log file followed, below
 // The descriptor the signal handlers write the log through. Once open its number stays: a new
 // file is put behind the same number (dup3), so a handler never writes to a number that has
 // meanwhile been given to another file.
@@ -269,10 +271,23 @@ Frames s_keptTrace;
 
 void CrashRecord::refresh()
 {
+    refreshModules();
+    // The file is looked at by the log file's writer, which may wait on it.
+    LogFileWriter::logReport(LogFileWriter::append(QFile::decodeName(configuredLogPath()), QString()));
+}
+
+void CrashRecord::refreshModules()
+{
     std::lock_guard<std::mutex> lock(s_refreshMutex);
     ModuleTable::refresh();
-    followLog(configuredLogPath());
     takeUtcOffset();
+}
+
+void CrashRecord::followLogFile(const QString& path)
+{
+    // A lock of its own: the file may not answer, and the module table is refreshed meanwhile.
+    std::lock_guard<std::mutex> lock(s_followMutex);
+    followLog(QFile::encodeName(path));
 }
 
 void CrashRecord::writeFatal(const char* function, const char* name, uintptr_t faultAddress)
@@ -282,9 +297,10 @@ void CrashRecord::writeFatal(const char* function, const char* name, uintptr_t f
     if (frames.first == 0)
         frames.first = 1; // the interrupted frame is not among them: start at the caller
 
-    // The log first: the console may be a pipe nobody reads any more, where a write blocks.
+    // The log first: the console may be a pipe nobody reads any more, where a write blocks. A log
+    // file that does not answer would hold the end of the process for as long.
     const int logFd = s_logFd.load();
-    if (logFd >= 0) {
+    if (logFd >= 0 && LogFileWriter::isAnswering()) {
         Line prefix;
         prefix.append("DEBUG|");
         appendLocalTime(prefix);

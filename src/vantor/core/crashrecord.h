@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 
 namespace Vl::Tavix3::UI {
@@ -17,14 +19,21 @@ namespace Vl::Tavix3::UI {
 class CrashRecord
 {
 public:
-    // Follows the log file (the application properties "LOGFILE" and "LOGFILE_ENABLED"), takes the
-    // module table again when libraries came or went, and the local time's offset. Cheap when
-    // nothing changed; the diagnostic log calls it after each line. Not for signal handlers.
+    // Follows the log file (the application properties "LOGFILE" and "LOGFILE_ENABLED") through the
+    // log file's writer, which waits on the file in its place (LogFileWriter), and does what
+    // refreshModules() does. Not for signal handlers.
     static void refresh();
+    // Takes the module table again when libraries came or went, and the local time's offset. Cheap
+    // when nothing changed; the diagnostic log calls it after each line. Not for signal handlers.
+    static void refreshModules();
+    // Keeps the descriptor on the file the path names now (none for an empty path). It may wait on
+    // the file: for the log file's writer, which calls it after each write. Not for signal handlers.
+    static void followLogFile(const QString& path);
 
     // The record of a fatal signal: in the diagnostic log as lines of its own format (function
     // field: function), then the name on standard error and the trace on standard output, as far
-    // as the console takes them without waiting long (see Console::descriptor). The trace starts at
+    // as the console takes them without waiting long (see Console::descriptor); a log file that does
+    // not answer (LogFileWriter::isAnswering) is left out. The trace starts at
     // the frame of faultAddress (the instruction the signal interrupted) when it is among the
     // frames; else at the caller of this function.
     static void writeFatal(const char* function, const char* name, uintptr_t faultAddress);

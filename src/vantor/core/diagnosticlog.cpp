@@ -3,11 +3,10 @@
 #include "core/applicationservices.h"
 #include "core/console.h"
 #include "core/crashrecord.h"
-#include "core/lineappender.h"
+#include "core/logfilewriter.h"
 #include "core/sharedapplication.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
@@ -101,28 +100,42 @@ QString DiagnosticLog::formatLogStringEntry(const QTime& time, const QString& si
 
 void DiagnosticLog::handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
+    LogFileWriter::Report report = record(type, context, message);
+    // Recorded here: Qt gives what is logged inside a message handler to its own handler instead.
+    while (report.kind != LogFileWriter::Report::None) {
+        const QMessageLogContext own(__FILE__, __LINE__, Q_FUNC_INFO, "default");
+        report = record(report.kind == LogFileWriter::Report::Stalled ? QtWarningMsg : QtInfoMsg, own, report.text);
+    }
+}
+
+LogFileWriter::Report DiagnosticLog::record(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
     if (s_previousHandler)
         s_previousHandler(type, context, message);
     else
         Console::write(Console::Error, qFormatLogMessage(type, context, message).toLocal8Bit() + '\n');
 
     const QString signature = signatureOf(context);
-    {
+    LogFileWriter::Report fileReport;
+    // The file's own writer goes to the console only: the thread holding the lock below may be
+    // waiting for it.
+    if (!LogFileWriter::isOwnThread()) {
         QMutexLocker locker(&handlerMutex());
         QCoreApplication* instance = QCoreApplication::instance();
         if (instance) {
             const QVariant enabled = instance->property("LOGFILE_ENABLED");
             const QVariant fileName = instance->property("LOGFILE");
-            if (enabled.isValid() && enabled.toBool() && fileName.isValid()) {
-                // Whole lines only: a message the disk cannot take in full is left out, not cut.
-                QFile file(fileName.toString());
-                if (LineAppender::open(file))
-                    LineAppender::append(file, formatLine(type, QDateTime::currentDateTime(), signature, message));
-            }
+            // Written by the file's own thread, which also has the signal handlers' descriptor follow
+            // the file (made anew after a version change): a file that does not answer holds this
+            // thread at most a moment, once.
+            if (enabled.isValid() && enabled.toBool() && fileName.isValid())
+                fileReport = LogFileWriter::append(
+                    fileName.toString(), formatLine(type, QDateTime::currentDateTime(), signature, message));
+            else
+                fileReport = LogFileWriter::append(QString(), QString()); // the descriptor follows no file
         }
-        // The signal handlers' descriptor follows the file just written (made anew after a
-        // version change), and their module table the libraries loaded since.
-        CrashRecord::refresh();
+        // The signal handlers' module table the libraries loaded since.
+        CrashRecord::refreshModules();
     }
 
     // The log text has its own lock; its change signal is emitted outside this handler's lock,
@@ -131,6 +144,7 @@ void DiagnosticLog::handleMessage(QtMsgType type, const QMessageLogContext& cont
         if (const QSharedPointer<ApplicationServices> app = sharedApplicationServices())
             app->appendLogString(formatLogStringEntry(QTime::currentTime(), signature, message));
     }
+    return fileReport;
 }
 
 } // namespace Vl::Tavix3::UI

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/logfilewriter.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
@@ -25,6 +27,10 @@ public:
     static QString formatLine(QtMsgType type, const QDateTime& time, const QString& signature, const QString& message);
     // The entry added to the application's log text for a warning or an error.
     static QString formatLogStringEntry(const QTime& time, const QString& signature, const QString& message);
+
+private:
+    // The console, the file and the log text; what the file's writer has to report.
+    static LogFileWriter::Report record(QtMsgType type, const QMessageLogContext& context, const QString& message);
 };
 
 } // namespace Vl::Tavix3::UI

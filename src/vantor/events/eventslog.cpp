@@ -1,11 +1,14 @@
 #include "events/eventslog.h"
 
 #include "core/exceptionhandler.h"
-#include "events/eventslogexport.h"
 #include "core/lineappender.h"
+#include "core/stallguard.h"
+#include "core/steadyclock.h"
 #include "core/utils.h"
+#include "events/eventslogexport.h"
 #include "time/datetime.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -18,6 +21,8 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace Vl::Tavix3::UI {
 
@@ -39,15 +44,36 @@ struct EventsLog::State
     // The file cannot be opened or takes no more lines: the lines wait in pending. Written with
     // fileMutex held, read from any thread.
     std::atomic<bool> failing { false };
-    std::function<void()> failingChanged; // set before the file is first opened
 
-    QMutex queueMutex; // the lines below, the writer flag and the retry timer; taken after fileMutex
+    QMutex handlerMutex; // failingChanged, which is called with it held
+    std::function<void()> failingChanged;
+
+    QMutex queueMutex; // what follows; taken after fileMutex
     QWaitCondition idle;
     QStringList pending;
     bool writerActive = false;
     QTimer* retryTimer = nullptr; // the log's own, started through its thread's event loop
+    // Work for the writer before the next lines: this run's file to open (folder, file name), and a
+    // removal of every log. The writer does it, since the folder may not answer.
+    std::optional<std::pair<QString, QString>> reopen;
+    bool removeRequested = false;
+    quint64 removalsAsked = 0;
+    quint64 removalsDone = 0;
+    QString chosenFileName; // the file open() chose, readable while the writer waits on the folder
+    // Since when the writer has been at its work (the folder, or the file's lock, held it); -1 while
+    // it is not at work.
+    qint64 busySinceMs = -1;
+    // The writer has waited on the folder longer than the folder's time: told once, until it is done.
+    std::atomic<bool> stalled { false };
 
     bool openFile() { return LineAppender::open(file); }
+
+    void notifyFailingChanged()
+    {
+        QMutexLocker locker(&handlerMutex);
+        if (failingChanged)
+            failingChanged();
+    }
 
     // Waits until the writer has handed every line queued so far to the file or back to pending.
     void waitIdle()
@@ -57,10 +83,64 @@ struct EventsLog::State
             idle.wait(&queueMutex);
     }
 
+    // The same, at most timeoutMs; false when the writer is still at work then.
+    bool waitIdle(int timeoutMs)
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        QMutexLocker locker(&queueMutex);
+        while (writerActive) {
+            if (!idle.wait(&queueMutex, deadline))
+                return !writerActive;
+        }
+        return true;
+    }
+
     bool nothingWaits()
     {
         QMutexLocker locker(&queueMutex);
         return pending.isEmpty();
+    }
+
+    // With queueMutex held: whether the writer has been at its work for longer than the folder's time.
+    bool writerOverdue() const
+    {
+        return writerActive && busySinceMs >= 0 && SteadyClock::nowMs() - busySinceMs >= StallGuard::timeoutMs();
+    }
+
+    // The folder does not answer the writer: said once, until the writer is done with it. The
+    // lines wait meanwhile and go on waiting, in memory, for it.
+    void reportStall()
+    {
+        QString name;
+        {
+            QMutexLocker locker(&queueMutex);
+            if (stalled)
+                return;
+            stalled = true;
+            name = chosenFileName;
+        }
+        notifyFailingChanged();
+        qWarning().noquote() << QStringLiteral(
+            "Events log not written: %1 does not answer within %2 ms; the events wait and are "
+            "written as soon as it answers")
+                                    .arg(name)
+                                    .arg(StallGuard::timeoutMs());
+        if (!failing)
+            Utils::showTranslatedInfoMessage("Vl::Tavix3::UI::EventsLog",
+                QT_TRANSLATE_NOOP("Vl::Tavix3::UI::EventsLog", "Events log cannot be written"), 10000,
+                Utils::kErrorColor);
+    }
+
+    // With fileMutex held, by the writer once it is done: the folder answered again.
+    void stallEnded()
+    {
+        notifyFailingChanged();
+        if (failing)
+            return;
+        qInfo().noquote()
+            << QStringLiteral("Events log written again: %1; the events that waited are in it").arg(fileName);
+        Utils::showTranslatedInfoMessage("Vl::Tavix3::UI::EventsLog",
+            QT_TRANSLATE_NOOP("Vl::Tavix3::UI::EventsLog", "Events log written again"), 10000, Utils::kDoneColor);
     }
 
     // With fileMutex held: the file cannot be opened or written. Said once, when it begins; the
@@ -70,21 +150,22 @@ struct EventsLog::State
         if (failing)
             return;
         failing = true;
-        if (failingChanged)
-            failingChanged();
+        notifyFailingChanged();
         qWarning().noquote() << QStringLiteral("%1: %2 (%3); the events wait and are written as soon as it takes them")
                                     .arg(what, fileName, reason);
-        Utils::showTranslatedInfoMessage("Vl::Tavix3::UI::EventsLog",
-            QT_TRANSLATE_NOOP("Vl::Tavix3::UI::EventsLog", "Events log cannot be written"), 10000,
-            Utils::kErrorColor);
+        // A folder that did not answer has been told already.
+        if (!stalled)
+            Utils::showTranslatedInfoMessage("Vl::Tavix3::UI::EventsLog",
+                QT_TRANSLATE_NOOP("Vl::Tavix3::UI::EventsLog", "Events log cannot be written"), 10000,
+                Utils::kErrorColor);
     }
 
     // With fileMutex held: the lines that waited are in the file. Said once, when the failure ends.
     void recover()
     {
         failing = false;
-        if (failingChanged)
-            failingChanged();
+        stalled = false; // a folder that did not answer is told of with it
+        notifyFailingChanged();
         qInfo().noquote() << QStringLiteral("Events log written again: %1; the events that waited are in it").arg(fileName);
         Utils::showTranslatedInfoMessage("Vl::Tavix3::UI::EventsLog",
             QT_TRANSLATE_NOOP("Vl::Tavix3::UI::EventsLog", "Events log written again"), 10000, Utils::kDoneColor);
@@ -116,6 +197,31 @@ struct EventsLog::State
         }
         if (writeHeader(failure) && failing && nothingWaits())
             recover();
+    }
+
+    // With fileMutex held: this run's file is the one named, opened afresh with its header.
+    void reopenFile(const QString& newFolder, const QString& newFileName)
+    {
+        folder = newFolder;
+        fileName = newFileName;
+        if (file.isOpen())
+            file.close();
+        file.setFileName(fileName);
+        openWithHeader(QStringLiteral("Events log not opened"));
+    }
+
+    // With fileMutex held: every events log removed, and this run's file started again with its header.
+    void removeFiles()
+    {
+        file.close();
+        const QDir dir(folder);
+        const QStringList names = dir.entryList(QStringList { kFilePattern }, QDir::Files);
+        for (const QString& name : names) {
+            if (!QFile::remove(dir.filePath(name)))
+                qWarning() << "Events log not removed:" << dir.filePath(name);
+        }
+        if (!fileName.isEmpty())
+            openWithHeader(QStringLiteral("Events log not reopened"));
     }
 
     // With fileMutex held: the logs as they stand, for an export.
@@ -182,7 +288,7 @@ EventsLog::EventsLog()
     std::shared_ptr<State> state = m_state;
     QObject::connect(&m_retryTimer, &QTimer::timeout, &m_retryTimer, [state]() {
         if (takeWriter(state))
-            QThreadPool::globalInstance()->start([state]() { writeQueued(state); });
+            startWriter(state);
     });
     m_state->retryTimer = &m_retryTimer;
 }
@@ -193,9 +299,12 @@ EventsLog::~EventsLog()
         QMutexLocker locker(&m_state->queueMutex);
         m_state->retryTimer = nullptr;
     }
-    waitForWritten();
-    // A last try for the lines that wait; what still cannot be written goes to the diagnostic log.
-    retry();
+    // A last try for the lines that wait, on the thread pool as every write: a folder that does not
+    // answer is waited for at most its time. What still waits goes to the diagnostic log.
+    if (takeWriter(m_state))
+        startWriter(m_state);
+    if (!m_state->waitIdle(StallGuard::timeoutMs()))
+        m_state->reportStall();
     QStringList unwritten;
     {
         QMutexLocker locker(&m_state->queueMutex);
@@ -223,29 +332,35 @@ QString EventsLog::recordLine(const Event& event)
 
 void EventsLog::open(const QString& folder, const QDateTime& startTime)
 {
-    waitForWritten();
-    QMutexLocker locker(&m_state->fileMutex);
-    m_state->folder = folder;
-    m_state->fileName
+    const QString name
         = QStringLiteral("%1/Events_%2.log").arg(folder, startTime.toString(QStringLiteral("yyyy-MM-dd_hh.mm.ss")));
-    if (m_state->file.isOpen())
-        m_state->file.close();
-    m_state->file.setFileName(m_state->fileName);
-    m_state->openWithHeader(QStringLiteral("Events log not opened"));
+    // The lines handed over before go to the file they were meant for. The file is opened by the
+    // writer: the caller waits for it at most the folder's time, once.
+    bool inTime = m_state->waitIdle(StallGuard::timeoutMs());
+    {
+        QMutexLocker locker(&m_state->queueMutex);
+        m_state->chosenFileName = name;
+        m_state->reopen = std::make_pair(folder, name);
+    }
+    if (takeWriter(m_state))
+        startWriter(m_state);
+    inTime = inTime && m_state->waitIdle(StallGuard::timeoutMs());
+    if (!inTime)
+        m_state->reportStall();
 }
 
 void EventsLog::setFailingHandler(std::function<void()> handler)
 {
-    QMutexLocker locker(&m_state->fileMutex);
+    QMutexLocker locker(&m_state->handlerMutex);
     m_state->failingChanged = std::move(handler);
 }
 
-bool EventsLog::isFailing() const { return m_state->failing; }
+bool EventsLog::isFailing() const { return m_state->failing || m_state->stalled; }
 
 QString EventsLog::fileName() const
 {
-    QMutexLocker locker(&m_state->fileMutex);
-    return m_state->fileName;
+    QMutexLocker locker(&m_state->queueMutex);
+    return m_state->chosenFileName;
 }
 
 void EventsLog::append(const EntityPtr<Event>& event)
@@ -255,19 +370,23 @@ void EventsLog::append(const EntityPtr<Event>& event)
     try {
         // The line is made here, on the caller's thread, where the event may be read safely.
         const QString line = recordLine(*event);
-        bool startWriter = false;
+        bool start = false;
+        bool overdue = false;
         {
             QMutexLocker locker(&m_state->queueMutex);
             m_state->pending.append(line);
             if (!m_state->writerActive) {
                 m_state->writerActive = true;
-                startWriter = true;
+                start = true;
+            } else {
+                // A writer held up by the folder: the operator hears of it with the next event.
+                overdue = m_state->writerOverdue() && !m_state->stalled;
             }
         }
-        if (startWriter) {
-            std::shared_ptr<State> state = m_state;
-            QThreadPool::globalInstance()->start([state]() { writeQueued(state); });
-        }
+        if (start)
+            startWriter(m_state);
+        if (overdue)
+            m_state->reportStall();
     } catch (const std::exception& e) {
         VL_REPORT_EXCEPTION(e, "Vl::Tavix3::UI::EventsLog::append");
     }
@@ -281,16 +400,49 @@ void EventsLog::append(const EntityPtr<Event>& event)
 void EventsLog::writeQueued(const std::shared_ptr<State>& state)
 {
     for (;;) {
-        QMutexLocker fileLocker(&state->fileMutex);
-        QStringList lines;
         {
             QMutexLocker locker(&state->queueMutex);
+            state->busySinceMs = SteadyClock::nowMs();
+        }
+        QMutexLocker fileLocker(&state->fileMutex);
+        std::optional<std::pair<QString, QString>> reopen;
+        bool removal = false;
+        quint64 removalNumber = 0;
+        {
+            QMutexLocker locker(&state->queueMutex);
+            reopen = std::exchange(state->reopen, std::nullopt);
+            removal = std::exchange(state->removeRequested, false);
+            removalNumber = state->removalsAsked;
+        }
+        try {
+            if (reopen)
+                state->reopenFile(reopen->first, reopen->second);
+            if (removal)
+                state->removeFiles();
+        } catch (const std::exception& e) {
+            VL_REPORT_EXCEPTION(e, "Vl::Tavix3::UI::EventsLog::writeQueued");
+        }
+        QStringList lines;
+        bool wasStalled = false;
+        {
+            QMutexLocker locker(&state->queueMutex);
+            if (removal)
+                state->removalsDone = removalNumber;
+            if (state->reopen || state->removeRequested)
+                continue;
             if (state->pending.isEmpty()) {
                 state->writerActive = false;
+                state->busySinceMs = -1;
+                wasStalled = state->stalled.exchange(false);
                 state->idle.wakeAll();
-                return;
+            } else {
+                lines.swap(state->pending);
             }
-            lines.swap(state->pending);
+        }
+        if (lines.isEmpty()) {
+            if (wasStalled)
+                state->stallEnded();
+            return;
         }
         int written = lines.size();
         try {
@@ -301,14 +453,21 @@ void EventsLog::writeQueued(const std::shared_ptr<State>& state)
             VL_REPORT_EXCEPTION(e, "Vl::Tavix3::UI::EventsLog::writeQueued");
         }
         if (written < lines.size()) {
-            QMutexLocker locker(&state->queueMutex);
-            lines = lines.mid(written);
-            lines.append(state->pending);
-            state->pending.swap(lines);
-            if (state->retryTimer)
-                QMetaObject::invokeMethod(state->retryTimer, qOverload<>(&QTimer::start), Qt::QueuedConnection);
-            state->writerActive = false;
-            state->idle.wakeAll();
+            {
+                QMutexLocker locker(&state->queueMutex);
+                lines = lines.mid(written);
+                lines.append(state->pending);
+                state->pending.swap(lines);
+                if (state->retryTimer)
+                    QMetaObject::invokeMethod(state->retryTimer, qOverload<>(&QTimer::start), Qt::QueuedConnection);
+                state->writerActive = false;
+                state->busySinceMs = -1;
+                wasStalled = state->stalled.exchange(false);
+                state->idle.wakeAll();
+            }
+            // The folder answered, with a failure the log has told.
+            if (wasStalled)
+                state->notifyFailingChanged();
             return;
         }
     }
@@ -320,10 +479,15 @@ void EventsLog::retry()
         writeQueued(m_state);
 }
 
+void EventsLog::startWriter(const std::shared_ptr<State>& state)
+{
+    QThreadPool::globalInstance()->start([state]() { writeQueued(state); });
+}
+
 bool EventsLog::takeWriter(const std::shared_ptr<State>& state)
 {
     QMutexLocker locker(&state->queueMutex);
-    if (state->writerActive || state->pending.isEmpty())
+    if (state->writerActive || (state->pending.isEmpty() && !state->reopen && !state->removeRequested))
         return false;
     state->writerActive = true;
     return true;
@@ -355,25 +519,30 @@ bool EventsLog::exportTo(const QString& folder)
     return exportJob(folder)->run();
 }
 
-void EventsLog::removeAll()
+bool EventsLog::removeAll()
 {
-    try {
-        waitForWritten();
-        QMutexLocker locker(&m_state->fileMutex);
-        m_state->file.close();
-
-        const QDir folder(m_state->folder);
-        const QStringList names = folder.entryList(QStringList { kFilePattern }, QDir::Files);
-        for (const QString& name : names) {
-            if (!QFile::remove(folder.filePath(name)))
-                qWarning() << "Events log not removed:" << folder.filePath(name);
-        }
-
-        if (!m_state->fileName.isEmpty())
-            m_state->openWithHeader(QStringLiteral("Events log not reopened"));
-    } catch (const std::exception& e) {
-        VL_REPORT_EXCEPTION(e, "Vl::Tavix3::UI::EventsLog::removeAll");
+    // The lines handed over before go into the file first, and are removed with it. The writer
+    // removes the files, the caller waiting for it at most the folder's time, once: a folder that
+    // does not answer before has nothing removed; one that stops answering during the removal has
+    // it finished once it answers.
+    if (!m_state->waitIdle(StallGuard::timeoutMs())) {
+        m_state->reportStall();
+        return false;
     }
+    quint64 number = 0;
+    {
+        QMutexLocker locker(&m_state->queueMutex);
+        number = ++m_state->removalsAsked;
+        m_state->removeRequested = true;
+    }
+    if (takeWriter(m_state))
+        startWriter(m_state);
+    if (!m_state->waitIdle(StallGuard::timeoutMs())) {
+        m_state->reportStall();
+        return false;
+    }
+    QMutexLocker locker(&m_state->queueMutex);
+    return m_state->removalsDone >= number;
 }
 
 } // namespace Vl::Tavix3::UI

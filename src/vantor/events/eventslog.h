@@ -25,6 +25,12 @@ class EventsLogExport;
 // written; in between the screens show that it fails (isFailing). An export puts the lines that
 // wait into the copy of this run's file; lines that still wait when the log goes away are written
 // to the diagnostic log instead.
+//
+// The file is only ever touched by the writer (an open, a removal, the lines), so a folder that
+// does not answer (a data folder on a network mount whose server went away) holds only the writer:
+// open(), removeAll() and the end of the log wait for it at most the folder's time
+// (StallGuard::timeoutMs()), and the log and the info bar say once that the events log cannot be
+// written when the writer has waited on the folder that long, and again when it is done.
 class EventsLog
 {
 public:
@@ -44,6 +50,7 @@ public:
 
     // Names this run's file after startTime, opens it for appending and writes the header line.
     void open(const QString& folder, const QDateTime& startTime);
+    // The file open() named.
     QString fileName() const;
     static QString headerLine();
     // The line of one event, fields in the header's order.
@@ -57,8 +64,9 @@ public:
     std::shared_ptr<EventsLogExport> exportJob(const QString& folder) const;
     // Runs such an export on the calling thread; true when every copy succeeded and holds them.
     bool exportTo(const QString& folder);
-    // Removes every events log and starts this run's file again with its header.
-    void removeAll();
+    // Removes every events log and starts this run's file again with its header; false when the
+    // folder did not answer in time.
+    bool removeAll();
     // Blocks until every line queued so far is in the file or waits for the file to take it.
     void waitForWritten();
     // Writes the lines that wait, on the calling thread, when the file takes them now; the retry
@@ -72,6 +80,7 @@ private:
     struct State;
     // Makes the caller the one writer, when none runs and lines wait.
     static bool takeWriter(const std::shared_ptr<State>& state);
+    static void startWriter(const std::shared_ptr<State>& state);
     static void writeQueued(const std::shared_ptr<State>& state);
 
     // Shared with the writer job, which may outlive a call that queued it.

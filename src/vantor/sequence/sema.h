@@ -8,6 +8,7 @@
 #include "sequence/semaenum.h"
 #include "sequence/semaports.h"
 #include "sequence/startinglist.h"
+#include "sequence/startinglistplan.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -188,6 +189,8 @@ public:
     bool selectStartingListById(const QString& id);
     bool selectStartingListByName(const QString& name);
     QString getStartingListId() const;
+    // The entry of the starting list to start next: the earliest one still waiting whose start lies
+    // ahead.
     QSharedPointer<StartingListEntry> getNextStartingListEntry() const;
     void showNextStartInfo();
 
@@ -366,8 +369,8 @@ private:
     // Pause and resume, and the start of a sequence, as asked at the moment given (a key's press
     // handled a little later still counts from its own time stamp).
     void setIsOffAt(bool off, qint64 moment);
-    void startSequenceAt(qint64 moment);
-    QSharedPointer<StartingListEntry> nextStartingListEntryAfter(qint64 moment) const;
+    // passedReason: why starting-list entries whose start had passed are not started.
+    void startSequenceAt(qint64 moment, StartingListPlan::Reason passedReason = StartingListPlan::Reason::Passed);
     // Installs a stored list a client selected; a refusal is written to the diagnostic log.
     bool installSelectedStartingList(const QJsonDocument& document);
     void writeTable(int sequence, const SemaInterval* table, int count);
@@ -401,6 +404,12 @@ private:
     // The end of a table; onLastInterval: in the tick of its silent last interval, whose second
     // stays the ending run's own.
     bool endOfTable(qint64 now, bool onLastInterval);
+    // The run after the one that ended (or was skipped) at now: planned, or the sequence goes off.
+    // Starting-list entries whose start is not after now are passed over for the reason given;
+    // countBib: the bib of the run that ended was used; skippedFrom: the start of a run skipped just
+    // before, told together with those the plan skips.
+    void planNextRun(qint64 now, bool countBib, StartingListPlan::Reason passedReason,
+        boost::optional<qint64> skippedFrom = boost::none);
     // True when the interval was the silent last one of its table, which ends the run.
     bool fireInterval(int index, const SemaInterval& interval);
     // Fires the due group of intervals that begins at index; true when it ended the run.
@@ -467,6 +476,30 @@ private:
     // runs and of the present run's beginning those of another reading: the ended runs' starts are
     // written at once, and the present run takes the starts that come from then on.
     void followClock(qint64 clock);
+    // A step of the clock since the tick before (a synchronisation, the change to or from summer
+    // time): what it does to the runs planned. Then the starting-list entries whose start has come
+    // are passed over.
+    void followClockSteps(qint64 clock, qint64 now);
+    // What the steps noted do to the runs planned.
+    void replanForClockSteps(qint64 now);
+    // The clock went back by step (whole seconds, negative): a run that made its start goes on in
+    // its own time; one whose first interval lies ahead again is armed afresh, AUTO on its
+    // repetition from the first run not yet begun.
+    void replanAfterStepBack(qint64 now, qint64 step);
+    // The clock stepped past the start moment of the run switched on, before the run reached it: the
+    // run is skipped whole, without a start, the operator told, and the next one planned.
+    void skipJumpedRun(qint64 now);
+    // Tells the operator and the diagnostic log of the runs from first to last (their start
+    // moments) that the clock stepped past, now reading now.
+    void tellSkippedRuns(qint64 first, qint64 last, qint64 now);
+    // The first AUTO run from the start date and time, a repetition apart, whose first interval is
+    // not before now.
+    qint64 firstAutoRunAt(qint64 now) const;
+    // Starting-list entries not started: each one to the operator, the diagnostic log, the events
+    // log and the clients (a skipped generated start with its bib at its time).
+    void reportPassedOver(const QList<StartingListPlan::PassedOver>& passedOver);
+    // Warns the operator of starts of the installed list that its runs leave no room for.
+    void warnCrowdedList(qint64 now);
     // The intervals of a sequence type in index order, as a run fires them.
     QVector<SemaInterval> tableOf(int sequence) const;
     bool hasRepetitionTime() const;
@@ -514,6 +547,8 @@ private:
     bool m_isOutputStatusEnabled = false;
     std::unique_ptr<LedTestSequencer> m_ledTestSequencer;
     QSharedPointer<StartingList> m_startingList;
+    // Which entries of the starting list have been started or passed over, and the one planned.
+    StartingListPlan m_listPlan;
     QString m_errorMessage;
     Displayboard* m_displayboard = nullptr; // not owned
     mutable QRecursiveMutex m_stateMutex;
@@ -559,12 +594,19 @@ private:
     boost::optional<StartEventJob> m_startJob;
     // The present run has fired its start moment: a later group at 0 makes no second start.
     bool m_startMomentFired = false;
+    // The clock has reached the present run's start moment while the run was switched on.
+    bool m_startReached = false;
     // The moment from which starts belong to the present run; empty while no run is switched on.
     boost::optional<qint64> m_runBegin;
     // Ended runs, oldest first.
     QList<EndedRun> m_endedRuns;
     // The latest clock reading the engine has seen.
     boost::optional<qint64> m_lastClock;
+    // The clock reading of the last tick, and the steps of the clock noted since and not yet
+    // re-planned for: back by so much (whole seconds), ahead.
+    boost::optional<qint64> m_lastTickClock;
+    qint64 m_stepBack = 0;
+    bool m_steppedAhead = false;
     // Serialises the scheduler registration, which must not run under the state mutex.
     QMutex m_registrationMutex;
     QPointer<CyclicHandler> m_scheduler;

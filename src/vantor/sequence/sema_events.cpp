@@ -317,6 +317,7 @@ void Sema::endRunAt(qint64 end)
     m_receivedStart.reset();
     m_startJob.reset();
     m_startMomentFired = false;
+    m_startReached = false;
     ++m_run;
     settleEndedRuns(DateTime::getDateTime());
 }

@@ -95,6 +95,7 @@ void Sema::runTick()
 
     followClock(clock);
     settleEndedRuns(now);
+    followClockSteps(clock, now);
 
     // Display-board text mode: the board belongs to the remote texts; only the status goes on.
     if (boardHoldsRemoteTexts()) {
@@ -197,6 +198,8 @@ void Sema::drawInfoText()
 // intervals that has come due.
 void Sema::runIntervals(qint64 now)
 {
+    if (now >= *m_plannedStart)
+        m_startReached = true;
     int index = *m_currentIndex;
     auto it = m_intervals.constFind(IntervalKey(index, m_sequenceType));
     if (it == m_intervals.cend()) {
@@ -274,50 +277,11 @@ bool Sema::endOfTable(qint64 now, bool onLastInterval)
     // second past its last interval is the next run's.
     const qint64 due = RunTimetable(tableOf(m_sequenceType), m_plannedStart.value_or(now)).endMoment();
     const qint64 end = std::min(onLastInterval ? now + kSecond : now, due);
+    // A run that played its table is done with its starting-list entry.
+    m_listPlan.release(true);
     endRunAt(end);
     m_currentIndex = 0;
-    switch (m_sequenceMode) {
-    case SemaEnum::SEQUENCE_MODE_AUTO:
-        if (hasRepetitionTime()) {
-            const qint64 repetition = *m_repetitionTime;
-            *m_plannedStart += repetition;
-            // After the clock jumped ahead (a synchronisation) the runs missed entirely are not
-            // played back one after the other: the next run is the first not yet begun.
-            const qint64 behind = now - (*m_plannedStart + firstOffset());
-            if (behind >= repetition)
-                *m_plannedStart += (behind + repetition - 1) / repetition * repetition;
-            application().applySynchroAtTime(m_plannedStart, false);
-            showNextStartInfo();
-        } else {
-            m_plannedStart = boost::none;
-            goOff();
-        }
-        break;
-    case SemaEnum::SEQUENCE_MODE_AUTOSTART:
-        if (const QSharedPointer<StartingListEntry> entry = getNextStartingListEntry()) {
-            m_bib = entry->bibNumber;
-            m_plannedStart = entry->startTick;
-            HeldNotifications::send([this]() { emit bibNumberChanged(); });
-            showNextStartInfo();
-        } else {
-            m_bib = boost::none;
-            m_plannedStart = boost::none;
-            HeldNotifications::send([this]() {
-                emit bibNumberChanged();
-                emit nextStartTimeChanged();
-            });
-            goOff();
-        }
-        break;
-    default:
-        m_plannedStart = boost::none;
-        goOff();
-        break;
-    }
-    if (m_sequenceMode != SemaEnum::SEQUENCE_MODE_AUTOSTART && m_bib && !m_isBibFixed) {
-        *m_bib += 1;
-        HeldNotifications::send([this]() { emit bibNumberChanged(); });
-    }
+    planNextRun(now, true, StartingListPlan::Reason::Passed);
     m_intervalEnd = boost::none;
     setSemaTime(boost::none, false, SemaEnum::SEMA_COLOR_OFF);
 
@@ -342,6 +306,61 @@ bool Sema::endOfTable(qint64 now, bool onLastInterval)
     }
     finishTick(now);
     return false;
+}
+
+void Sema::planNextRun(
+    qint64 now, bool countBib, StartingListPlan::Reason passedReason, boost::optional<qint64> skippedFrom)
+{
+    switch (m_sequenceMode) {
+    case SemaEnum::SEQUENCE_MODE_AUTO:
+        if (hasRepetitionTime()) {
+            const qint64 repetition = *m_repetitionTime;
+            const qint64 next = *m_plannedStart + repetition;
+            m_plannedStart = next;
+            // After the clock jumped ahead (a synchronisation, summer time) the runs missed
+            // entirely are not played back one after the other: the next run is the first not yet
+            // begun, and the operator is told of those skipped.
+            const qint64 behind = now - (next + firstOffset());
+            if (behind >= repetition)
+                *m_plannedStart += (behind + repetition - 1) / repetition * repetition;
+            if (skippedFrom || *m_plannedStart != next)
+                tellSkippedRuns(skippedFrom.value_or(next), *m_plannedStart - repetition, now);
+            application().applySynchroAtTime(m_plannedStart, false);
+            showNextStartInfo();
+        } else {
+            m_plannedStart = boost::none;
+            goOff();
+        }
+        break;
+    case SemaEnum::SEQUENCE_MODE_AUTOSTART: {
+        QList<StartingListPlan::PassedOver> passedOver;
+        const QSharedPointer<StartingListEntry> entry = m_listPlan.takeNext(now, passedReason, passedOver);
+        reportPassedOver(passedOver);
+        if (entry) {
+            m_bib = entry->bibNumber;
+            m_plannedStart = entry->startTick;
+            HeldNotifications::send([this]() { emit bibNumberChanged(); });
+            showNextStartInfo();
+        } else {
+            m_bib = boost::none;
+            m_plannedStart = boost::none;
+            HeldNotifications::send([this]() {
+                emit bibNumberChanged();
+                emit nextStartTimeChanged();
+            });
+            goOff();
+        }
+        break;
+    }
+    default:
+        m_plannedStart = boost::none;
+        goOff();
+        break;
+    }
+    if (countBib && m_sequenceMode != SemaEnum::SEQUENCE_MODE_AUTOSTART && m_bib && !m_isBibFixed) {
+        *m_bib += 1;
+        HeldNotifications::send([this]() { emit bibNumberChanged(); });
+    }
 }
 
 bool Sema::fireInterval(int index, const SemaInterval& interval)

@@ -53,6 +53,7 @@ bool Sema::hasRepetitionTime() const
 // The sequence waits, lights off, with a cleared board.
 void Sema::goOff()
 {
+    m_listPlan.release(m_startReached);
     if (m_runBegin)
         endRun();
     m_isOff = true;
@@ -62,11 +63,13 @@ void Sema::goOff()
 
 void Sema::startSequence() { startSequenceAt(DateTime::getDateTime()); }
 
-void Sema::startSequenceAt(qint64 moment)
+void Sema::startSequenceAt(qint64 moment, StartingListPlan::Reason passedReason)
 {
     QMutexLocker locker(&m_stateMutex);
     application().applySynchroAtTime(boost::none, false);
-    // A run switched on ends here, before its start moment and bib give way to the next one's.
+    // A run switched on ends here, before its start moment and bib give way to the next one's; its
+    // starting-list entry is done once the run has reached its start, else it waits again.
+    m_listPlan.release(m_startReached);
     if (m_runBegin)
         endRun();
 
@@ -94,7 +97,10 @@ void Sema::startSequenceAt(qint64 moment)
         m_intervalEnd = boost::none;
         m_currentIndex = boost::none;
         setSemaTime(boost::none, false, SemaEnum::SEMA_COLOR_OFF);
-        const QSharedPointer<StartingListEntry> entry = nextStartingListEntryAfter(moment);
+        QList<StartingListPlan::PassedOver> passedOver;
+        const QSharedPointer<StartingListEntry> entry
+            = m_listPlan.takeNext(floorToSecond(moment), passedReason, passedOver);
+        reportPassedOver(passedOver);
         if (!entry) {
             m_bib = boost::none;
             m_plannedStart = boost::none;
@@ -134,16 +140,7 @@ void Sema::startSequenceAt(qint64 moment)
         if (!hasRepetitionTime())
             return;
 
-        // Catch up by whole repetitions, then take the first run whose first interval is not past.
-        const qint64 repetition = *m_repetitionTime;
-        qint64 planned = *m_plannedStart;
-        const qint64 now = floorToSecond(std::min(moment, qint64(DateTime::getDateTime())));
-        if (now > planned)
-            planned += (now - planned) / repetition * repetition;
-        const qint64 offset = firstOffset();
-        if (planned + offset < now)
-            planned += ((now - planned - offset) + repetition - 1) / repetition * repetition;
-        m_plannedStart = planned;
+        m_plannedStart = firstAutoRunAt(floorToSecond(std::min(moment, qint64(DateTime::getDateTime()))));
 
         m_currentIndex = 0;
         lightsOff();
@@ -156,6 +153,19 @@ void Sema::startSequenceAt(qint64 moment)
         return;
     }
     }
+}
+
+qint64 Sema::firstAutoRunAt(qint64 now) const
+{
+    // Catch up by whole repetitions, then take the first run whose first interval is not past.
+    const qint64 repetition = *m_repetitionTime;
+    qint64 planned = *m_startDate + *m_startTime;
+    if (now > planned)
+        planned += (now - planned) / repetition * repetition;
+    const qint64 offset = firstOffset();
+    if (planned + offset < now)
+        planned += ((now - planned - offset) + repetition - 1) / repetition * repetition;
+    return planned;
 }
 
 void Sema::switchOn(boost::optional<qint64> begin)
@@ -186,6 +196,7 @@ void Sema::setSequenceStatus(bool value)
 // The operator's stop: the run ends, its start events go to the events log, the band clears.
 void Sema::stopRun()
 {
+    m_listPlan.release(m_startReached);
     endRun();
     m_currentIndex = boost::none;
     releaseFalseStartDelta();
@@ -215,6 +226,7 @@ void Sema::setIsOffAt(bool off, qint64 moment)
         clearBoardAndColour(false);
         if (off) {
             application().applySynchroAtTime(boost::none, false);
+            m_listPlan.release(m_startReached);
             endRunAt(std::min(moment, qint64(DateTime::getDateTime())));
             releaseFalseStartDelta();
             if (m_sequenceMode == SemaEnum::SEQUENCE_MODE_MANUAL)
@@ -226,7 +238,7 @@ void Sema::setIsOffAt(bool off, qint64 moment)
                 m_startTime = timeOfDay;
                 m_startDate = next - timeOfDay;
             }
-            startSequenceAt(moment);
+            startSequenceAt(moment, StartingListPlan::Reason::Paused);
         }
         runningChanged = wasRunning != bool(m_currentIndex);
     }
@@ -241,6 +253,7 @@ void Sema::setSemaOff(bool resetDisplayboard)
 {
     {
         QMutexLocker locker(&m_stateMutex);
+        m_listPlan.release(m_startReached);
         if (m_runBegin)
             endRun();
         m_isOff = true;
@@ -410,21 +423,8 @@ bool Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime, b
 
 QSharedPointer<StartingListEntry> Sema::getNextStartingListEntry() const
 {
-    return nextStartingListEntryAfter(DateTime::getDateTime());
-}
-
-QSharedPointer<StartingListEntry> Sema::nextStartingListEntryAfter(qint64 moment) const
-{
     QMutexLocker locker(&m_stateMutex);
-    if (!m_startingList)
-        return {};
-    const qint64 now = floorToSecond(moment);
-    // File order: a later entry with an earlier time comes only when every earlier one is past.
-    for (const QSharedPointer<StartingListEntry>& entry : qAsConst(m_startingList->entries)) {
-        if (entry && entry->startTick > now)
-            return entry;
-    }
-    return {};
+    return m_listPlan.peekNext(floorToSecond(DateTime::getDateTime()));
 }
 
 void Sema::showNextStartInfo()

@@ -122,7 +122,10 @@ bool Sema::setStartingList(const QJsonDocument& document)
         return false;
     }
     m_startingList = list;
+    m_listPlan.release(m_startReached);
+    m_listPlan = StartingListPlan(list, m_listPlan);
     startSequence();
+    warnCrowdedList(DateTime::getDateTime() / kTicksPerSecond * kTicksPerSecond);
     locker.unlock();
     emit startListNameChanged();
     return true;

@@ -1,11 +1,16 @@
 #include "app/application.h"
 #include "core/diagnosticlog.h"
+#include "core/logfilewriter.h"
 #include "testsupport/applicationfixture.h"
 #include "testsupport/smalldisk.h"
+#include "testsupport/stallingfile.h"
 #include "testsupport/testmain.h"
+#include "testsupport/watchdog.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
@@ -14,14 +19,30 @@
 
 using TestSupport::ApplicationFixture;
 using Vl::Tavix3::UI::DiagnosticLog;
+using Vl::Tavix3::UI::LogFileWriter;
 
 namespace {
 
 std::atomic<int> s_previousCalls{0};
+QMutex s_previousMutex;
+QStringList s_previousMessages;
 
-void previousHandler(QtMsgType, const QMessageLogContext&, const QString&)
+void previousHandler(QtMsgType, const QMessageLogContext&, const QString& message)
 {
     ++s_previousCalls;
+    QMutexLocker locker(&s_previousMutex);
+    s_previousMessages << message;
+}
+
+// What the handler installed before it was given, from the first message that contains the text on.
+QStringList previousMessagesFrom(const QString& text)
+{
+    QMutexLocker locker(&s_previousMutex);
+    for (int i = 0; i < s_previousMessages.size(); ++i) {
+        if (s_previousMessages.at(i).contains(text))
+            return s_previousMessages.mid(i);
+    }
+    return {};
 }
 
 QStringList readLines(const QString& path)
@@ -50,6 +71,7 @@ private slots:
     void disabledFileStillCollectsWarnings();
     void concurrentLinesStayWhole();
     void fullDiskLeavesOnlyWholeLines();
+    void fileThatDoesNotAnswerHoldsNoThreadForLong();
 
 private:
     QString m_logFile;
@@ -182,6 +204,85 @@ void TestDiagnosticLog::fullDiskLeavesOnlyWholeLines()
                                                       "fullDiskLeavesOnlyWholeLines\\|\\|%1-x{40}$")
                                            .arg(text));
         QVERIFY2(shape.match(lines.at(i)).hasMatch(), qPrintable(lines.at(i)));
+    }
+}
+
+void TestDiagnosticLog::fileThatDoesNotAnswerHoldsNoThreadForLong()
+{
+    // The log file stops answering (a data folder on a network mount whose server went away): the
+    // first line held up waits for it at most the answer time, and no later line holds the thread
+    // that logs it; the console has every line. Once the file answers, the lines that waited are
+    // written, in their order, and the log says so.
+    constexpr int kThreads = 4;
+    constexpr int kPerThread = 50;
+    const QString logFile = TestSupport::testRoot() + QStringLiteral("/stalled/Vantor.log");
+    TestSupport::StallingFile stalled(logFile, TestSupport::StallingFile::Opener::Writes);
+    QVERIFY(stalled.isInPlace());
+    TestSupport::Watchdog answer(20000, TestSupport::Watchdog::AtEnd::Rescue, [&stalled] { stalled.answer(); });
+    qApp->setProperty("LOGFILE", logFile);
+    const int consoleBefore = s_previousCalls;
+
+    QElapsedTimer clock;
+    clock.start();
+    qDebug() << "first";
+    const qint64 firstMs = clock.restart();
+    QList<QThread*> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads << QThread::create([t]() {
+            for (int i = 0; i < kPerThread; ++i)
+                qDebug().noquote() << QStringLiteral("thread%1-line%2").arg(t).arg(i);
+        });
+        threads.last()->start();
+    }
+    for (QThread* thread : threads) {
+        QVERIFY(thread->wait(20000));
+        delete thread;
+    }
+    const qint64 restMs = clock.elapsed();
+    const int consoleLines = s_previousCalls - consoleBefore;
+    answer.rescueNow();
+    // What the file takes is read as it comes: a pipe holds only so much.
+    QByteArray taken;
+    const bool answersAgain = QTest::qWaitFor(
+        [&] {
+            taken += stalled.takeWritten();
+            return LogFileWriter::isAnswering();
+        },
+        10000);
+    qDebug() << "after";
+    taken += stalled.takeWritten();
+    const QStringList reports = previousMessagesFrom(QStringLiteral("Diagnostic log %1 does not answer").arg(logFile));
+    const QStringList written = QString::fromUtf8(taken).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    qApp->setProperty("LOGFILE", m_logFile);
+
+    QVERIFY2(!answer.fired(), "a line waited for the file until the test let it answer");
+    QVERIFY2(firstMs < LogFileWriter::kAnswerMs + 1500, qPrintable(QStringLiteral("%1 ms").arg(firstMs)));
+    QVERIFY2(restMs < 1500, qPrintable(QStringLiteral("%1 ms").arg(restMs)));
+    QVERIFY(consoleLines >= 1 + kThreads * kPerThread);
+    QVERIFY(answersAgain);
+    QVERIFY2(!reports.isEmpty()
+            && reports.first().endsWith(QStringLiteral("within %1 ms: its lines wait in memory and "
+                                                       "are written once it answers")
+                                            .arg(LogFileWriter::kAnswerMs)),
+        qPrintable(reports.join(QLatin1Char('\n'))));
+    QVERIFY2(reports.filter(QStringLiteral("Diagnostic log %1 answers again").arg(logFile)).size() == 1,
+        qPrintable(reports.join(QLatin1Char('\n'))));
+
+    // Every line, once and whole, each thread's in its order: the first, the report it led to, the
+    // threads' lines, the last line and the report that came with it.
+    QVERIFY2(written.size() == 4 + kThreads * kPerThread, qPrintable(written.join(QLatin1Char('\n'))));
+    QVERIFY2(written.at(0).endsWith(QStringLiteral("||first")), qPrintable(written.at(0)));
+    QVERIFY2(written.at(1).startsWith(QStringLiteral("WARN|")) && written.at(1).endsWith(reports.first()),
+        qPrintable(written.at(1)));
+    QVERIFY2(
+        written.at(written.size() - 2).endsWith(QStringLiteral("||after")), qPrintable(written.at(written.size() - 2)));
+    QVERIFY2(written.last().contains(QStringLiteral("|Diagnostic log %1 answers again").arg(logFile)),
+        qPrintable(written.last()));
+    for (int t = 0; t < kThreads; ++t) {
+        const QStringList own = written.filter(QStringLiteral("||thread%1-line").arg(t));
+        QCOMPARE(own.size(), kPerThread);
+        for (int i = 0; i < kPerThread; ++i)
+            QVERIFY2(own.at(i).endsWith(QStringLiteral("||thread%1-line%2").arg(t).arg(i)), qPrintable(own.at(i)));
     }
 }
 

@@ -1,8 +1,11 @@
 #include "core/consolewriter.h"
+#include "core/logfilewriter.h"
 #include "remoteclient.h"
 #include "testsupport/stalledconsole.h"
+#include "testsupport/stalledmount.h"
 #include "testsupport/testmain.h"
 #include "testsupport/unwritablefile.h"
+#include "testsupport/watchdog.h"
 #include "vantorprocess.h"
 
 #include <QDir>
@@ -57,11 +60,13 @@ private slots:
     void outlivesTheReaderOfItsConsole();
     void keepsAnsweringWhileItsConsoleTakesNothing_data();
     void keepsAnsweringWhileItsConsoleTakesNothing();
+    void startsAndAnswersWhileItsDataFolderDoesNotAnswer();
     void fatalSignalIsRecordedInTheLog();
 };
 
 void TestLifecycle::startsLogsAndPersists()
 {
+    QFile::remove(VantorProcess::logPath()); // the lines of this run only
     VantorProcess vantor;
     QVERIFY2(vantor.start(), qPrintable(vantor.output()));
     QVERIFY(vantor.log().contains(QStringLiteral("|init||Version: 1.2.34")));
@@ -263,6 +268,43 @@ void TestLifecycle::keepsAnsweringWhileItsConsoleTakesNothing()
     QTRY_VERIFY_WITH_TIMEOUT(droppedLines() >= kSignals - Vl::Tavix3::UI::ConsoleWriter::kMaxLines, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(stalled.text().contains("Console output dropped: "), 10000);
     QVERIFY(vantor.isRunning());
+}
+
+// Vantor starts with its data folder on a network mount whose server went away: its diagnostic log,
+// its events log, the internal memory and the USB folder are there, and nothing there answers. It
+// starts all the same, within the bounded waits for each, and answers its clients; the console,
+// which takes every line, says what does not answer.
+void TestLifecycle::startsAndAnswersWhileItsDataFolderDoesNotAnswer()
+{
+    TestSupport::StalledMount mount(VantorProcess::dataPath());
+    if (!mount.isMounted())
+        QSKIP(qPrintable(QStringLiteral("no folder that does not answer: ") + mount.error()));
+    // A start that waited on the folder ends once it answers (with an error), and is seen to have waited.
+    TestSupport::Watchdog answer(60000, [&mount] { mount.release(); });
+    VantorProcess vantor;
+    QVERIFY(vantor.launch());
+    RemoteClient client;
+    const bool connected = client.connectToServer(40000);
+    const QList<QJsonObject> answers
+        = connected ? client.exchange(RemoteClient::frame(QStringLiteral("GetSettings"))) : QList<QJsonObject>();
+    QString console;
+    const auto told = [&vantor, &console](const QString& text) {
+        return QTest::qWaitFor([&]() { return (console += vantor.output()).contains(text); }, 10000);
+    };
+    const bool logTold = told(QStringLiteral("Diagnostic log %1 does not answer within %2 ms")
+                                  .arg(VantorProcess::logPath())
+                                  .arg(Vl::Tavix3::UI::LogFileWriter::kAnswerMs));
+    const bool eventsTold = told(QStringLiteral("Events log not written: %1/Events_").arg(VantorProcess::dataPath()));
+    const bool stillRunning = vantor.isRunning();
+    mount.release();
+    vantor.kill();
+
+    QVERIFY2(!answer.fired(), "the start waited on the data folder until the test let it answer");
+    QVERIFY(connected);
+    QVERIFY(!answers.isEmpty());
+    QVERIFY2(logTold, qPrintable(console));
+    QVERIFY2(eventsTold, qPrintable(console));
+    QVERIFY(stillRunning);
 }
 
 // The log of a first start is removed once the start-up has seen the new version and then

@@ -9,7 +9,8 @@
 
 #include <csignal>
 
-VantorProcess::VantorProcess()
+VantorProcess::VantorProcess(const QString& program)
+    : m_program(program)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -31,10 +32,13 @@ QString VantorProcess::settingsPath()
 
 bool VantorProcess::start(int timeoutMs)
 {
-    m_process.start(QStringLiteral(VANTOR_BINARY), QStringList());
-    if (!m_process.waitForStarted(timeoutMs))
-        return false;
-    return waitForLog(QStringLiteral("Version: "), timeoutMs);
+    return launch(timeoutMs) && waitForLog(QStringLiteral("Version: "), timeoutMs);
+}
+
+bool VantorProcess::launch(int timeoutMs)
+{
+    m_process.start(m_program, QStringList());
+    return m_process.waitForStarted(timeoutMs);
 }
 
 void VantorProcess::pipeConsoleTo(QProcess& reader) { m_process.setStandardOutputProcess(&reader); }
@@ -78,6 +82,11 @@ void VantorProcess::kill()
         return;
     m_process.kill();
     m_process.waitForFinished(10000);
+}
+
+bool VantorProcess::waitForEnd(int timeoutMs)
+{
+    return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
 }
 
 bool VantorProcess::isRunning() const { return m_process.state() == QProcess::Running; }

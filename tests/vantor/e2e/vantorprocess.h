@@ -7,11 +7,15 @@
 class VantorProcess
 {
 public:
-    VantorProcess();
+    // program: Vantor, or a program that starts Vantor as its main does (closablevantor.cpp).
+    explicit VantorProcess(const QString& program = QStringLiteral(VANTOR_BINARY));
     ~VantorProcess();
 
     // Starts Vantor and waits until its diagnostic log shows it has initialised.
     bool start(int timeoutMs = 20000);
+    // Starts Vantor without looking at its diagnostic log (where the log cannot be read); false when
+    // the program does not start.
+    bool launch(int timeoutMs = 20000);
     // Sends the program's standard output and error to the reader's input, as a shell pipe does
     // ("Vantor | tee file"). Call it before start(); the test starts and ends the reader.
     void pipeConsoleTo(QProcess& reader);
@@ -23,6 +27,8 @@ public:
     // may count as one. False when it is not taken within the time.
     bool signalAndWait(int signalNumber, int timeoutMs = 5000);
     void kill();
+    // Waits until the program has ended; false when it has not ended within the time.
+    bool waitForEnd(int timeoutMs);
     bool isRunning() const;
     // Ended by a signal (after its start).
     bool crashed() const;
@@ -43,5 +49,6 @@ public:
     QString output() const;
 
 private:
+    QString m_program;
     QProcess m_process;
 };

@@ -1,12 +1,17 @@
 #include "app/application.h"
+#include "core/stallguard.h"
 #include "events/eventslog.h"
 #include "testsupport/applicationfixture.h"
 #include "testsupport/caughtmessages.h"
+#include "testsupport/infobarnotices.h"
 #include "testsupport/smalldisk.h"
+#include "testsupport/stalledmount.h"
 #include "testsupport/testmain.h"
+#include "testsupport/watchdog.h"
 #include "time/datetime.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -15,6 +20,7 @@
 #include <QTest>
 #include <QTextStream>
 #include <QThread>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <memory>
@@ -97,6 +103,7 @@ private slots:
     void exportFailsWhenAnEarlierLogDoesNotFit();
     void exportOntoItselfKeepsTheLog();
     void deleteStartsAFreshFile();
+    void folderThatDoesNotAnswerHoldsNobody();
 
 private:
     // How the lines that waited reach the file once it takes them.
@@ -693,6 +700,72 @@ void TestEventsLog::deleteStartsAFreshFile()
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.at(0), EventsLog::headerLine());
     QVERIFY(lines.at(1).startsWith(QLatin1String("one;")));
+}
+
+void TestEventsLog::folderThatDoesNotAnswerHoldsNobody()
+{
+    // The events log's folder stops answering (a data folder on a network mount whose server went
+    // away): only the writer waits on it. Opening the log, a removal and the end of a log wait for it
+    // at most the folder's time, events are handed over at once, and the operator is told once. Once
+    // the folder answers again, the events that waited are written, in their order, and the operator
+    // hears of it.
+    constexpr int kFolderMs = 500;
+    TestSupport::ApplicationFixture app(TestSupport::ApplicationFixture::Stage::Constructed);
+    QSignalSpy notices(app->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+    const QString folder = m_dir->path() + QStringLiteral("/stalled");
+    auto mount = std::make_unique<TestSupport::StalledMount>(folder);
+    if (!mount->isMounted())
+        QSKIP(qPrintable(QStringLiteral("no folder that does not answer: ") + mount->error()));
+    TestSupport::StalledMount* stalled = mount.get();
+    StallGuard::setTimeoutMs(kFolderMs);
+    const std::shared_ptr<void> restore(
+        nullptr, [](void*) { StallGuard::setTimeoutMs(StallGuard::kDefaultTimeoutMs); });
+    TestSupport::Watchdog watchdog(20000, [stalled]() { stalled->release(); });
+
+    EventsLog log;
+    log.setRetryInterval(kNoRetry);
+    QElapsedTimer clock;
+    clock.start();
+    log.open(folder, kRunStart);
+    const qint64 openMs = clock.restart();
+    const bool failingAfterOpen = log.isFailing();
+    QStringList expected { EventsLog::headerLine() };
+    expected << appendBurst(log, QStringLiteral("e"), 100);
+    const qint64 appendMs = clock.restart();
+    const bool removed = log.removeAll();
+    const qint64 removeMs = clock.restart();
+    const int stallNotices = TestSupport::noticesOf(notices, QStringLiteral("Events log cannot be written"));
+    qint64 endMs = 0;
+    {
+        EventsLog ending;
+        ending.open(folder, kRunStart.addSecs(1));
+        ending.append(makeEvent(QStringLiteral("lost")));
+        clock.restart();
+    }
+    endMs = clock.elapsed();
+    const bool heldNobody = !watchdog.fired();
+
+    // The folder answers again: what waited there ends (with an error), and the folder is as it was.
+    stalled->release();
+    mount.reset();
+    const auto after = makeEvent(QStringLiteral("after"));
+    log.append(after);
+    expected << EventsLog::recordLine(*after);
+    const bool writtenAgain = QTest::qWaitFor([&log]() { return !log.isFailing(); }, 10000);
+    log.waitForWritten();
+    QThreadPool::globalInstance()->waitForDone(10000);
+
+    QVERIFY2(heldNobody, "a caller waited on the folder until the test let it answer");
+    QVERIFY2(openMs < kFolderMs + 1500, qPrintable(QStringLiteral("%1 ms").arg(openMs)));
+    QVERIFY(failingAfterOpen);
+    QVERIFY2(appendMs < 500, qPrintable(QStringLiteral("%1 ms").arg(appendMs)));
+    QVERIFY(!removed);
+    QVERIFY2(removeMs < kFolderMs + 1500, qPrintable(QStringLiteral("%1 ms").arg(removeMs)));
+    QVERIFY2(endMs < kFolderMs + 1500, qPrintable(QStringLiteral("%1 ms").arg(endMs)));
+    QCOMPARE(stallNotices, 1);
+    QVERIFY(writtenAgain);
+    QCOMPARE(readLines(log.fileName()), expected);
+    QTRY_COMPARE(TestSupport::noticesOf(notices, QStringLiteral("Events log written again")), 1);
 }
 
 VANTOR_TEST_CLASS(TestEventsLog)

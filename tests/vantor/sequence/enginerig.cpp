@@ -58,9 +58,16 @@ qint64 EngineRig::at(const QString& timeOfDay)
     return day() + ((h * 60 + m) * 60 + s) * kSecond + ms * kMs;
 }
 
+qint64 EngineRig::at(const QDate& date, const QString& timeOfDay)
+{
+    return at(timeOfDay) - day() + DateTime::dateToTicks(DateParts { date.day(), date.month(), date.year() });
+}
+
+qint64 EngineRig::localTicks(const QDateTime& utc) { return DateTime::qDateTimeToTicks(utc.toLocalTime()); }
+
 QString EngineRig::stamp(qint64 ticks)
 {
-    qint64 t = ticks - day();
+    qint64 t = ((ticks - day()) % DateTime::kTicksPerDay + DateTime::kTicksPerDay) % DateTime::kTicksPerDay;
     const qint64 ms = t % kSecond / kMs;
     t /= kSecond;
     return QStringLiteral("%1:%2:%3.%4")
@@ -374,7 +381,19 @@ void EngineRig::sendStatusText(const QString& framedMessage)
         + QString::fromUtf8(QJsonDocument(data.at(0).toObject()).toJson(QJsonDocument::Compact)));
 }
 
-void EngineRig::writeEventRecord(const EntityPtr<Event>& event) { record(QStringLiteral("log ") + eventWords(*event)); }
+void EngineRig::writeEventRecord(const EntityPtr<Event>& event)
+{
+    record(QStringLiteral("log ") + eventWords(*event));
+    QMutexLocker locker(&m_traceMutex);
+    m_logRecords << eventWords(*event)
+            + QStringLiteral(" bib%1").arg(event->bibNumber ? QString::number(*event->bibNumber) : QStringLiteral("-"));
+}
+
+QStringList EngineRig::logRecords() const
+{
+    QMutexLocker locker(&m_traceMutex);
+    return m_logRecords;
+}
 
 void EngineRig::showInfoMessage(const QString& text, int, const QString&) { record(QStringLiteral("info ") + text); }
 

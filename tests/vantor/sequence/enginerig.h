@@ -5,6 +5,8 @@
 #include "sequence/semaports.h"
 #include "time/timersoftware.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <QMutex>
@@ -38,8 +40,12 @@ public:
     static constexpr qint64 kMs = 50;
     // The day every test runs on: 2026-03-10.
     static qint64 day();
-    // Ticks of hh:mm:ss.zzz on that day.
+    // Ticks of hh:mm:ss.zzz on that day, or on the date given.
     static qint64 at(const QString& timeOfDay);
+    static qint64 at(const QDate& date, const QString& timeOfDay);
+    // The clock's ticks (local wall-clock time, as the time zone in force counts it) at a UTC instant.
+    static qint64 localTicks(const QDateTime& utc);
+    // The time of day of a tick value, hh:mm:ss.zzz.
     static QString stamp(qint64 ticks);
 
     // A rig with its engine; the clock starts at startTime and the engine is wired to the rig.
@@ -93,6 +99,8 @@ public:
     void record(const QString& text);
     // The data objects of the status messages sent so far.
     QList<QJsonObject> statusMessages() const;
+    // The records written to the events log so far, as "ch<n> <hh:mm:ss.zzz> [skipped] [scart] bib<b>".
+    QStringList logRecords() const;
 
     // Application state the tests switch.
     int displayboardModeValue = 0;
@@ -166,6 +174,7 @@ private:
     // The trace and the jobs are also written by a scheduler worker when the real scheduler ticks.
     mutable QMutex m_traceMutex;
     QList<QPair<qint64, QString>> m_trace;
+    QStringList m_logRecords;
     QList<std::function<void()>> m_jobs;
     bool m_holdJobs = false;
     Vl::Tavix3::UI::Displayboard m_board;

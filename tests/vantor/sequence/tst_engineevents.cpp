@@ -791,9 +791,11 @@ void TestEngineEvents::clockSetBackKeepsEveryStart_data()
     QTest::newRow("into the time of the ended run") << "11:59:55.000"
                                                     << "11:59:55.400"
                                                     << "delta -64.6";
+    // Before every run: AUTO goes on at its repetition, with the run of 12:00:00 once more, whose
+    // first interval lies ahead again.
     QTest::newRow("before every run") << "11:59:30.000"
                                       << "11:59:30.400"
-                                      << "delta -89.6";
+                                      << "delta -29.6";
 }
 
 // The clock set back (a synchronisation, the end of summer time) stamps the starts after it with

@@ -389,9 +389,14 @@ void TestEngineRunning::clockJumpAheadSkipsMissedRuns()
     QCOMPARE(rig->trace("tone ").last(), QStringLiteral("12:00:10.000 tone 460 1000"));
     rig->runUntil("12:00:25.000");
     rig->clearTrace();
-    // An hour later: the run under way ends at once, and the next is the first not yet begun.
+    // An hour later: the run under way ends at once, and the next is the first not yet begun; the
+    // runs stepped past are told.
+    QTest::ignoreMessage(
+        QtWarningMsg, "Runs from 12:00:40 to 13:00:20 skipped: the clock stepped past their starts to 13:00:25");
     rig->setNow("13:00:25.000");
     rig->runUntil("13:00:45.000");
+    QCOMPARE(rig->texts("info Starts from"),
+        QStringList { "info Starts from 12:00:40 to 13:00:20 skipped: the clock went past them" });
     QCOMPARE(rig->sema().nextStartTime().trimmed(), QStringLiteral("13:00:40"));
     QCOMPARE(rig->trace("tone ").first(), QStringLiteral("13:00:30.000 tone 460 1000"));
     QCOMPARE(rig->texts("event "), QStringList { "event ch9 13:00:40.000 bib- auto" });

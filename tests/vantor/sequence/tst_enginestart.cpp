@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -46,7 +47,7 @@ private slots:
     void pauseWithoutSequenceDoesNothing();
     void pauseAndResume_data();
     void pauseAndResume();
-    void autostartFollowsTheListInFileOrder();
+    void autostartFollowsTheListInTimeOrder();
     void autostartWithEveryEntryPast();
     void remoteStartAuto_data();
     void remoteStartAuto();
@@ -266,34 +267,43 @@ void TestEngineStart::pauseAndResume()
     }
 }
 
-void TestEngineStart::autostartFollowsTheListInFileOrder()
+void TestEngineStart::autostartFollowsTheListInTimeOrder()
 {
+    QTest::ignoreMessage(QtWarningMsg,
+        "Bib 9 of the starting list not started at 10:00:30 10/03/2026: its start had passed when the sequence "
+        "started");
     auto rig = EngineRig::create("10:01:00.000");
     Sema& sema = rig->sema();
     sema.setSequenceType(SemaEnum::SEMA_SEQUENCE_UPHILL_NO_COUNTDOWN);
     sema.setSequenceMode(SemaEnum::SEQUENCE_MODE_AUTOSTART);
-    // The second entry is earlier than the first: it comes only when the first is past.
+    // The list is not in time order: each entry starts at its own time all the same. Bib 9 is past.
     QVERIFY(sema.setStartingList(
         startingList({ { 5, "10:02:00" }, { 3, "10:01:30" }, { 7, "10:03:00" }, { 9, "10:00:30" } })));
     QCOMPARE(sema.startListName(), QStringLiteral("List"));
-    QCOMPARE(sema.bibNumber(), QStringLiteral("5"));
-    QCOMPARE(sema.nextStartTime().trimmed(), QStringLiteral("10:02:00"));
+    QCOMPARE(sema.bibNumber(), QStringLiteral("3"));
+    QCOMPARE(sema.nextStartTime().trimmed(), QStringLiteral("10:01:30"));
+    QCOMPARE(rig->texts("event "), QStringList { "event ch9 10:00:30.000 skipped bib9 auto" });
+    QCOMPARE(rig->texts("info Not started"), QStringList { "info Not started, start time already passed: bib 9" });
 
     rig->runUntil("10:02:13.000");
     QCOMPARE(sema.bibNumber(), QStringLiteral("7"));
     QCOMPARE(sema.nextStartTime().trimmed(), QStringLiteral("10:03:00"));
-    QCOMPARE(rig->texts("event "), QStringList { "event ch9 10:02:00.000 bib5 auto" });
-
     rig->runUntil("10:03:13.000");
     QVERIFY(sema.bibNumber().isEmpty());
     QVERIFY(sema.nextStartTime().isEmpty());
     QVERIFY(sema.isOff());
     QVERIFY(sema.sequenceStatus());
-    QCOMPARE(rig->texts("event ").last(), QStringLiteral("event ch9 10:03:00.000 bib7 auto"));
+    QCOMPARE(rig->texts("event "),
+        QStringList({ "event ch9 10:00:30.000 skipped bib9 auto", "event ch9 10:01:30.000 bib3 auto",
+            "event ch9 10:02:00.000 bib5 auto", "event ch9 10:03:00.000 bib7 auto" }));
 }
 
+// Every entry past when the list is installed: none starts, and each is reported as not started.
 void TestEngineStart::autostartWithEveryEntryPast()
 {
+    for (const char* bib : { "1 of the starting list not started at 10:00:00",
+             "2 of the starting list not started at 10:30:00", "3 of the starting list not started at 11:00:00" })
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Bib ") + bib));
     auto rig = EngineRig::create("11:00:00.000");
     Sema& sema = rig->sema();
     sema.setSequenceType(SemaEnum::SEMA_SEQUENCE_RALLY);
@@ -307,8 +317,16 @@ void TestEngineStart::autostartWithEveryEntryPast()
     QVERIFY(sema.nextStartTime().isEmpty());
     QVERIFY(bib.count() >= 1);
     QVERIFY(next.count() >= 1);
+    QCOMPARE(
+        rig->texts("info Not started"), QStringList { "info Not started, start time already passed: bib 1, 2, 3" });
     rig->runUntil("11:01:00.000");
-    QVERIFY(rig->trace({ "tone ", "event " }).isEmpty());
+    QVERIFY(rig->trace("tone ").isEmpty());
+    QCOMPARE(rig->texts("event "),
+        QStringList({ "event ch9 10:00:00.000 skipped bib1 auto", "event ch9 10:30:00.000 skipped bib2 auto",
+            "event ch9 11:00:00.000 skipped bib3 auto" }));
+    QCOMPARE(rig->texts("log "),
+        QStringList(
+            { "log ch9 10:00:00.000 skipped", "log ch9 10:30:00.000 skipped", "log ch9 11:00:00.000 skipped" }));
 }
 
 void TestEngineStart::remoteStartAuto_data()
@@ -496,8 +514,7 @@ void TestEngineStart::repeatedRemoteStartKeepsTheLights()
     Sema& sema = rig->sema();
     sema.setSequenceType(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI);
     const auto start = [&sema, mode]() {
-        sema.setRemoteStartSequence(
-            mode, timeOfDay("10:00:30"), EngineRig::day(), 60 * kSecond, QVariant(7));
+        sema.setRemoteStartSequence(mode, timeOfDay("10:00:30"), EngineRig::day(), 60 * kSecond, QVariant(7));
     };
     start();
     rig->runUntil("10:00:24.000");
@@ -665,8 +682,8 @@ void TestEngineStart::resavedRepetitionTimes()
 
     rig->repetitionTimes[2] = 150 * kSecond;
     sema.resaveRepetitionTimes();
-    for (const char* key : { "SavedSequenceMode", "SavedRepetitionTime1", "SavedRepetitionTime2",
-             "SavedRepetitionTime3" })
+    for (const char* key :
+        { "SavedSequenceMode", "SavedRepetitionTime1", "SavedRepetitionTime2", "SavedRepetitionTime3" })
         QVERIFY2(!store.contains(key), key);
 
     sema.setSequenceMode(SemaEnum::SEQUENCE_MODE_AUTO);

@@ -55,4 +55,15 @@ void StallingFile::answer() const
         m_readingEnd = ::open(pipe.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
 }
 
+QByteArray StallingFile::takeWritten() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    QByteArray written;
+    char buffer[4096];
+    ssize_t got = 0;
+    while (m_readingEnd >= 0 && (got = ::read(m_readingEnd, buffer, sizeof(buffer))) > 0)
+        written.append(buffer, int(got));
+    return written;
+}
+
 } // namespace TestSupport

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <mutex>
@@ -27,6 +28,9 @@ public:
     QString path() const { return m_path; }
     // Lets the opens that wait now go on. Safe from any thread, and again.
     void answer() const;
+    // For a program that writes the file: what it has written since answer() and this call did not
+    // take yet, as far as the pipe holds it (64 KiB).
+    QByteArray takeWritten() const;
 
 private:
     QString m_path;

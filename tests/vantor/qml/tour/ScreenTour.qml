@@ -4,10 +4,10 @@ import velmora.Orvane 1.0
 // The tour of Vantor's screens, as an operator reaches them: the main menu and every screen its
 // menus open, the run screen in its three modes (counting down), the starting-list choosers with a
 // real workbook, the service screens, the message boxes, the info bar's notices (tones, events
-// log, export, settings, drives, folders that do not answer, a notice on two lines) each over the
-// screen the operator has open when it comes, and the status bar's mark of an events log that
-// cannot be written, the wait overlay, the splash window, and in display-board mode the output screen and
-// the LED mirror window after a remote text.
+// log, export, settings, drives, folders that do not answer, a notice on two lines, starting-list
+// entries not started and runs skipped) each over the screen the operator has open when it comes,
+// and the status bar's mark of an events log that cannot be written, the wait overlay, the splash
+// window, and in display-board mode the output screen and the LED mirror window after a remote text.
 //
 // steps(theme, language) lists the steps for one theme and language. A step is
 //   { name, claim, act(), ready(), window } and, for a screen of several pages,
@@ -287,6 +287,25 @@ Item {
                    "Vl::Tavix3::UI::Sema", "Please insert start time and repetition time", colorYellow)
         showNotice("hidden-rows-notice", "the notice of workbook rows a filter hid, left out of a starting list",
                    "Vl::Tavix3::UI::StartingListWorkbook", "Hidden rows left out: %1", colorYellow, 3)
+        // The notices of a starting list's entries that are not started, and of runs the clock
+        // stepped past, with as many bibs as one notice names.
+        function showFilledNotice(name, claim, source, args) {
+            var text = ""
+            step(name, claim, function() {
+                text = qsTranslate("Vl::Tavix3::UI::Sema", source)
+                for (var i = 0; i < args.length; ++i)
+                    text = text.arg(args[i])
+                mainForm.infoBar.hide()
+                utils.showInfoMessage(text, 10000, colorYellow)
+            }, function() { return noticeShown(text) })
+        }
+        var bibs = "112, 113, 114, 115, 116, 117, 118, 119, 120, 121, \u2026"
+        showFilledNotice("list-crowded-notice", "the warning of a starting list whose starts are too close",
+                         "Starts closer together than the sequence lasts, shorter countdown: bib %1", [bibs])
+        showFilledNotice("entry-not-started-notice", "the notice of starting-list entries not started",
+                         "Not started, start during the run of bib %2: bib %1", [bibs, "1111"])
+        showFilledNotice("runs-skipped-notice", "the notice of runs the clock stepped past",
+                         "Starts from %1 to %2 skipped: the clock went past them", ["02:00:10", "02:59:50"])
         infoBarGone()
 
         step("languages", "the language list of the first start", function() {

@@ -1,0 +1,663 @@
+#include "core/orvaneenum.h"
+#include "enginerig.h"
+#include "testsupport/testmain.h"
+#include "time/datetime.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Vl::Tavix3::UI;
+
+namespace {
+
+constexpr qint64 kSecond = EngineRig::kSecond;
+constexpr qint64 kHour = 3600 * kSecond;
+
+// A starting list from "bib time [date]; ..." (times and dates as a list file writes them).
+QJsonDocument startingList(const QString& entries)
+{
+    QJsonArray list;
+    for (const QString& row : entries.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList f = row.simplified().split(QLatin1Char(' '));
+        QJsonObject entry { { "BibNumber", f.at(0).toInt() }, { "Time", f.at(1) } };
+        if (f.size() > 2)
+            entry.insert("Date", f.at(2));
+        list.append(entry);
+    }
+    return QJsonDocument(
+        QJsonObject { { "StartingListName", "List" }, { "StartingListId", "list-1" }, { "StartingList", list } });
+}
+
+// The trace lines "hh:mm:ss.zzz event ch9 <time> skipped bib<b> auto" of the entries not started:
+// each one's diagnostic-log line is expected.
+void expectLogLines(const QStringList& events)
+{
+    const QRegularExpression skipped(QStringLiteral("ch9 (\\d\\d:\\d\\d:\\d\\d)\\.000 skipped bib(\\d+)"));
+    for (const QString& event : events) {
+        const QRegularExpressionMatch match = skipped.match(event);
+        if (match.hasMatch()) {
+            QTest::ignoreMessage(QtWarningMsg,
+                QRegularExpression(QStringLiteral("^Bib %1 of the starting list not started at %2 ")
+                                       .arg(match.captured(2), match.captured(1))));
+        }
+    }
+}
+
+// The bib numbers of the status messages, each as it changed.
+QList<int> statusBibs(const EngineRig& rig)
+{
+    QList<int> bibs;
+    for (const QJsonObject& status : rig.statusMessages()) {
+        if (status.contains("BibNumber"))
+            bibs << status.value("BibNumber").toInt();
+    }
+    return bibs;
+}
+
+// The countdown values of the band, in seconds.
+QList<int> countdownValues(const EngineRig& rig)
+{
+    QList<int> values;
+    for (const QString& text : rig.texts("time ")) {
+        if (text != QLatin1String("time -"))
+            values << text.mid(5).toInt();
+    }
+    return values;
+}
+
+// Starts AUTO at startTime on the given date with a repetition time.
+void startAutoOn(EngineRig& rig, int type, const QDate& date, const QString& startTime, qint64 repetition)
+{
+    Sema& sema = rig.sema();
+    sema.setSequenceType(SemaEnum::SemaSequenceType(type));
+    sema.setSequenceMode(SemaEnum::SEQUENCE_MODE_AUTO);
+    const qint64 start = EngineRig::at(date, startTime);
+    const qint64 midnight = EngineRig::at(date, "00:00:00");
+    sema.setStartDate(QVariant(qlonglong(midnight)));
+    sema.setStartTime(QVariant(qlonglong(start - midnight)));
+    sema.setRepetitionTime(QVariant(qlonglong(repetition)));
+    sema.setSequenceStatus(true);
+    rig.runJobs();
+}
+
+void installList(EngineRig& rig, int type, const QString& entries)
+{
+    rig.sema().setSequenceType(SemaEnum::SemaSequenceType(type));
+    rig.sema().setSequenceMode(SemaEnum::SEQUENCE_MODE_AUTOSTART);
+    QVERIFY(rig.sema().setStartingList(startingList(entries)));
+    rig.runJobs();
+}
+
+// The table shapes a clock step meets: ending on a silent interval, lit at the start moment, lit
+// after it.
+void setTable(EngineRig& rig, const QString& shape)
+{
+    if (shape == QLatin1String("lit at 0")) {
+        rig.setCustomTable({ SemaInterval { -5, SemaEnum::SEMA_SOUND_BOOP, SemaEnum::SEMA_COLOR_RED, false },
+            SemaInterval { 0, SemaEnum::SEMA_SOUND_LONG_BIP, SemaEnum::SEMA_COLOR_GREEN, true } });
+    } else if (shape == QLatin1String("lit after 0")) {
+        rig.setCustomTable({ SemaInterval { -5, SemaEnum::SEMA_SOUND_BOOP, SemaEnum::SEMA_COLOR_RED, false },
+            SemaInterval { 0, SemaEnum::SEMA_SOUND_LONG_BIP, SemaEnum::SEMA_COLOR_GREEN, true },
+            SemaInterval { 5, SemaEnum::SEMA_SOUND_BIP, SemaEnum::SEMA_COLOR_YELLOW, false } });
+    }
+}
+
+int typeOf(const QString& shape)
+{
+    return shape == QLatin1String("silent end") ? SemaEnum::SEMA_SEQUENCE_ALPINE_SKI : SemaEnum::SEMA_SEQUENCE_CUSTOM;
+}
+
+const QDate kSpringChange(2026, 3, 29);
+const QDate kAutumnChange(2026, 10, 25);
+
+} // namespace
+
+// Planned starts: a starting list starts each entry at its own time or tells why not, and a step
+// of the clock or a change of summer time re-plans what is planned instead of firing or losing it.
+class TestEnginePlanning : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void autostartStartsEachEntryOrTellsWhy_data();
+    void autostartStartsEachEntryOrTellsWhy();
+    void autostartPauseGivesTheEntryBack();
+    void reinstalledListGoesOnWhereItWas();
+    void undatedEntriesAfterMidnightAreReported();
+    void clockStepOverAStartSkipsTheRun_data();
+    void clockStepOverAStartSkipsTheRun();
+    void clockStepOverAStartInEveryMode_data();
+    void clockStepOverAStartInEveryMode();
+    void clockStepWhileTheBoardShowsTextsWaits();
+    void clockSetBackReplans_data();
+    void clockSetBackReplans();
+    void autumnChangeKeepsAutoGoing();
+    void autumnChangeStartsEveryEntryOnce_data();
+    void autumnChangeStartsEveryEntryOnce();
+    void springChangeSkipsTheStartsItJumps_data();
+    void springChangeSkipsTheStartsItJumps();
+};
+
+void TestEnginePlanning::autostartStartsEachEntryOrTellsWhy_data()
+{
+    QTest::addColumn<QString>("entries");
+    QTest::addColumn<QString>("until");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QStringList>("notices");
+    QTest::addColumn<QList<int>>("statusBibs");
+
+    // ALPINE SKI (-10 ... +10 s), the list installed at 12:00:00.
+    QTest::newRow("closer together than the sequence lasts")
+        << "11 12:00:20; 12 12:00:25; 13 12:00:27; 14 12:00:27; 15 12:00:38; 16 12:01:10"
+        << "12:01:25.000"
+        << QStringList { "12:00:20.000 event ch9 12:00:20.000 bib11 auto",
+               "12:00:25.000 event ch9 12:00:25.000 skipped bib12 auto",
+               "12:00:27.000 event ch9 12:00:27.000 skipped bib13 auto",
+               "12:00:27.000 event ch9 12:00:27.000 skipped bib14 auto",
+               "12:00:38.000 event ch9 12:00:38.000 bib15 auto", "12:01:10.000 event ch9 12:01:10.000 bib16 auto" }
+        << QStringList { "12:00:00.000 info Starts closer together than the sequence lasts, will not start: bib 12, "
+                         "13, 14",
+               "12:00:00.000 info Starts closer together than the sequence lasts, shorter countdown: bib 15",
+               "12:00:25.000 info Not started, start during the run of bib 11: bib 12",
+               "12:00:27.000 info Not started, start during the run of bib 11: bib 13, 14" }
+        << QList<int> { 11, 15, 16, 0 };
+    // Bib 43 starts as the run of bib 42 ends: the second of its start is still that run's own.
+    QTest::newRow("out of time order")
+        << "41 12:00:45; 42 12:00:20; 43 12:00:30; 44 12:01:10"
+        << "12:01:25.000"
+        << QStringList { "12:00:20.000 event ch9 12:00:20.000 bib42 auto",
+               "12:00:30.000 event ch9 12:00:30.000 skipped bib43 auto",
+               "12:00:45.000 event ch9 12:00:45.000 bib41 auto", "12:01:10.000 event ch9 12:01:10.000 bib44 auto" }
+        << QStringList { "12:00:00.000 info Starts closer together than the sequence lasts, "
+                         "will not start: bib 43",
+               "12:00:30.000 info Not started, start during the run of bib 42: bib 43" }
+        << QList<int> { 42, 41, 44, 0 };
+    QTest::newRow("out of time order, room for each")
+        << "41 12:01:15; 42 12:00:20; 43 12:00:45; 44 12:01:40"
+        << "12:01:55.000"
+        << QStringList { "12:00:20.000 event ch9 12:00:20.000 bib42 auto",
+               "12:00:45.000 event ch9 12:00:45.000 bib43 auto", "12:01:15.000 event ch9 12:01:15.000 bib41 auto",
+               "12:01:40.000 event ch9 12:01:40.000 bib44 auto" }
+        << QStringList() << QList<int> { 42, 43, 41, 44, 0 };
+    QTest::newRow("two on one time")
+        << "51 12:00:20; 52 12:00:20; 53 12:00:50"
+        << "12:01:05.000"
+        << QStringList { "12:00:20.000 event ch9 12:00:20.000 skipped bib52 auto",
+               "12:00:20.000 event ch9 12:00:20.000 bib51 auto", "12:00:50.000 event ch9 12:00:50.000 bib53 auto" }
+        << QStringList { "12:00:00.000 info Starts closer together than the sequence lasts, "
+                         "will not start: bib 52",
+               "12:00:20.000 info Not started, same start time as bib 51: bib 52" }
+        << QList<int> { 51, 53, 0 };
+    QTest::newRow("past at install") << "61 11:59:00; 62 12:00:20; 63 11:59:30"
+                                     << "12:00:35.000"
+                                     << QStringList { "12:00:00.000 event ch9 11:59:00.000 skipped bib61 auto",
+                                            "12:00:00.000 event ch9 11:59:30.000 skipped bib63 auto",
+                                            "12:00:20.000 event ch9 12:00:20.000 bib62 auto" }
+                                     << QStringList { "12:00:00.000 info Not started, start time already passed: "
+                                                      "bib 61, 63" }
+                                     << QList<int> { 62, 0 };
+}
+
+// Every entry of a starting list is started once at its time, in time order whatever the order of
+// the list, or is reported by bib at the moment it is passed over: to the operator, in the
+// diagnostic log, in the events log and to the clients (a skipped start with its bib and time).
+// The list warns when it is installed of the starts its runs leave no room for.
+void TestEnginePlanning::autostartStartsEachEntryOrTellsWhy()
+{
+    QFETCH(QString, entries);
+    QFETCH(QString, until);
+    QFETCH(QStringList, events);
+    QFETCH(QStringList, notices);
+    QFETCH(QList<int>, statusBibs);
+
+    expectLogLines(events);
+    // The warnings at the installation go to the diagnostic log too.
+    const QRegularExpression crowded(QStringLiteral("^12:00:00.000 info Starts closer together than the sequence "
+                                                    "lasts, (will not start|shorter countdown): bib (.*)$"));
+    for (const QString& notice : notices) {
+        const QRegularExpressionMatch match = crowded.match(notice);
+        if (match.hasMatch()) {
+            QTest::ignoreMessage(QtWarningMsg,
+                QStringLiteral("Starting list List: starts closer together than the sequence lasts, %1: bibs %2")
+                    .arg(match.captured(1) == QLatin1String("will not start") ? "not to be started"
+                                                                              : "shorter countdown",
+                        match.captured(2))
+                    .toUtf8()
+                    .constData());
+        }
+    }
+    auto rig = EngineRig::create("12:00:00.000");
+    rig->sema().setIsOutputStatusEnabled(true);
+    installList(*rig, SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, entries);
+    rig->runUntil(until);
+
+    QCOMPARE(rig->trace("event "), events);
+    QCOMPARE(rig->trace({ "info Not started", "info Starts" }), notices);
+    QCOMPARE(::statusBibs(*rig), statusBibs);
+    for (const QString& event : events) {
+        if (event.contains(QLatin1String(" skipped ")))
+            QVERIFY2(rig->logRecords().contains(event.mid(19).chopped(5)), qPrintable(event));
+    }
+    QVERIFY(rig->sema().isOff());
+}
+
+// A pause before the planned entry's start gives the entry back: it starts after the resume. An
+// entry whose start passes during a pause is reported then.
+void TestEnginePlanning::autostartPauseGivesTheEntryBack()
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Bib 3 of the starting list not started at 12:01:30 "));
+    auto rig = EngineRig::create("12:00:00.000");
+    Sema& sema = rig->sema();
+    installList(*rig, SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, "1 12:00:20; 2 12:01:00; 3 12:01:30; 4 12:02:00");
+    rig->runUntil("12:00:45.000");
+    QCOMPARE(sema.bibNumber(), QStringLiteral("2"));
+    sema.setIsOff(true);
+    rig->runUntil("12:00:55.000");
+    sema.setIsOff(false);
+    QCOMPARE(sema.bibNumber(), QStringLiteral("2"));
+    rig->runUntil("12:01:15.000");
+    sema.setIsOff(true);
+    rig->runUntil("12:01:50.000");
+    sema.setIsOff(false);
+    QCOMPARE(sema.bibNumber(), QStringLiteral("4"));
+    rig->runUntil("12:02:15.000");
+
+    QCOMPARE(rig->trace("event "),
+        QStringList({ "12:00:20.000 event ch9 12:00:20.000 bib1 auto", "12:01:00.000 event ch9 12:01:00.000 bib2 auto",
+            "12:01:32.000 event ch9 12:01:30.000 skipped bib3 auto",
+            "12:02:00.000 event ch9 12:02:00.000 bib4 auto" }));
+    QCOMPARE(rig->trace("info Not started"),
+        QStringList { "12:01:32.000 info Not started, start time passed during the pause: bib 3" });
+}
+
+// The list installed again during a race (a client sends it anew): the entries started or reported
+// are not reported again, and none starts twice.
+void TestEnginePlanning::reinstalledListGoesOnWhereItWas()
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Bib 2 of the starting list not started at 12:00:25 "));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Starting list List: starts closer together"));
+    auto rig = EngineRig::create("12:00:00.000");
+    const QString entries = "1 12:00:20; 2 12:00:25; 3 12:01:00";
+    installList(*rig, SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, entries);
+    rig->runUntil("12:00:40.000");
+    QVERIFY(rig->sema().setStartingList(startingList(entries)));
+    rig->runUntil("12:01:15.000");
+
+    QCOMPARE(rig->texts("event "),
+        QStringList({ "event ch9 12:00:20.000 bib1 auto", "event ch9 12:00:25.000 skipped bib2 auto",
+            "event ch9 12:01:00.000 bib3 auto" }));
+    QCOMPARE(rig->texts("info Not started"), QStringList { "info Not started, start during the run of bib 1: bib 2" });
+}
+
+// An entry without a date is planned for the day the list is installed: in a list installed
+// before midnight, an undated entry after midnight is reported as past; a dated one starts on its
+// day.
+void TestEnginePlanning::undatedEntriesAfterMidnightAreReported()
+{
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression("^Bib 2 of the starting list not started at 00:05:00 10/03/2026: its start had passed"));
+    auto rig = EngineRig::create("23:50:00.000");
+    installList(*rig, SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, "1 23:55:00; 2 00:05:00; 3 00:06:00 11/03/2026");
+    QCOMPARE(rig->trace("info Not started"),
+        QStringList { "23:50:00.000 info Not started, start time already passed: bib 2" });
+    rig->runUntil(EngineRig::at("00:06:05.000") + DateTime::kTicksPerDay);
+    QCOMPARE(rig->trace("event "),
+        QStringList({ "23:50:00.000 event ch9 00:05:00.000 skipped bib2 auto",
+            "23:55:00.000 event ch9 23:55:00.000 bib1 auto", "00:06:00.000 event ch9 00:06:00.000 bib3 auto" }));
+}
+
+void TestEnginePlanning::clockStepOverAStartSkipsTheRun_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("quietFrom");
+    QTest::addColumn<QString>("quietUntil");
+    QTest::addColumn<bool>("made");
+
+    // AUTO every minute at ten seconds past, the run of 12:00:10 three seconds before its start:
+    // "time>time" steps the clock, "run" runs it on.
+    for (const QString shape : { "silent end", "lit at 0", "lit after 0" }) {
+        const QString firstInterval = shape == QLatin1String("silent end") ? "12:11:00" : "12:11:05";
+        QTest::addRow("%s, ahead 600 s", qPrintable(shape))
+            << shape << QStringList { "12:00:07.000>12:10:07.000", "run 12:11:15.000" }
+            << QStringList { "event ch9 12:11:10.000 bib- auto" }
+            << "12:10:07.100 info Starts from 12:00:10 to 12:10:10 skipped: the clock went past them"
+            << "12:10:07.000" << firstInterval << false;
+        const QString nextInterval = shape == QLatin1String("silent end") ? "12:01:00" : "12:01:05";
+        QTest::addRow("%s, ahead 30 s", qPrintable(shape))
+            << shape << QStringList { "12:00:07.000>12:00:37.000", "run 12:01:15.000" }
+            << QStringList { "event ch9 12:01:10.000 bib- auto" }
+            << "12:00:37.100 info Start at 12:00:10 skipped: the clock went past it"
+            << "12:00:37.000" << nextInterval << false;
+        // Set back, the run of 12:00:10 waits for its first interval again and AUTO takes the first
+        // run not yet begun, 11:56:10; stepped ahead again, the clock jumps that one's start.
+        QTest::addRow("%s, back 300 s, then ahead 300 s", qPrintable(shape))
+            << shape
+            << QStringList { "12:00:07.000>11:55:07.000", "run 11:55:20.000", "11:55:20.000>12:00:20.000",
+                   "run 12:01:15.000" }
+            << QStringList { "event ch9 12:01:10.000 bib- auto" }
+            << "12:00:20.100 info Starts from 11:56:10 to 12:00:10 skipped: the clock went past them"
+            << "11:55:07.000" << nextInterval << false;
+        // A run that made its start is not skipped: the rest of its table follows at once, one group
+        // of intervals a tick, and the runs after it that the clock stepped past are told when it
+        // ends.
+        const QString endsAt = shape == QLatin1String("silent end") ? "12:10:10.700"
+            : shape == QLatin1String("lit at 0")                    ? "12:10:10.600"
+                                                                    : "12:10:11.000";
+        QTest::addRow("%s, ahead 600 s after the start", qPrintable(shape))
+            << shape << QStringList { "12:00:10.500>12:10:10.500", "run 12:11:15.000" }
+            << QStringList { "event ch9 12:11:10.000 bib- auto" }
+            << endsAt + " info Starts from 12:01:10 to 12:10:10 skipped: the clock went past them"
+            << "12:10:11.000" << firstInterval << true;
+    }
+}
+
+// A run whose start moment the clock steps over, before the run reached it, is skipped whole: no
+// lights, tone or start for it, the operator told; AUTO goes on with the first run not yet begun.
+// Whatever the shape of the table.
+void TestEnginePlanning::clockStepOverAStartSkipsTheRun()
+{
+    QFETCH(QString, shape);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, events);
+    QFETCH(QString, notice);
+    QFETCH(QString, quietFrom);
+    QFETCH(QString, quietUntil);
+    QFETCH(bool, made);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Runs? (of|from) .* skipped: the clock stepped past"));
+    auto rig = EngineRig::create("11:59:00.000");
+    setTable(*rig, shape);
+    rig->startAuto(typeOf(shape), "11:00:10", 60 * kSecond);
+    bool stepped = false;
+    for (const QString& step : steps) {
+        if (step.startsWith(QLatin1String("run "))) {
+            rig->runUntil(step.mid(4));
+            continue;
+        }
+        const QStringList times = step.split(QLatin1Char('>'));
+        rig->runUntil(times.at(0));
+        // The trace from the first step on.
+        if (!stepped)
+            rig->clearTrace();
+        stepped = true;
+        rig->setNow(times.at(1));
+    }
+
+    QCOMPARE(rig->texts("event "), events);
+    QCOMPARE(rig->trace({ "info Start at", "info Starts from" }), QStringList { notice });
+    // Nothing of the skipped run shows or sounds until the next run's first interval.
+    for (const QString& entry : rig->trace({ "tone ", "lights " })) {
+        const QString at = entry.left(12);
+        QVERIFY2(at < quietFrom || at >= quietUntil + ".000" || entry.endsWith(QLatin1String("lights OFF")),
+            qPrintable(entry));
+    }
+    // The start of 12:00:10 is in the events log only when it was made.
+    QCOMPARE(rig->logRecords().filter("ch9 12:00:10.000").size(), made ? 1 : 0);
+}
+
+void TestEnginePlanning::clockStepOverAStartInEveryMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QStringList>("notices");
+    QTest::addColumn<QString>("log");
+
+    QTest::newRow("MANUAL")
+        << int(SemaEnum::SEQUENCE_MODE_MANUAL) << QStringList()
+        << QStringList { "12:10:07.100 info Start of bib 4 at 12:00:10 skipped: the clock went past it" }
+        << "^Run of 12:00:10 skipped, bib 4: the clock stepped past its start to 12:10:07";
+    QTest::newRow("AUTOSTART")
+        << int(SemaEnum::SEQUENCE_MODE_AUTOSTART)
+        << QStringList { "12:10:07.100 event ch9 12:00:10.000 skipped bib4 auto",
+               "12:10:07.100 event ch9 12:05:00.000 skipped bib6 auto",
+               "12:10:30.000 event ch9 12:10:30.000 bib5 auto" }
+        << QStringList { "12:10:07.100 info Not started, the clock went past the start: bib 4, 6" }
+        << "^Bib 6 of the starting list not started at 12:05:00 10/03/2026: the clock stepped past";
+}
+
+// The clock stepping ten minutes ahead three seconds before a start: a MANUAL start is skipped and
+// the sequence armed again; a starting list reports the entries it jumped, by bib, and goes on.
+void TestEnginePlanning::clockStepOverAStartInEveryMode()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, events);
+    QFETCH(QStringList, notices);
+    QFETCH(QString, log);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(log));
+    auto rig = EngineRig::create("11:59:50.000");
+    Sema& sema = rig->sema();
+    if (mode == SemaEnum::SEQUENCE_MODE_MANUAL) {
+        sema.setSequenceType(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI);
+        sema.setRemoteStartSequence(SemaEnum::SEQUENCE_MODE_MANUAL, EngineRig::at("12:00:10") - EngineRig::day(),
+            EngineRig::day(), boost::none, QVariant(4));
+    } else {
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression("^Bib 4 of the starting list not started at 12:00:10 10/03/2026: the clock"));
+        installList(*rig, SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, "4 12:00:10; 5 12:10:30; 6 12:05:00");
+    }
+    QCOMPARE(sema.nextStartTime().trimmed(), QStringLiteral("12:00:10"));
+    rig->runUntil("12:00:07.000");
+    rig->clearTrace();
+    rig->setNow("12:10:07.000");
+    rig->runUntil("12:10:45.000");
+
+    QCOMPARE(rig->trace("event "), events);
+    QCOMPARE(rig->trace("info Not started") + rig->trace("info Start of"), notices);
+    QVERIFY(!rig->texts("log ").contains("log ch9 12:00:10.000"));
+    if (mode == SemaEnum::SEQUENCE_MODE_MANUAL) {
+        // Armed again for the operator's start, the bib kept for it.
+        QVERIFY(sema.isOff());
+        QVERIFY(sema.sequenceStatus());
+        QCOMPARE(sema.bibNumber(), QStringLiteral("4"));
+        QVERIFY(rig->trace("tone ").isEmpty());
+    }
+}
+
+// A step of the clock while the board shows the remote texts of display-board mode: the run is
+// skipped once the engine draws the board again, not over the texts.
+void TestEnginePlanning::clockStepWhileTheBoardShowsTextsWaits()
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Runs from 12:00:10 to 12:10:10 skipped"));
+    auto rig = EngineRig::create("11:59:00.000");
+    rig->startAuto(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, "11:00:10", 60 * kSecond);
+    rig->runUntil("12:00:07.000");
+    rig->displayboardModeValue = OrvaneEnum::DISPLAYBOARD_MODE;
+    rig->inTimingMenu = true;
+    rig->runUntil("12:00:07.500");
+    rig->clearTrace();
+    rig->setNow("12:10:07.000");
+    rig->runUntil("12:10:09.000");
+    QVERIFY(rig->trace({ "lights ", "time ", "reset", "tone ", "info " }).isEmpty());
+
+    rig->displayboardModeValue = OrvaneEnum::COUNTDOWN_MODE;
+    rig->runUntil("12:11:15.000");
+    QCOMPARE(rig->texts("info Starts from"),
+        QStringList { "info Starts from 12:00:10 to 12:10:10 skipped: the clock went past them" });
+    QCOMPARE(rig->texts("event "), QStringList { "event ch9 12:11:10.000 bib- auto" });
+}
+
+void TestEnginePlanning::clockSetBackReplans_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("stepAt");
+    QTest::addColumn<QString>("until");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QString>("countdown");
+
+    // ALPINE SKI, the start of 12:00:10 (AUTO: every minute from 11:00:10); the clock goes back an
+    // hour.
+    // Three seconds before the start: the run waits for its first interval again. A starting-list
+    // entry keeps its time and starts an hour later, once; AUTO goes on with its next run.
+    QTest::newRow("AUTOSTART before the start")
+        << int(SemaEnum::SEQUENCE_MODE_AUTOSTART) << "12:00:07.000"
+        << "12:00:15.000" << QStringList { "event ch9 12:00:10.000 bib7 auto" } << "11:00:08.000 time -3602";
+    QTest::newRow("AUTO before the start")
+        << int(SemaEnum::SEQUENCE_MODE_AUTO) << "12:00:07.000"
+        << "11:01:15.000" << QStringList { "event ch9 11:01:10.000 bib- auto" } << "11:00:08.000 time -62";
+    // Two seconds after the start: the rest of the run follows in its own time, no second start.
+    QTest::newRow("AUTOSTART after the start")
+        << int(SemaEnum::SEQUENCE_MODE_AUTOSTART) << "12:00:12.000"
+        << "11:01:15.000" << QStringList { "event ch9 12:00:10.000 bib7 auto", "event ch9 12:01:00.000 bib8 auto" }
+        << "11:00:13.000 time 3";
+    QTest::newRow("AUTO after the start")
+        << int(SemaEnum::SEQUENCE_MODE_AUTO) << "12:00:12.000"
+        << "11:01:15.000" << QStringList { "event ch9 12:00:10.000 bib- auto", "event ch9 11:01:10.000 bib- auto" }
+        << "11:00:13.000 time 3";
+}
+
+// The clock set back an hour (a synchronisation) while a run is under way.
+void TestEnginePlanning::clockSetBackReplans()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, stepAt);
+    QFETCH(QString, until);
+    QFETCH(QStringList, events);
+    QFETCH(QString, countdown);
+
+    auto rig = EngineRig::create("11:59:50.000");
+    if (mode == SemaEnum::SEQUENCE_MODE_AUTO)
+        rig->startAuto(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, "11:00:10", 60 * kSecond);
+    else
+        installList(*rig, SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, "7 12:00:10; 8 12:01:00");
+    rig->runUntil(stepAt);
+    rig->setNow(EngineRig::at(stepAt) - kHour);
+    rig->runUntil(until);
+    if (mode == SemaEnum::SEQUENCE_MODE_AUTOSTART && stepAt == QLatin1String("12:00:12.000"))
+        rig->runUntil("12:01:05.000");
+
+    QCOMPARE(rig->texts("event "), events);
+    QVERIFY2(rig->trace("time ").contains(countdown), qPrintable(rig->trace("time ").mid(0, 40).join('\n')));
+}
+
+// The end of summer time: at 03:00 the clock reads 02:00 again. AUTO every 20 s goes on every
+// 20 s through the repeated hour, its countdown never an hour long.
+void TestEnginePlanning::autumnChangeKeepsAutoGoing()
+{
+    auto rig = EngineRig::create();
+    rig->setNow(EngineRig::at(kAutumnChange, "02:58:00.000"));
+    startAutoOn(*rig, SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, kAutumnChange, "02:50:10", 20 * kSecond);
+    rig->runUntil(EngineRig::at(kAutumnChange, "02:59:59.900"));
+    // One tenth of a second on, by the time zone's own rules.
+    rig->setNow(EngineRig::localTicks(QDateTime(kAutumnChange, QTime(1, 0), Qt::UTC)));
+    QCOMPARE(EngineRig::stamp(rig->now()), QStringLiteral("02:00:00.000"));
+    rig->clearTrace();
+    rig->runUntil(EngineRig::at(kAutumnChange, "02:01:05.000"));
+
+    QCOMPARE(rig->texts("event "),
+        QStringList({ "event ch9 02:00:10.000 bib- auto", "event ch9 02:00:30.000 bib- auto",
+            "event ch9 02:00:50.000 bib- auto" }));
+    for (const int value : countdownValues(*rig))
+        QVERIFY2(value >= -20, qPrintable(QString::number(value)));
+    QVERIFY(rig->texts("log ").contains("log ch9 02:00:10.000"));
+}
+
+void TestEnginePlanning::autumnChangeStartsEveryEntryOnce_data()
+{
+    QTest::addColumn<QString>("installedAt");
+    QTest::addColumn<QStringList>("events");
+
+    // The entries' dated local times: 02:00 to 03:00 comes twice, first in summer time.
+    QTest::newRow("installed before the hour that comes twice")
+        << "01:59:00.000"
+        << QStringList { "event ch9 02:00:10.000 bib3 auto", "event ch9 02:00:30.000 bib4 auto",
+               "event ch9 02:59:30.000 bib1 auto", "event ch9 02:59:50.000 bib2 auto",
+               "event ch9 03:00:20.000 bib5 auto" };
+    QTest::newRow("installed in the hour, before its second turn")
+        << "02:59:00.000"
+        << QStringList { "event ch9 02:00:10.000 skipped bib3 auto", "event ch9 02:00:30.000 skipped bib4 auto",
+               "event ch9 02:59:30.000 bib1 auto", "event ch9 02:59:50.000 bib2 auto",
+               "event ch9 03:00:20.000 bib5 auto" };
+}
+
+// The end of summer time with a starting list: each entry starts once, at its written local time,
+// or is reported as not started; the entry written for 03:00:20 starts at 03:00:20 of the time
+// that follows the change.
+void TestEnginePlanning::autumnChangeStartsEveryEntryOnce()
+{
+    QFETCH(QString, installedAt);
+    QFETCH(QStringList, events);
+
+    expectLogLines(events);
+    auto rig = EngineRig::create();
+    rig->setNow(EngineRig::at(kAutumnChange, installedAt));
+    installList(*rig, SemaEnum::SEMA_SEQUENCE_ALPINE_SKI,
+        "1 02:59:30 25/10/2026; 2 02:59:50 25/10/2026; 3 02:00:10 25/10/2026; 4 02:00:30 25/10/2026; "
+        "5 03:00:20 25/10/2026");
+    rig->runUntil(EngineRig::at(kAutumnChange, "02:59:59.900"));
+    const QStringList before = rig->texts("event ");
+    rig->clearTrace();
+    rig->setNow(EngineRig::localTicks(QDateTime(kAutumnChange, QTime(1, 0), Qt::UTC)));
+    QCOMPARE(EngineRig::stamp(rig->now()), QStringLiteral("02:00:00.000"));
+    rig->runUntil(EngineRig::at(kAutumnChange, "03:00:35.000"));
+
+    QCOMPARE(before + rig->texts("event "), events);
+    // The run of bib 2 ends in its own time, ten seconds after its start, and bib 5 counts down to
+    // its written time.
+    QCOMPARE(rig->trace("lights ").value(0), QStringLiteral("02:00:00.100 lights OFF"));
+    QVERIFY(rig->trace("time ").contains("02:00:01.000 time -3619"));
+    QVERIFY(rig->sema().isOff());
+}
+
+void TestEnginePlanning::springChangeSkipsTheStartsItJumps_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QStringList>("notices");
+
+    QTest::newRow("AUTO") << int(SemaEnum::SEQUENCE_MODE_AUTO)
+                          << QStringList { "event ch9 01:59:10.000 bib- auto", "event ch9 01:59:30.000 bib- auto",
+                                 "event ch9 01:59:50.000 bib- auto", "event ch9 03:00:10.000 bib- auto",
+                                 "event ch9 03:00:30.000 bib- auto" }
+                          << QStringList {
+                                 "03:00:00.100 info Starts from 02:00:10 to 02:59:50 skipped: the clock went past them"
+                             };
+    QTest::newRow("AUTOSTART") << int(SemaEnum::SEQUENCE_MODE_AUTOSTART)
+                               << QStringList { "event ch9 01:59:50.000 bib1 auto",
+                                      "event ch9 02:00:10.000 skipped bib2 auto",
+                                      "event ch9 02:30:00.000 skipped bib3 auto", "event ch9 03:00:30.000 bib4 auto" }
+                               << QStringList {
+                                      "03:00:00.100 info Not started, the clock went past the start: bib 2, 3"
+                                  };
+}
+
+// The beginning of summer time: at 02:00 the clock reads 03:00. The start planned for 02:00:10, a
+// time that does not come, is skipped whole, and so are the entries of a list in the hour that
+// does not come, each reported; what follows starts on time.
+void TestEnginePlanning::springChangeSkipsTheStartsItJumps()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, events);
+    QFETCH(QStringList, notices);
+
+    if (mode == SemaEnum::SEQUENCE_MODE_AUTO) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Runs from 02:00:10 to 02:59:50 skipped"));
+    } else {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Bib 2 of the starting list not started at 02:00:10 "));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Bib 3 of the starting list not started at 02:30:00 "));
+    }
+    auto rig = EngineRig::create();
+    rig->setNow(EngineRig::at(kSpringChange, "01:59:00.000"));
+    if (mode == SemaEnum::SEQUENCE_MODE_AUTO) {
+        startAutoOn(*rig, SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, kSpringChange, "01:50:10", 20 * kSecond);
+    } else {
+        installList(*rig, SemaEnum::SEMA_SEQUENCE_ALPINE_SKI,
+            "1 01:59:50 29/03/2026; 2 02:00:10 29/03/2026; 3 02:30:00 29/03/2026; 4 03:00:30 29/03/2026");
+    }
+    rig->runUntil(EngineRig::at(kSpringChange, "01:59:59.900"));
+    rig->setNow(EngineRig::localTicks(QDateTime(kSpringChange, QTime(1, 0), Qt::UTC)));
+    QCOMPARE(EngineRig::stamp(rig->now()), QStringLiteral("03:00:00.000"));
+    rig->runUntil(EngineRig::at(kSpringChange, "03:00:35.000"));
+
+    QCOMPARE(rig->texts("event "), events);
+    QCOMPARE(rig->trace({ "info Starts from", "info Not started" }), notices);
+    QVERIFY(!rig->texts("log ").contains("log ch9 02:00:10.000"));
+}
+
+VANTOR_TEST_CLASS(TestEnginePlanning)
+#include "tst_engineplanning.moc"
