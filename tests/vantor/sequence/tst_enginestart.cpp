@@ -395,10 +395,10 @@ void TestEngineStart::remoteManualStartOnlyForAMomentToCome_data()
     QTest::addColumn<QString>("startTime");
     // Days after the rig's day; -1 for a start without a date.
     QTest::addColumn<int>("startDay");
-    // The start moment given (hours past 24 on the next day); empty when the start is refused.
+    // The start moment given, as a time of day; empty when the start is refused.
     QTest::addColumn<QString>("startsAt");
     QTest::newRow("without a date, sent before midnight for the coming one") << "23:59:00.000"
-                                                                             << "00:00:20" << -1 << "24:00:20.000";
+                                                                             << "00:00:20" << -1 << "00:00:20.000";
     QTest::newRow("without a date, later today") << "10:00:00.000"
                                                  << "10:00:30" << -1 << "10:00:30.000";
     QTest::newRow("without a date, seconds ago") << "10:00:05.000"
@@ -408,7 +408,7 @@ void TestEngineStart::remoteManualStartOnlyForAMomentToCome_data()
     QTest::newRow("dated, a day ago") << "23:59:00.000"
                                       << "00:00:20" << 0 << QString();
     QTest::newRow("dated, tomorrow") << "23:59:00.000"
-                                     << "00:00:20" << 1 << "24:00:20.000";
+                                     << "00:00:20" << 1 << "00:00:20.000";
 }
 
 // A remote MANUAL start is planned for the moment the client meant, or refused when that moment has
@@ -446,10 +446,10 @@ void TestEngineStart::remoteManualStartOnlyForAMomentToCome()
         return;
     }
     // The countdown begins ten seconds before the moment asked for (after the beep that
-    // acknowledges the start), and the one start generated is at that moment, with the bib.
+    // acknowledges the start), and the one start generated is made at that moment, with the bib.
     const QStringList tones = rig->trace("tone ");
     QCOMPARE(tones.value(1), EngineRig::stamp(EngineRig::at(startsAt) - 10 * kSecond) + " tone 460 1000");
-    QCOMPARE(rig->texts("event "), QStringList { "event ch9 " + startsAt + " bib7 auto" });
+    QCOMPARE(rig->trace("event "), QStringList { startsAt + " event ch9 " + startsAt + " bib7 auto" });
 }
 
 void TestEngineStart::remoteBib_data()
