@@ -3,6 +3,7 @@
 // right after a stop and while the GUI thread is busy; a remote text opens the output screen and
 // stays on the board.
 #include "app/application.h"
+#include "core/orvaneenum.h"
 #include "mainwindowfixture.h"
 #include "remote/serialpathfinder.h"
 #include "remoteclient.h"
@@ -17,10 +18,13 @@
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <QTime>
+#include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -61,8 +65,8 @@ private slots:
     void startRefusedWhenTheGuiIsBusyTooLong();
     void firstRemoteTextStaysOnTheBoard_data();
     void firstRemoteTextStaysOnTheBoard();
-    void remoteStartClosesTheScreensUnderIt_data();
-    void remoteStartClosesTheScreensUnderIt();
+    void remoteScreenClosesTheScreensUnderIt_data();
+    void remoteScreenClosesTheScreensUnderIt();
     void leavingGivesBackTheRepetitionTimes_data();
     void leavingGivesBackTheRepetitionTimes();
 
@@ -95,6 +99,7 @@ void TestRemoteScreens::init()
 {
     disconnect(m_busy);
     m_fixture->app()->sema()->setIsShowingLedTest(false);
+    m_fixture->app()->setDateFormat(OrvaneEnum::DATE_FORMAT_DD_MM_YYYY);
     m_client->exchange(RemoteClient::frame("SetSettings", items(R"([{"Language": 0, "DisplayboardMode": 0}])")));
     backToTheFirstScreen();
     m_client->takeMessages();
@@ -138,8 +143,8 @@ void TestRemoteScreens::stopThenStartRunsTheRequestedRun()
             messages = m_client->exchange(stop + startFrame(mode, bib));
         } else {
             m_client->send(stop);
-            QVERIFY(!m_client->waitForMessage([](const QByteArray& m) { return m.contains("\"ID\":\"stop\""); })
-                         .isEmpty());
+            QVERIFY(
+                !m_client->waitForMessage([](const QByteArray& m) { return m.contains("\"ID\":\"stop\""); }).isEmpty());
             messages = m_client->exchange(startFrame(mode, bib));
         }
         QCOMPARE(RemoteClient::errorsIn(messages), QStringList());
@@ -163,7 +168,8 @@ void TestRemoteScreens::keepGuiBusyAfterTheFirstTicket(int ms)
         app, &Application::screenRequestsTicket, app,
         [app, ms, taken](qulonglong) {
             if (!taken->exchange(true))
-                QMetaObject::invokeMethod(app, [ms]() { QThread::msleep(ulong(ms)); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    app, [ms]() { QThread::msleep(ulong(ms)); }, Qt::QueuedConnection);
         },
         Qt::DirectConnection);
 }
@@ -203,8 +209,8 @@ void TestRemoteScreens::firstRemoteTextStaysOnTheBoard_data()
     QTest::newRow("raw text frame") << QByteArray("\t\x1b"
                                                   "12:34:56\x02")
                                     << 1 << false;
-    QTest::newRow("DisplayboardOutput")
-        << RemoteClient::frame("DisplayboardOutput", items(R"([{"Text": "12:34:56"}])")) << 0 << true;
+    QTest::newRow("DisplayboardOutput") << RemoteClient::frame("DisplayboardOutput", items(R"([{"Text": "12:34:56"}])"))
+                                        << 0 << true;
 }
 
 // The output screen clears the board when it opens; the text that opened it is drawn after that.
@@ -233,60 +239,131 @@ void TestRemoteScreens::firstRemoteTextStaysOnTheBoard()
     QVERIFY(!app->isInTimingMenu());
 }
 
-void TestRemoteScreens::remoteStartClosesTheScreensUnderIt_data()
+void TestRemoteScreens::remoteScreenClosesTheScreensUnderIt_data()
 {
-    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("remoteText"); // a display-board text, else a remote start
+    QTest::addColumn<QString>("url"); // empty: the main menu
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("page"); // -1: the page it opens on
     QTest::addColumn<bool>("ledTest");
-    QTest::newRow("synchronisation, page 3/3 (the clock armed for capture)") << "qrc:/menu/Synchro.qml"
-                                                                             << "Synchronization" << 2 << false;
-    QTest::newRow("synchronisation, page 1/3") << "qrc:/menu/Synchro.qml"
-                                               << "Synchronization" << 0 << false;
-    QTest::newRow("GPS") << "qrc:/menu/GPS.qml"
-                         << "GPS" << -1 << false;
-    QTest::newRow("service test settings, continuous LED test on") << "qrc:/menu/TestSettings.qml"
-                                                                   << "TestSettingsForm" << -1 << true;
+    QTest::addColumn<bool>("question"); // the operator's question to reset the settings is open
+    for (const bool remoteText : { false, true }) {
+        const QString request = remoteText ? QStringLiteral("remote text") : QStringLiteral("remote start");
+        const auto row = [&request](const char* under) -> QTestData& {
+            return QTest::addRow("%s over %s", qPrintable(request), under);
+        };
+        row("synchronisation, page 3/3 (the clock armed for capture)") << remoteText << "qrc:/menu/Synchro.qml"
+                                                                       << "Synchronization" << 2 << false << false;
+        row("synchronisation, page 1/3") << remoteText << "qrc:/menu/Synchro.qml"
+                                         << "Synchronization" << 0 << false << false;
+        row("GPS") << remoteText << "qrc:/menu/GPS.qml"
+                   << "GPS" << -1 << false << false;
+        row("service test settings, continuous LED test on") << remoteText << "qrc:/menu/TestSettings.qml"
+                                                             << "TestSettingsForm" << -1 << true << false;
+        row("synchronisation, page 3/3, with a question open") << remoteText << "qrc:/menu/Synchro.qml"
+                                                               << "Synchronization" << 2 << false << true;
+        row("main menu, with a question open") << remoteText << QString() << QString() << -1 << false << true;
+    }
 }
 
-// A remote start over a screen of the synchronisation or service menus runs as over the main menu:
-// the screens under the run screen are left as the operator leaves them, the continuous LED test
-// gives the board back, and a START impulse is the run's start event, with the run's bib.
-void TestRemoteScreens::remoteStartClosesTheScreensUnderIt()
+// A remote start, or a display-board text in display-board mode, over a screen of the synchronisation
+// or service menus runs as over the main menu: the screens under the run or output screen are left
+// as the operator leaves them, the continuous LED test gives the board back, a question the operator
+// has open is taken back unanswered, and a START impulse is never a clock capture: with a run it is
+// the run's start event, with the run's bib; with a board text an ordinary start input.
+void TestRemoteScreens::remoteScreenClosesTheScreensUnderIt()
 {
+    QFETCH(bool, remoteText);
     QFETCH(QString, url);
     QFETCH(QString, name);
     QFETCH(int, page);
     QFETCH(bool, ledTest);
+    QFETCH(bool, question);
     Application* app = m_fixture->app();
     Sema* sema = app->sema();
-    QQuickItem* screen = m_fixture->openScreen(url, { { QStringLiteral("objectName"), name } });
-    QVERIFY(screen);
-    if (page >= 0)
-        screen->setProperty("page", page);
+    app->setIsSynchronized(false);
+    app->setDateFormat(OrvaneEnum::DATE_FORMAT_MM_DD_YYYY);
+    if (!url.isEmpty()) {
+        QQuickItem* screen = m_fixture->openScreen(url, { { QStringLiteral("objectName"), name } });
+        QVERIFY(screen);
+        if (page >= 0)
+            screen->setProperty("page", page);
+    }
     if (ledTest)
         sema->setIsShowingLedTest(true);
     QCOMPARE(app->isCheckSynchro(), page == 2);
 
-    const QList<QJsonObject> messages = m_client->exchange(startFrame(SemaEnum::SEQUENCE_MODE_AUTO, 77));
+    const QByteArray request = remoteText ? RemoteClient::frame("SetSettings", items(R"([{"DisplayboardMode": 1}])"))
+            + RemoteClient::frame("DisplayboardOutput", items(R"([{"Text": "12:34"}])"))
+                                          : startFrame(SemaEnum::SEQUENCE_MODE_AUTO, 77);
+    QList<QJsonObject> messages;
+    if (question) {
+        // The question waits in an event loop of its own: the request comes while it is open, and an
+        // answer no is given only when the request left it open.
+        bool leftOpen = false;
+        QTimer whileOpen;
+        whileOpen.setInterval(10);
+        connect(&whileOpen, &QTimer::timeout, this, [&]() {
+            QQuickItem* box = m_fixture->topBox();
+            if (!box || !box->isVisible())
+                return;
+            whileOpen.stop();
+            messages = m_client->exchange(request);
+            m_fixture->waitForStack();
+            QTest::qWait(100);
+            leftOpen = box->isVisible();
+            if (leftOpen)
+                app->keyEmitter()->emitKey(box->property("escKey").toInt(), box);
+        });
+        whileOpen.start();
+        bool answered = false;
+        QTimer::singleShot(0, app, [app, &answered]() {
+            app->resetToDefault();
+            answered = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
+        QVERIFY2(!leftOpen, "the question stayed open over the new screen");
+        // Taken back, the question changed nothing.
+        QCOMPARE(app->dateFormat(), int(OrvaneEnum::DATE_FORMAT_MM_DD_YYYY));
+    } else {
+        messages = m_client->exchange(request);
+    }
     QCOMPARE(RemoteClient::errorsIn(messages), QStringList());
-    verifyRequestedRun(SemaEnum::SEQUENCE_MODE_AUTO, 77);
+    QVERIFY(!m_fixture->topBox() || !m_fixture->topBox()->isVisible());
 
-    m_client->takeMessages();
-    m_fixture->tap(MainWindowFixture::findItem(m_fixture->window()->contentItem(), QStringLiteral("startButton")));
-    const QByteArray event
-        = m_client->waitForMessage([](const QByteArray& m) { return m.contains("\"Section\":\"Event\""); });
-    QVERIFY2(!event.isEmpty(), "no start event");
-    QCOMPARE(RemoteClient::firstData(RemoteClient::parse(event)).value("BibNumber").toInt(), 77);
-    verifyRequestedRun(SemaEnum::SEQUENCE_MODE_AUTO, 77);
-
-    // Nothing of the screen below is left: the run screen is the only one above the first screen.
+    // Nothing of the screen below is left: the run or output screen is the only one above the first.
     auto* stack = m_fixture->window()->findChild<QQuickItem*>(QStringLiteral("stack"));
     QCOMPARE(stack->property("depth").toInt(), 2);
     QVERIFY(!app->isInSynchroMenu());
     QVERIFY(!app->isCheckSynchro());
     QVERIFY(!app->isInTestMenu());
     QVERIFY(!sema->isShowingLedTest());
+
+    QQuickItem* startButton
+        = MainWindowFixture::findItem(m_fixture->window()->contentItem(), QStringLiteral("startButton"));
+    if (remoteText) {
+        QQuickItem* screen = m_fixture->currentScreen();
+        QCOMPARE(screen->objectName(), QStringLiteral("NewSessionMenuForm"));
+        QCOMPARE(
+            screen->property("runningTime").value<QObject*>()->property("text").toString(), QStringLiteral("12:34"));
+        QSignalSpy synchro(app, &Application::synchroEvent);
+        QSignalSpy inputs(app, &Application::eventReceived);
+        m_fixture->tap(startButton);
+        // The press reaches the engine as a start input (its closing edge), and the clock is not set.
+        QTRY_VERIFY(std::any_of(
+            inputs.cbegin(), inputs.cend(), [](const QList<QVariant>& input) { return input.at(1).toBool(); }));
+        QCOMPARE(synchro.count(), 0);
+        QVERIFY(!app->isSynchronized());
+    } else {
+        verifyRequestedRun(SemaEnum::SEQUENCE_MODE_AUTO, 77);
+        m_client->takeMessages();
+        m_fixture->tap(startButton);
+        const QByteArray event
+            = m_client->waitForMessage([](const QByteArray& m) { return m.contains("\"Section\":\"Event\""); });
+        QVERIFY2(!event.isEmpty(), "no start event");
+        QCOMPARE(RemoteClient::firstData(RemoteClient::parse(event)).value("BibNumber").toInt(), 77);
+        verifyRequestedRun(SemaEnum::SEQUENCE_MODE_AUTO, 77);
+    }
 }
 
 void TestRemoteScreens::leavingGivesBackTheRepetitionTimes_data()
@@ -294,10 +371,9 @@ void TestRemoteScreens::leavingGivesBackTheRepetitionTimes_data()
     QTest::addColumn<QByteArray>("clientSet");
     QTest::addColumn<QList<qint64>>("expected"); // the three times in seconds, then the index
     QTest::newRow("changed by the operator alone") << QByteArray() << QList<qint64> { 30, 60, 120, 0 };
-    QTest::newRow("set by the client, then changed by the operator")
-        << RemoteClient::frame("SetRepetitionTimes",
-               items(R"([{"RepetitionTime1": "00:05:00", "RepetitionTime2": "00:06:00", "RepetitionTimeIndex": 1}])"))
-        << QList<qint64> { 300, 360, 120, 1 };
+    QTest::newRow("set by the client, then changed by the operator") << RemoteClient::frame("SetRepetitionTimes",
+        items(R"([{"RepetitionTime1": "00:05:00", "RepetitionTime2": "00:06:00", "RepetitionTimeIndex": 1}])"))
+                                                                     << QList<qint64> { 300, 360, 120, 1 };
 }
 
 // A remote run saves the repetition times: the operator's change on its run screen holds for the
@@ -308,8 +384,8 @@ void TestRemoteScreens::leavingGivesBackTheRepetitionTimes()
     QFETCH(QByteArray, clientSet);
     QFETCH(QList<qint64>, expected);
     Application* app = m_fixture->app();
-    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame("SetRepetitionTimes",
-                 items(R"([{"RepetitionTime1": "00:00:30", "RepetitionTime2": "00:01:00",
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame(
+                 "SetRepetitionTimes", items(R"([{"RepetitionTime1": "00:00:30", "RepetitionTime2": "00:01:00",
                            "RepetitionTime3": "00:02:00", "RepetitionTimeIndex": 0}])")))),
         QStringList());
     QCOMPARE(RemoteClient::errorsIn(m_client->exchange(startFrame(SemaEnum::SEQUENCE_MODE_AUTO, 5))), QStringList());
