@@ -292,6 +292,21 @@ QtObject {
                 "formMenuTitle": qsTr("NEW SESSION"), "pageSource": "" })
         }
 
+        // A client switched the display-board mode: NEW SESSION opens another screen in the new
+        // mode, so the session screens of the old one close, a run screen stopping its run as the
+        // operator's leaving does, and a notice says why.
+        function closeNewSession() {
+            var runScreen = stack.find(function(item) { return item.isRunScreen === true })
+            var session = runScreen || stack.find(function(item) { return item.objectName === "NewSessionMenuForm" })
+            if (!session)
+                return
+            leaveOperatorScreens()
+            if (runScreen)
+                utils.showInfoMessage(qsTr("Displayboard mode: the sequence is stopped"), 5000, colorRed)
+            else
+                utils.showInfoMessage(qsTr("Displayboard mode changed: the session is closed"), 5000, colorYellow)
+        }
+
         // Screen requests of the remote clients are handled one after the other: a request that
         // arrives while another one waits for the screen stack (whose event loop delivers it) waits
         // its turn, so a hide and the show after it happen in the order they were asked for.
@@ -464,6 +479,9 @@ QtObject {
             }
             function onHideHandleSequenceMenu() {
                 mainForm.handleRemoteRequest(mainForm.hideRunScreen)
+            }
+            function onCloseNewSessionMenu() {
+                mainForm.handleRemoteRequest(mainForm.closeNewSession)
             }
             function onScreenRequestsTicket(ticket) {
                 mainForm.handleRemoteRequest(function() { application.screenRequestsDone(ticket) })

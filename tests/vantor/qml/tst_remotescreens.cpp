@@ -12,8 +12,10 @@
 #include "sequence/sema.h"
 #include "sequence/semaenum.h"
 #include "testsupport/boardpixels.h"
+#include "testsupport/infobarnotices.h"
 #include "testsupport/testmain.h"
 #include "time/datetime.h"
+#include "ui/infobarmessage.h"
 
 #include <QJsonDocument>
 #include <QQuickItem>
@@ -58,6 +60,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
+    void cleanup();
 
     void stopThenStartRunsTheRequestedRun_data();
     void stopThenStartRunsTheRequestedRun();
@@ -69,6 +72,8 @@ private slots:
     void remoteScreenClosesTheScreensUnderIt();
     void leavingGivesBackTheRepetitionTimes_data();
     void leavingGivesBackTheRepetitionTimes();
+    void displayboardModeEndsTheRun();
+    void noRunScreenInDisplayboardMode();
 
 private:
     // The run is active in the mode and with the bib the client asked for, on the run screen.
@@ -76,10 +81,15 @@ private:
     void backToTheFirstScreen();
     // The GUI thread is busy for ms once it has handed back the server's first ticket of a request.
     void keepGuiBusyAfterTheFirstTicket(int ms);
+    // The clock stands at the time of day given (today) and moves only with advance().
+    void holdClock(const QString& timeOfDay);
+    // Moves the held clock on in tenths of a second, the engine ticking at each.
+    void advance(qint64 ticks);
 
     std::unique_ptr<MainWindowFixture> m_fixture;
     std::unique_ptr<RemoteClient> m_client;
     QMetaObject::Connection m_busy;
+    std::shared_ptr<std::atomic<qint64>> m_now = std::make_shared<std::atomic<qint64>>(0);
 };
 
 void TestRemoteScreens::initTestCase()
@@ -103,6 +113,29 @@ void TestRemoteScreens::init()
     m_client->exchange(RemoteClient::frame("SetSettings", items(R"([{"Language": 0, "DisplayboardMode": 0}])")));
     backToTheFirstScreen();
     m_client->takeMessages();
+}
+
+void TestRemoteScreens::cleanup()
+{
+    DateTime::resetClock();
+    m_client->exchange(RemoteClient::frame("SetDisableOutputStatus"));
+}
+
+void TestRemoteScreens::holdClock(const QString& timeOfDay)
+{
+    m_now->store(DateTime::getDate()
+        + QTime(0, 0).msecsTo(QTime::fromString(timeOfDay, QStringLiteral("HH:mm:ss"))) * DateTime::QMIL1);
+    DateTime::setClock([now = m_now]() { return now->load(); });
+}
+
+void TestRemoteScreens::advance(qint64 ticks)
+{
+    Sema* sema = m_fixture->app()->sema();
+    for (const qint64 end = *m_now + ticks; *m_now < end;) {
+        *m_now += DateTime::QDEC1;
+        sema->sequenceTick(0);
+        QCoreApplication::processEvents();
+    }
 }
 
 void TestRemoteScreens::backToTheFirstScreen()
@@ -416,6 +449,81 @@ void TestRemoteScreens::leavingGivesBackTheRepetitionTimes()
     const QList<qint64> times { app->repetitionTime1() / DateTime::QSEC1, app->repetitionTime2() / DateTime::QSEC1,
         app->repetitionTime3() / DateTime::QSEC1, app->repetitionTimeIndex() };
     QCOMPARE(times, expected);
+}
+
+// A client switches to display-board mode during a MANUAL run and writes a board text: the run does
+// not go on frozen behind its screen. It ends as the operator's stop ends it: the clients hear that
+// nothing is active, the run screen closes with a notice, the board text has its output screen, and
+// no start comes at the run's second, neither then nor back in countdown mode.
+void TestRemoteScreens::displayboardModeEndsTheRun()
+{
+    Application* app = m_fixture->app();
+    Sema* sema = app->sema();
+    QSignalSpy notices(app->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+    holdClock(QStringLiteral("10:00:00"));
+    m_client->exchange(RemoteClient::frame("SetEnableOutputStatus"));
+    const QJsonObject start { { "SequenceId", kAlpineId }, { "SequenceMode", int(SemaEnum::SEQUENCE_MODE_MANUAL) },
+        { "StartTime", "10:00:15" }, { "BibNumber", 5 } };
+    QCOMPARE(
+        RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame("SetStartSequence", { start }))), QStringList());
+    advance(3 * DateTime::QSEC1);
+    verifyRequestedRun(SemaEnum::SEQUENCE_MODE_MANUAL, 5);
+    QQuickItem* runScreen = m_fixture->currentScreen();
+    QCOMPARE(runScreen->property("formSubTitle").toString(), QStringLiteral("RUNNING"));
+    m_client->takeMessages();
+
+    QCOMPARE(RemoteClient::errorsIn(
+                 m_client->exchange(RemoteClient::frame("SetSettings", items(R"([{"DisplayboardMode": 1}])")))),
+        QStringList());
+    QVERIFY(!sema->sequenceStatus());
+    QVERIFY(!app->isInTimingMenu());
+    QCOMPARE(TestSupport::noticesOf(notices, QStringLiteral("Displayboard mode: the sequence is stopped")), 1);
+    advance(DateTime::QSEC1);
+    bool heardInactive = false;
+    for (const QByteArray& raw : m_client->takeMessages()) {
+        const QJsonObject message = RemoteClient::parse(raw);
+        if (RemoteClient::isStatus(message) && RemoteClient::firstData(message).value("IsActive") == QJsonValue(false))
+            heardInactive = true;
+    }
+    QVERIFY2(heardInactive, "no status said the run is not active");
+
+    m_client->exchange(RemoteClient::frame("DisplayboardOutput", items(R"([{"Text": "12:34"}])")));
+    QQuickItem* output = m_fixture->currentScreen();
+    QCOMPARE(output->objectName(), QStringLiteral("NewSessionMenuForm"));
+    QCOMPARE(output->property("runningTime").value<QObject*>()->property("text").toString(), QStringLiteral("12:34"));
+    auto* stack = m_fixture->window()->findChild<QQuickItem*>(QStringLiteral("stack"));
+    QCOMPARE(stack->property("depth").toInt(), 2);
+
+    // Past the run's start, in display-board mode and back in countdown mode: nothing fires.
+    advance(5 * DateTime::QSEC1);
+    m_client->exchange(RemoteClient::frame("SetSettings", items(R"([{"DisplayboardMode": 0}])")));
+    QCOMPARE(m_fixture->currentScreen()->objectName(), QStringLiteral("initialPage"));
+    QCOMPARE(TestSupport::noticesOf(notices, QStringLiteral("Displayboard mode changed: the session is closed")), 1);
+    advance(15 * DateTime::QSEC1);
+    QVERIFY(!sema->sequenceStatus());
+    for (const QByteArray& raw : m_client->takeMessages())
+        QVERIFY2(!raw.contains("\"Section\":\"Event\""), raw.constData());
+}
+
+// A client switched to display-board mode while the operator had the sequence menu open: the run
+// screen the operator then opens from it closes at once, with a notice, and nothing is armed.
+void TestRemoteScreens::noRunScreenInDisplayboardMode()
+{
+    Application* app = m_fixture->app();
+    QSignalSpy notices(app->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+    m_client->exchange(RemoteClient::frame("SetSettings", items(R"([{"DisplayboardMode": 1}])")));
+    app->sema()->setSequenceMode(SemaEnum::SEQUENCE_MODE_MANUAL);
+    // As the sequence menu opens it. The screen closes itself at once: only the stack is looked at.
+    QVariant opened;
+    const QVariantMap properties { { QStringLiteral("objectName"), QStringLiteral("0") },
+        { QStringLiteral("formTitle"), QStringLiteral("ALPINE SKI") }, { QStringLiteral("formParam"), QString() },
+        { QStringLiteral("pageSource"), QString() } };
+    QVERIFY(QMetaObject::invokeMethod(m_fixture->window(), "openScreen", Q_RETURN_ARG(QVariant, opened),
+        Q_ARG(QVariant, QStringLiteral("qrc:/menu/HandleSequence.qml")), Q_ARG(QVariant, properties)));
+    QTRY_COMPARE(m_fixture->currentScreen()->objectName(), QStringLiteral("initialPage"));
+    QCOMPARE(TestSupport::noticesOf(notices, QStringLiteral("Displayboard mode: no sequence can run")), 1);
+    QVERIFY(!app->sema()->sequenceStatus());
+    QVERIFY(!app->isInTimingMenu());
 }
 
 VANTOR_TEST_CLASS(TestRemoteScreens)
