@@ -133,7 +133,7 @@ void Sema::runTick()
         if (m_ledTestSequencer)
             m_ledTestSequencer->runStep();
         else if (timeOfDayShown)
-            board().drawTimeOfDay(m_timeOfDayText);
+            drawTimeOfDay();
     }
 
     if (!m_infoText.isEmpty()) {
@@ -331,7 +331,7 @@ bool Sema::endOfTable(qint64 now, bool onLastInterval)
         lightsOff();
     } else {
         if (showsTimeOfDay())
-            board().drawTimeOfDay(m_timeOfDayText);
+            drawTimeOfDay();
         drawOffModeLights(true);
         m_appliedOffMode = m_offMode;
         m_isOffModeApplied = true;
@@ -603,7 +603,7 @@ void Sema::redrawBoard()
         if (lights != SemaEnum::NO_SEMA_COLOR)
             drawLights(lights);
         if (timeOfDayShown)
-            board().drawTimeOfDay(m_timeOfDayText);
+            drawTimeOfDay();
         if (band)
             drawBand();
     }

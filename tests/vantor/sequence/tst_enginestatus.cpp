@@ -1,6 +1,8 @@
 #include "core/orvaneenum.h"
 #include "enginerig.h"
 #include "enginetrace.h"
+#include "sequence/displayboard.h"
+#include "sequence/displayboardenum.h"
 #include "testsupport/applicationfixture.h"
 #include "testsupport/testmain.h"
 #include "time/cyclichandler.h"
@@ -52,6 +54,8 @@ private slots:
     void pushedAfterEachPublication();
     void screensHearOfATickAfterItsStatus();
     void remoteTextStaysOnTheBand();
+    void remoteTextKeepsClearOfTheTimeOfDay_data();
+    void remoteTextKeepsClearOfTheTimeOfDay();
 };
 
 void TestEngineStatus::nothingWithoutOutputUnlessForced()
@@ -329,6 +333,47 @@ void TestEngineStatus::remoteTextStaysOnTheBand()
     rig->clearTrace();
     rig->runUntil("10:00:05.000");
     QVERIFY(rig->trace({ "lights ", "time ", "text " }).isEmpty());
+}
+
+void TestEngineStatus::remoteTextKeepsClearOfTheTimeOfDay_data()
+{
+    QTest::addColumn<bool>("timingScreen");
+    QTest::newRow("main menu") << false;
+    QTest::newRow("run screen, nothing running") << true;
+}
+
+// A client's text and the time of day never share rows. Alone outside the timing screens the time
+// of day stands in the middle rows; a text on the band below sends it to the top rows, as on the
+// timing screens, and it comes back once the text is gone.
+void TestEngineStatus::remoteTextKeepsClearOfTheTimeOfDay()
+{
+    QFETCH(bool, timingScreen);
+    auto rig = EngineRig::create("10:00:00.000");
+    rig->inTimingMenu = timingScreen;
+    Sema& sema = rig->sema();
+    QSignalSpy timeOfDay(&sema, &Sema::timeChanged);
+    const auto board = [&](int row, const QString& text) {
+        Displayboard expected;
+        expected.drawText(1, row, timeOfDay.last().first().toString(), rig->displayboardTimeColor(),
+            DisplayboardEnum::DISP_COLOR_OFF, DisplayboardEnum::DISP_FONT_SMALL, false);
+        if (!text.isEmpty())
+            expected.drawSemaText(sema.visualizationMode(), true, text, SemaEnum::SEMA_COLOR_OFF);
+        return expected.pixels();
+    };
+    const int aloneRow = timingScreen ? 0 : 4;
+    rig->runUntil("10:00:01.000");
+    QCOMPARE(rig->displayboard().pixels(), board(aloneRow, QString()));
+
+    sema.showText(QStringLiteral("HELLO"), SemaEnum::SEMA_COLOR_OFF);
+    QCOMPARE(rig->displayboard().pixels(), board(0, QStringLiteral("HELLO")));
+    rig->runUntil("10:00:02.000");
+    QCOMPARE(timeOfDay.last().first().toString().trimmed(), QStringLiteral("10:00:02"));
+    QCOMPARE(rig->displayboard().pixels(), board(0, QStringLiteral("HELLO")));
+
+    sema.showText(QString(), SemaEnum::SEMA_COLOR_OFF);
+    QCOMPARE(rig->displayboard().pixels(), board(aloneRow, QString()));
+    rig->runUntil("10:00:03.000");
+    QCOMPARE(rig->displayboard().pixels(), board(aloneRow, QString()));
 }
 
 // The continuous LED test of the service-test screens.
