@@ -72,6 +72,7 @@ private slots:
     void remoteScreenClosesTheScreensUnderIt();
     void leavingGivesBackTheRepetitionTimes_data();
     void leavingGivesBackTheRepetitionTimes();
+    void repetitionEditorFollowsTheClient();
     void displayboardModeEndsTheRun();
     void noRunScreenInDisplayboardMode();
 
@@ -449,6 +450,33 @@ void TestRemoteScreens::leavingGivesBackTheRepetitionTimes()
     const QList<qint64> times { app->repetitionTime1() / DateTime::QSEC1, app->repetitionTime2() / DateTime::QSEC1,
         app->repetitionTime3() / DateTime::QSEC1, app->repetitionTimeIndex() };
     QCOMPARE(times, expected);
+}
+
+// The operator edits the run's repetition time on the run screen when a client chooses another of
+// the three: the editor shows the client's time, and the operator's step starts from it.
+void TestRemoteScreens::repetitionEditorFollowsTheClient()
+{
+    Application* app = m_fixture->app();
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame(
+                 "SetRepetitionTimes", items(R"([{"RepetitionTime1": "00:01:00", "RepetitionTime2": "00:06:00",
+                           "RepetitionTime3": "00:02:00", "RepetitionTimeIndex": 0}])")))),
+        QStringList());
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(startFrame(SemaEnum::SEQUENCE_MODE_AUTO, 5))), QStringList());
+    QQuickItem* screen = m_fixture->currentScreen();
+    QVERIFY(screen->property("isRunScreen").toBool());
+    m_fixture->tap(MainWindowFixture::findItem(screen, QStringLiteral("editRepetitionTouch")));
+    QTRY_COMPARE(screen->property("page").toInt(), 3);
+    QQuickItem* editor = MainWindowFixture::findItem(screen, QStringLiteral("setRepetition"));
+    QCOMPARE(editor->property("time").toLongLong(), 60 * qint64(DateTime::QSEC1));
+
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(
+                 RemoteClient::frame("SetRepetitionTimes", items(R"([{"RepetitionTimeIndex": 1}])")))),
+        QStringList());
+    QCOMPARE(app->sema()->repetitionTime().toLongLong(), 360 * qint64(DateTime::QSEC1));
+    QTRY_COMPARE(editor->property("time").toLongLong(), 360 * qint64(DateTime::QSEC1));
+    m_fixture->tap(
+        MainWindowFixture::findItem(MainWindowFixture::findItem(editor, QStringLiteral("minutesField")), "plus"));
+    QTRY_COMPARE(app->sema()->repetitionTime().toLongLong(), 420 * qint64(DateTime::QSEC1));
 }
 
 // A client switches to display-board mode during a MANUAL run and writes a board text: the run does

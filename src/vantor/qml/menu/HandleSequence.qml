@@ -223,6 +223,13 @@ HandleSequenceForm {
 
     Connections {
         target: sema
+        // A client's repetition times, or a client's start, may change the run's repetition time
+        // while the editor shows it: the editor follows, and the operator's next step starts there.
+        function onRepetitionTimeChanged() {
+            var time = sema.repetitionTime
+            if ((page === 1 || page === 3) && time !== undefined && time !== null && setRepetition.time !== time)
+                setRepetition.time = time
+        }
         function onTimeChanged(text) {
             timeOfDay.text = text.trim()
         }
