@@ -119,26 +119,31 @@ void Sema::showText(const QString& text, SemaEnum::SemaColor colour)
     {
         // The state mutex first, as everywhere the board mutex is taken: the tick reads the same members.
         QMutexLocker locker(&m_stateMutex);
-        // Outside the timing screens a text that comes or goes moves the time of day: the board is
-        // drawn afresh around it.
-        const bool movesTimeOfDay = text.isEmpty() != m_remoteText.isEmpty() && !m_currentIndex
-            && !application().isInTimingMenu() && drawsBoard();
+        const bool pictureBefore = showsClientPicture();
+        bool movesTimeOfDay = false;
         {
             QMutexLocker boardLocker(&m_boardMutex);
-            if (colour != m_currentColor) {
-                colourChanged = true;
+            // OFF switches off the lights a client lit, though the engine itself shows none.
+            colourChanged = colour != m_currentColor || (colour == SemaEnum::SEMA_COLOR_OFF && isLit(m_textColor));
+            if (colourChanged) {
                 m_textColor = colour;
                 m_currentColor = SemaEnum::SEMA_COLOR_OFF;
-                if (!movesTimeOfDay)
-                    drawLights(colour);
             }
-            if (text != m_remoteText) {
-                textChanged = true;
+            textChanged = text != m_remoteText;
+            if (textChanged) {
                 m_remoteText = text;
                 m_remoteTextColour = colour;
                 m_shownTime = boost::none;
                 m_isDeltaShown = false;
-                if (!movesTimeOfDay)
+            }
+            // Outside the timing screens the client's picture coming or going moves the time of day:
+            // the board is drawn afresh around it.
+            movesTimeOfDay = pictureBefore != showsClientPicture() && !m_currentIndex && !application().isInTimingMenu()
+                && drawsBoard();
+            if (!movesTimeOfDay) {
+                if (colourChanged)
+                    drawLights(colour);
+                if (textChanged)
                     board().drawSemaText(m_visualizationMode, showsTimeOfDay(), text, colour);
             }
         }
@@ -151,10 +156,20 @@ void Sema::showText(const QString& text, SemaEnum::SemaColor colour)
         HeldNotifications::send([this, text]() { emit semaTimeChanged(text); });
 }
 
+bool Sema::isLit(SemaEnum::SemaColor colour)
+{
+    return colour >= SemaEnum::SEMA_COLOR_RED && colour <= SemaEnum::SEMA_COLOR_ALL;
+}
+
+bool Sema::showsClientPicture() const
+{
+    return !m_remoteText.isEmpty() || (m_currentColor == SemaEnum::SEMA_COLOR_OFF && isLit(m_textColor));
+}
+
 void Sema::drawTimeOfDay()
 {
     const SemaApplicationState& app = application();
-    if (app.isInTimingMenu() || m_remoteText.isEmpty()) {
+    if (app.isInTimingMenu() || !showsClientPicture()) {
         board().drawTimeOfDay(m_timeOfDayText);
         return;
     }
