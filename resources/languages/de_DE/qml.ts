@@ -111,6 +111,10 @@
         <source>The sequence file cannot be read</source>
         <translation>Die Sequenzdatei ist nicht lesbar</translation>
     </message>
+    <message>
+        <source>Displayboard mode: no sequence can run</source>
+        <translation>Anzeigetafel-Modus: keine Sequenz möglich</translation>
+    </message>
 </context>
 <context>
     <name>HandleSequenceForm</name>
@@ -735,6 +739,14 @@ SYNCHRONISATION!</translation>
     <message>
         <source>SELECT AN OPTION</source>
         <translation>OPTION WÄHLEN</translation>
+    </message>
+    <message>
+        <source>Displayboard mode: the sequence is stopped</source>
+        <translation>Anzeigetafel-Modus: Sequenz gestoppt</translation>
+    </message>
+    <message>
+        <source>Displayboard mode changed: the session is closed</source>
+        <translation>Anzeigetafel-Modus geändert: Sitzung geschlossen</translation>
     </message>
 </context>
 </TS>

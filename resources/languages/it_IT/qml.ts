@@ -111,6 +111,10 @@
         <source>The sequence file cannot be read</source>
         <translation>Il file della sequenza non è leggibile</translation>
     </message>
+    <message>
+        <source>Displayboard mode: no sequence can run</source>
+        <translation>Modo tabellone: nessuna sequenza può partire</translation>
+    </message>
 </context>
 <context>
     <name>HandleSequenceForm</name>
@@ -735,6 +739,14 @@ SINCRONIZZAZIONE!</translation>
     <message>
         <source>SELECT AN OPTION</source>
         <translation>SCEGLIERE UN'OPZIONE</translation>
+    </message>
+    <message>
+        <source>Displayboard mode: the sequence is stopped</source>
+        <translation>Modo tabellone: sequenza fermata</translation>
+    </message>
+    <message>
+        <source>Displayboard mode changed: the session is closed</source>
+        <translation>Modo tabellone cambiato: sessione chiusa</translation>
     </message>
 </context>
 </TS>

@@ -262,9 +262,10 @@ public:
     Q_INVOKABLE void resetToDefault();
 
     // The command server's screen requests (showHandleSequenceMenu, hideHandleSequenceMenu,
-    // showDisplayboardOutputMenu) are handled on the GUI thread one after the other. A thread that
-    // must act only after them takes a ticket: screenRequestsTicket goes out behind them, and the
-    // main window hands the ticket back through screenRequestsDone once it has handled them all.
+    // showDisplayboardOutputMenu, closeNewSessionMenu) are handled on the GUI thread one after the
+    // other. A thread that must act only after them takes a ticket: screenRequestsTicket goes out
+    // behind them, and the main window hands the ticket back through screenRequestsDone once it has
+    // handled them all.
     quint64 takeScreenTicket();
     bool isScreenTicketDone(quint64 ticket) const { return m_screenTicketDone >= ticket; }
     Q_INVOKABLE void screenRequestsDone(qulonglong ticket);
@@ -308,6 +309,8 @@ signals:
     void showHandleSequenceMenu(int sequenceType);
     void hideHandleSequenceMenu();
     void showDisplayboardOutputMenu();
+    // A client switched the display-board mode: the NEW SESSION screens of the old mode close.
+    void closeNewSessionMenu();
     void screenRequestsTicket(qulonglong ticket);
     void startTimerSynchroAtTime();
     void stopTimerSynchroAtTime();

@@ -231,11 +231,24 @@ QtObject {
             batteryIcon.source = Qt.binding(function() { return getImage(name) })
         }
 
+        // Before a remote request changes the screens, what the operator has open goes as the
+        // operator would end it: a continuous LED test stops (the board goes to the request), the
+        // open message boxes are taken back unanswered (a question asked over a screen that is no
+        // longer shown is not carried out), and the screens above the first one are left as the
+        // operator leaves them (the synchronisation screen disarms its clock capture, a calibration
+        // stops, the service test settings clear the board).
+        function leaveOperatorScreens() {
+            if (sema.isShowingLedTest)
+                sema.isShowingLedTest = false
+            mainItem.withdrawMessageBoxes()
+            popToFirstScreen()
+        }
+
         // A remote client opened a sequence: show it on the run screen itself, whichever screen
         // is on top, or open the run screen when there is none. The run has the board and the
-        // timing inputs to itself: a continuous LED test stops, and the run screen opens right
-        // above the first screen, the screens the operator had open being left as the operator
-        // leaves them (a synchronisation screen under the run would take its start impulse).
+        // timing inputs to itself: the run screen opens right above the first screen, once what
+        // the operator had open is left (a synchronisation screen under the run would take its
+        // start impulse).
         function showRunScreen(sequenceType) {
             if (sema.isShowingLedTest)
                 sema.isShowingLedTest = false
@@ -245,13 +258,14 @@ QtObject {
                 return sema.getNameFromSequenceType(sequenceType) + application.languageChanged
             })
             if (application.isInTimingMenu && runScreen) {
+                mainItem.withdrawMessageBoxes()
                 popTo(runScreen)
                 if (runScreen.page !== 2)
                     runScreen.page = 2
                 runScreen.formTitle = title
                 return
             }
-            popToFirstScreen()
+            leaveOperatorScreens()
             openScreen("qrc:/menu/HandleSequence.qml", {
                 "formMenuTitle": qsTr("Sequence") + application.languageChanged, "formParam": "2",
                 "pageSource": "", "objectName": "" + sequenceType, "formTitle": title })
@@ -261,17 +275,36 @@ QtObject {
             if (!application.isInTimingMenu)
                 return
             application.showWaitPlease()
-            popToFirstScreen()
+            leaveOperatorScreens()
             displayboard.reset()
             application.hideWaitPlease()
         }
 
+        // The output screen of a remote board text covers nothing: what the operator had open is
+        // left first, so that no capture stays armed, and no test runs, under it.
         function showOutputScreen() {
-            if (!application.isInTimingMenu)
-                openScreen("qrc:/menu/DisplayboardOutput.qml", {
-                    "objectName": "NewSessionMenuForm",
-                    "formTitle": translatedText("main", QT_TRANSLATE_NOOP("main", "NEW SESSION")),
-                    "formMenuTitle": qsTr("NEW SESSION"), "pageSource": "" })
+            if (application.isInTimingMenu)
+                return
+            leaveOperatorScreens()
+            openScreen("qrc:/menu/DisplayboardOutput.qml", {
+                "objectName": "NewSessionMenuForm",
+                "formTitle": translatedText("main", QT_TRANSLATE_NOOP("main", "NEW SESSION")),
+                "formMenuTitle": qsTr("NEW SESSION"), "pageSource": "" })
+        }
+
+        // A client switched the display-board mode: NEW SESSION opens another screen in the new
+        // mode, so the session screens of the old one close, a run screen stopping its run as the
+        // operator's leaving does, and a notice says why.
+        function closeNewSession() {
+            var runScreen = stack.find(function(item) { return item.isRunScreen === true })
+            var session = runScreen || stack.find(function(item) { return item.objectName === "NewSessionMenuForm" })
+            if (!session)
+                return
+            leaveOperatorScreens()
+            if (runScreen)
+                utils.showInfoMessage(qsTr("Displayboard mode: the sequence is stopped"), 5000, colorRed)
+            else
+                utils.showInfoMessage(qsTr("Displayboard mode changed: the session is closed"), 5000, colorYellow)
         }
 
         // Screen requests of the remote clients are handled one after the other: a request that
@@ -447,6 +480,9 @@ QtObject {
             function onHideHandleSequenceMenu() {
                 mainForm.handleRemoteRequest(mainForm.hideRunScreen)
             }
+            function onCloseNewSessionMenu() {
+                mainForm.handleRemoteRequest(mainForm.closeNewSession)
+            }
             function onScreenRequestsTicket(ticket) {
                 mainForm.handleRemoteRequest(function() { application.screenRequestsDone(ticket) })
             }
@@ -485,6 +521,13 @@ QtObject {
                     return
                 messageBoxList = list
                 messageBoxListCounter = list.length
+            }
+
+            // Takes back every open box, the top one first, each as its escape key closes it.
+            function withdrawMessageBoxes() {
+                var boxes = messageBoxList.slice().reverse()
+                for (var i = 0; i < boxes.length; ++i)
+                    boxes[i].withdraw()
             }
 
             function addMessageBox() {

@@ -456,6 +456,12 @@ void SerialPathFinder::askToHideRunScreen()
     emit m_application->hideHandleSequenceMenu();
 }
 
+void SerialPathFinder::askToCloseNewSession()
+{
+    m_screensAsked = true;
+    emit m_application->closeNewSessionMenu();
+}
+
 bool SerialPathFinder::showOutputScreen()
 {
     if (m_application->isInTimingMenu())

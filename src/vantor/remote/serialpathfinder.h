@@ -100,9 +100,11 @@ public:
     // request made so far; true when it has.
     bool waitForScreens(int timeoutMs);
     // The screen changes this server asks of the GUI thread: the run screen for the engine's sequence
-    // shown, and hidden. The frames after one are handled only once the screens have made it.
+    // shown, and hidden; the NEW SESSION screens closed after a change of the display-board mode. The
+    // frames after one are handled only once the screens have made it.
     void askForRunScreen(int sequenceType);
     void askToHideRunScreen();
+    void askToCloseNewSession();
     // Opens the display-board output screen unless a timing screen is shown, and waits until it has
     // cleared the board; true when a timing screen is shown then.
     bool showOutputScreen();

@@ -282,6 +282,7 @@ void SettingsCommands::setSettings(SerialPathFinder& server, const CommandReques
     Application* application = app.data();
     Sema* sema = app->sema();
     SystemHw* hw = app->systemHw();
+    const bool wasBoardMode = app->displayboardMode() == OrvaneEnum::DISPLAYBOARD_MODE;
     for (int i = 0; i < request.itemCount(); ++i) {
         SettingsItem item(request.item(i));
         item.number(
@@ -315,8 +316,13 @@ void SettingsCommands::setSettings(SerialPathFinder& server, const CommandReques
         item.flag("IsRestartWithNextMinute", [sema](bool v) { sema->setIsRestartWithNextMinute(v); });
         item.delaySeconds("DelayFalseStart", [sema](int v) { sema->setDelayFalseStart(v); });
         item.number("OutputSoundVolume", nullptr, std::nullopt, [hw](int v) { hw->setOutputSoundVolume(v); });
-        item.number(
-            "DisplayboardMode", nullptr, std::nullopt, [application](int v) { application->setDisplayboardMode(v); });
+        item.number("DisplayboardMode", nullptr, std::nullopt, [application, sema](int v) {
+            // In display-board mode the engine neither draws nor fires while a timing screen is shown:
+            // a run ends, as the operator's stop ends it, before the mode changes.
+            if (v == OrvaneEnum::DISPLAYBOARD_MODE && application->displayboardMode() != OrvaneEnum::DISPLAYBOARD_MODE)
+                sema->setSequenceStatus(false);
+            application->setDisplayboardMode(v);
+        });
         item.number("PowerSaveTime", nullptr, std::nullopt, [hw](int v) { hw->setPowerSaveTime(v); });
         item.number("BrightnessMode", nullptr, std::nullopt, [hw](int v) { hw->setBrightnessMode(v); });
         // The brightness is an unsigned 16-bit number; a value beyond it is no brightness.
@@ -337,6 +343,10 @@ void SettingsCommands::setSettings(SerialPathFinder& server, const CommandReques
             break;
         }
     }
+    // NEW SESSION opens the output screen in display-board mode and the run screens otherwise: the
+    // timing screen of the mode left closes, and the requests after this one find it closed.
+    if (wasBoardMode != (app->displayboardMode() == OrvaneEnum::DISPLAYBOARD_MODE) && app->isInTimingMenu())
+        server.askToCloseNewSession();
     emit app->backgroundConfigChanged();
 }
 

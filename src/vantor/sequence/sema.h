@@ -437,6 +437,18 @@ private:
     void lightsOff();
     void redLights();
     void drawLights(SemaEnum::SemaColor colour);
+    static bool isLit(SemaEnum::SemaColor colour);
+    // The board shows what a client sent with SetSema: its text on the band, or its lights while the
+    // engine shows none.
+    bool showsClientPicture() const;
+    // The time of day: alone on the board outside the timing screens it stands in the middle rows;
+    // with a client's text or lights in the rows below it goes to the top rows, as on the timing
+    // screens.
+    void drawTimeOfDay();
+    // Outside the timing screens, without a run: the lights, the time of day and a client's text
+    // drawn afresh on a cleared board, when the client's picture coming or going moves the time of
+    // day.
+    void redrawIdleBoard();
     // Clears the board and forgets the colour: no light is shown, and the lamps say so.
     void clearBoardAndColour(bool sendPixels);
     // Display-board text mode on the timing screens: the board belongs to the remote texts.

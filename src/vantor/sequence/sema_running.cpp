@@ -135,7 +135,7 @@ void Sema::runTick()
         if (m_ledTestSequencer)
             m_ledTestSequencer->runStep();
         else if (timeOfDayShown)
-            board().drawTimeOfDay(m_timeOfDayText);
+            drawTimeOfDay();
     }
 
     if (!m_infoText.isEmpty()) {
@@ -299,7 +299,7 @@ bool Sema::endOfTable(qint64 now, bool onLastInterval)
         lightsOff();
     } else {
         if (showsTimeOfDay())
-            board().drawTimeOfDay(m_timeOfDayText);
+            drawTimeOfDay();
         drawOffModeLights(true);
         m_appliedOffMode = m_offMode;
         m_isOffModeApplied = true;
@@ -626,7 +626,7 @@ void Sema::redrawBoard()
         if (lights != SemaEnum::NO_SEMA_COLOR)
             drawLights(lights);
         if (timeOfDayShown)
-            board().drawTimeOfDay(m_timeOfDayText);
+            drawTimeOfDay();
         if (band)
             drawBand();
     }

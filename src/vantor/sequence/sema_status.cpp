@@ -3,6 +3,7 @@
 #include "core/exceptionhandler.h"
 #include "core/orvaneenum.h"
 #include "core/utils.h"
+#include "sequence/displayboardenum.h"
 #include "sequence/sema.h"
 #include "time/heldnotifications.h"
 
@@ -118,26 +119,75 @@ void Sema::showText(const QString& text, SemaEnum::SemaColor colour)
     {
         // The state mutex first, as everywhere the board mutex is taken: the tick reads the same members.
         QMutexLocker locker(&m_stateMutex);
-        QMutexLocker boardLocker(&m_boardMutex);
-        if (colour != m_currentColor) {
-            colourChanged = true;
-            m_textColor = colour;
-            m_currentColor = SemaEnum::SEMA_COLOR_OFF;
-            drawLights(colour);
+        const bool pictureBefore = showsClientPicture();
+        bool movesTimeOfDay = false;
+        {
+            QMutexLocker boardLocker(&m_boardMutex);
+            // OFF switches off the lights a client lit, though the engine itself shows none.
+            colourChanged = colour != m_currentColor || (colour == SemaEnum::SEMA_COLOR_OFF && isLit(m_textColor));
+            if (colourChanged) {
+                m_textColor = colour;
+                m_currentColor = SemaEnum::SEMA_COLOR_OFF;
+            }
+            textChanged = text != m_remoteText;
+            if (textChanged) {
+                m_remoteText = text;
+                m_remoteTextColour = colour;
+                m_shownTime = boost::none;
+                m_isDeltaShown = false;
+            }
+            // Outside the timing screens the client's picture coming or going moves the time of day:
+            // the board is drawn afresh around it.
+            movesTimeOfDay = pictureBefore != showsClientPicture() && !m_currentIndex && !application().isInTimingMenu()
+                && drawsBoard();
+            if (!movesTimeOfDay) {
+                if (colourChanged)
+                    drawLights(colour);
+                if (textChanged)
+                    board().drawSemaText(m_visualizationMode, showsTimeOfDay(), text, colour);
+            }
         }
-        if (text != m_remoteText) {
-            textChanged = true;
-            m_remoteText = text;
-            m_remoteTextColour = colour;
-            m_shownTime = boost::none;
-            m_isDeltaShown = false;
-            board().drawSemaText(m_visualizationMode, showsTimeOfDay(), text, colour);
-        }
+        if (movesTimeOfDay)
+            redrawIdleBoard();
     }
     if (colourChanged)
         emitColorSignals(colour);
     if (textChanged)
         HeldNotifications::send([this, text]() { emit semaTimeChanged(text); });
+}
+
+bool Sema::isLit(SemaEnum::SemaColor colour)
+{
+    return colour >= SemaEnum::SEMA_COLOR_RED && colour <= SemaEnum::SEMA_COLOR_ALL;
+}
+
+bool Sema::showsClientPicture() const
+{
+    return !m_remoteText.isEmpty() || (m_currentColor == SemaEnum::SEMA_COLOR_OFF && isLit(m_textColor));
+}
+
+void Sema::drawTimeOfDay()
+{
+    const SemaApplicationState& app = application();
+    if (app.isInTimingMenu() || !showsClientPicture()) {
+        board().drawTimeOfDay(m_timeOfDayText);
+        return;
+    }
+    board().drawText(1, 0, m_timeOfDayText, app.displayboardTimeColor(), DisplayboardEnum::DISP_COLOR_OFF,
+        DisplayboardEnum::DISP_FONT_SMALL, false);
+}
+
+void Sema::redrawIdleBoard()
+{
+    // The client's lights stay as it set them: shown in its colour while the engine shows none.
+    const SemaEnum::SemaColor lights = m_currentColor == SemaEnum::SEMA_COLOR_OFF ? m_textColor : m_currentColor;
+    board().reset(false);
+    QMutexLocker boardLocker(&m_boardMutex);
+    if (lights != SemaEnum::NO_SEMA_COLOR)
+        drawLights(lights);
+    drawTimeOfDay();
+    if (!m_remoteText.isEmpty())
+        board().drawSemaText(m_visualizationMode, showsTimeOfDay(), m_remoteText, m_remoteTextColour);
 }
 
 } // namespace Vl::Tavix3::UI

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QTest>
+#include <QTime>
 
 #include <memory>
 
@@ -46,9 +47,12 @@ private slots:
     void badFramesGetNoAnswer();
     void newDollarRestartsTheFrame();
     void switchOnThenSynchronise();
+    void synchronisationStopsTheRun();
 
 private:
     QList<QByteArray> answers(const QByteArray& bytes, int expected);
+    // The run keys of the status the program sends when asked for it.
+    QJsonObject runStatus();
 
     std::unique_ptr<VantorProcess> m_vantor;
     std::unique_ptr<RemoteClient> m_partner;
@@ -157,6 +161,39 @@ void TestSynchroFrames::switchOnThenSynchronise()
     QCOMPARE(answers(switchRequest("80000000", "00"), 1), QList<QByteArray> { kSwitchAnswer });
     messages = m_client->exchange(RemoteClient::frame("SetGPSSyncMode", { QJsonObject { { "GPSSyncMode", 0 } } }));
     QCOMPARE(messages.size(), 1);
+}
+
+QJsonObject TestSynchroFrames::runStatus()
+{
+    for (const QJsonObject& message : m_client->exchange(RemoteClient::frame("GetStatus"))) {
+        if (RemoteClient::isStatus(message)) {
+            const QJsonObject status = RemoteClient::firstData(message);
+            return { { "IsActive", status.value("IsActive") }, { "IsRunning", status.value("IsRunning") } };
+        }
+    }
+    return {};
+}
+
+// A synchronisation by the partner during a run stops the run: the clock it counted down by has
+// been set, and nothing goes on counting.
+void TestSynchroFrames::synchronisationStopsTheRun()
+{
+    const QJsonObject start { { "SequenceId", "FB5BC35B-EAF3-4E19-BB64-F5387B230522" }, { "SequenceMode", 1 },
+        { "StartTime", QTime::currentTime().addSecs(120).toString(QStringLiteral("HH:mm:ss")) },
+        { "RepetitionTime", "00:01:00" }, { "BibNumber", 7 } };
+    QCOMPARE(
+        RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame("SetStartSequence", { start }))), QStringList());
+    const QJsonObject running { { "IsActive", true }, { "IsRunning", true } };
+    QCOMPARE(runStatus(), running);
+
+    // Switching on alone leaves the run alone; the partner's valid time then stops it.
+    QCOMPARE(answers(switchRequest("80000000", "01"), 1), QList<QByteArray> { kSwitchAnswer });
+    QCOMPARE(runStatus(), running);
+    QCOMPARE(answers(switchRequest("FF800000", "01"), 1), QList<QByteArray> { kSwitchAnswer });
+    QCOMPARE(runStatus(), QJsonObject({ { "IsActive", false }, { "IsRunning", false } }));
+
+    QCOMPARE(answers(switchRequest("80000000", "00"), 1), QList<QByteArray> { kSwitchAnswer });
+    m_client->exchange(RemoteClient::frame("SetStopSequence"));
 }
 
 VANTOR_TEST_CLASS(TestSynchroFrames)

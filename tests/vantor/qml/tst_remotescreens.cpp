@@ -3,6 +3,7 @@
 // right after a stop and while the GUI thread is busy; a remote text opens the output screen and
 // stays on the board.
 #include "app/application.h"
+#include "core/orvaneenum.h"
 #include "mainwindowfixture.h"
 #include "remote/serialpathfinder.h"
 #include "remoteclient.h"
@@ -11,16 +12,21 @@
 #include "sequence/sema.h"
 #include "sequence/semaenum.h"
 #include "testsupport/boardpixels.h"
+#include "testsupport/infobarnotices.h"
 #include "testsupport/testmain.h"
 #include "time/datetime.h"
+#include "ui/infobarmessage.h"
 
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <QTime>
+#include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -54,6 +60,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void init();
+    void cleanup();
 
     void stopThenStartRunsTheRequestedRun_data();
     void stopThenStartRunsTheRequestedRun();
@@ -61,10 +68,13 @@ private slots:
     void startRefusedWhenTheGuiIsBusyTooLong();
     void firstRemoteTextStaysOnTheBoard_data();
     void firstRemoteTextStaysOnTheBoard();
-    void remoteStartClosesTheScreensUnderIt_data();
-    void remoteStartClosesTheScreensUnderIt();
+    void remoteScreenClosesTheScreensUnderIt_data();
+    void remoteScreenClosesTheScreensUnderIt();
     void leavingGivesBackTheRepetitionTimes_data();
     void leavingGivesBackTheRepetitionTimes();
+    void repetitionEditorFollowsTheClient();
+    void displayboardModeEndsTheRun();
+    void noRunScreenInDisplayboardMode();
 
 private:
     // The run is active in the mode and with the bib the client asked for, on the run screen.
@@ -72,10 +82,15 @@ private:
     void backToTheFirstScreen();
     // The GUI thread is busy for ms once it has handed back the server's first ticket of a request.
     void keepGuiBusyAfterTheFirstTicket(int ms);
+    // The clock stands at the time of day given (today) and moves only with advance().
+    void holdClock(const QString& timeOfDay);
+    // Moves the held clock on in tenths of a second, the engine ticking at each.
+    void advance(qint64 ticks);
 
     std::unique_ptr<MainWindowFixture> m_fixture;
     std::unique_ptr<RemoteClient> m_client;
     QMetaObject::Connection m_busy;
+    std::shared_ptr<std::atomic<qint64>> m_now = std::make_shared<std::atomic<qint64>>(0);
 };
 
 void TestRemoteScreens::initTestCase()
@@ -95,9 +110,33 @@ void TestRemoteScreens::init()
 {
     disconnect(m_busy);
     m_fixture->app()->sema()->setIsShowingLedTest(false);
+    m_fixture->app()->setDateFormat(OrvaneEnum::DATE_FORMAT_DD_MM_YYYY);
     m_client->exchange(RemoteClient::frame("SetSettings", items(R"([{"Language": 0, "DisplayboardMode": 0}])")));
     backToTheFirstScreen();
     m_client->takeMessages();
+}
+
+void TestRemoteScreens::cleanup()
+{
+    DateTime::resetClock();
+    m_client->exchange(RemoteClient::frame("SetDisableOutputStatus"));
+}
+
+void TestRemoteScreens::holdClock(const QString& timeOfDay)
+{
+    m_now->store(DateTime::getDate()
+        + QTime(0, 0).msecsTo(QTime::fromString(timeOfDay, QStringLiteral("HH:mm:ss"))) * DateTime::QMIL1);
+    DateTime::setClock([now = m_now]() { return now->load(); });
+}
+
+void TestRemoteScreens::advance(qint64 ticks)
+{
+    Sema* sema = m_fixture->app()->sema();
+    for (const qint64 end = *m_now + ticks; *m_now < end;) {
+        *m_now += DateTime::QDEC1;
+        sema->sequenceTick(0);
+        QCoreApplication::processEvents();
+    }
 }
 
 void TestRemoteScreens::backToTheFirstScreen()
@@ -138,8 +177,8 @@ void TestRemoteScreens::stopThenStartRunsTheRequestedRun()
             messages = m_client->exchange(stop + startFrame(mode, bib));
         } else {
             m_client->send(stop);
-            QVERIFY(!m_client->waitForMessage([](const QByteArray& m) { return m.contains("\"ID\":\"stop\""); })
-                         .isEmpty());
+            QVERIFY(
+                !m_client->waitForMessage([](const QByteArray& m) { return m.contains("\"ID\":\"stop\""); }).isEmpty());
             messages = m_client->exchange(startFrame(mode, bib));
         }
         QCOMPARE(RemoteClient::errorsIn(messages), QStringList());
@@ -163,7 +202,8 @@ void TestRemoteScreens::keepGuiBusyAfterTheFirstTicket(int ms)
         app, &Application::screenRequestsTicket, app,
         [app, ms, taken](qulonglong) {
             if (!taken->exchange(true))
-                QMetaObject::invokeMethod(app, [ms]() { QThread::msleep(ulong(ms)); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    app, [ms]() { QThread::msleep(ulong(ms)); }, Qt::QueuedConnection);
         },
         Qt::DirectConnection);
 }
@@ -203,8 +243,8 @@ void TestRemoteScreens::firstRemoteTextStaysOnTheBoard_data()
     QTest::newRow("raw text frame") << QByteArray("\t\x1b"
                                                   "12:34:56\x02")
                                     << 1 << false;
-    QTest::newRow("DisplayboardOutput")
-        << RemoteClient::frame("DisplayboardOutput", items(R"([{"Text": "12:34:56"}])")) << 0 << true;
+    QTest::newRow("DisplayboardOutput") << RemoteClient::frame("DisplayboardOutput", items(R"([{"Text": "12:34:56"}])"))
+                                        << 0 << true;
 }
 
 // The output screen clears the board when it opens; the text that opened it is drawn after that.
@@ -233,60 +273,131 @@ void TestRemoteScreens::firstRemoteTextStaysOnTheBoard()
     QVERIFY(!app->isInTimingMenu());
 }
 
-void TestRemoteScreens::remoteStartClosesTheScreensUnderIt_data()
+void TestRemoteScreens::remoteScreenClosesTheScreensUnderIt_data()
 {
-    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("remoteText"); // a display-board text, else a remote start
+    QTest::addColumn<QString>("url"); // empty: the main menu
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("page"); // -1: the page it opens on
     QTest::addColumn<bool>("ledTest");
-    QTest::newRow("synchronisation, page 3/3 (the clock armed for capture)") << "qrc:/menu/Synchro.qml"
-                                                                             << "Synchronization" << 2 << false;
-    QTest::newRow("synchronisation, page 1/3") << "qrc:/menu/Synchro.qml"
-                                               << "Synchronization" << 0 << false;
-    QTest::newRow("GPS") << "qrc:/menu/GPS.qml"
-                         << "GPS" << -1 << false;
-    QTest::newRow("service test settings, continuous LED test on") << "qrc:/menu/TestSettings.qml"
-                                                                   << "TestSettingsForm" << -1 << true;
+    QTest::addColumn<bool>("question"); // the operator's question to reset the settings is open
+    for (const bool remoteText : { false, true }) {
+        const QString request = remoteText ? QStringLiteral("remote text") : QStringLiteral("remote start");
+        const auto row = [&request](const char* under) -> QTestData& {
+            return QTest::addRow("%s over %s", qPrintable(request), under);
+        };
+        row("synchronisation, page 3/3 (the clock armed for capture)") << remoteText << "qrc:/menu/Synchro.qml"
+                                                                       << "Synchronization" << 2 << false << false;
+        row("synchronisation, page 1/3") << remoteText << "qrc:/menu/Synchro.qml"
+                                         << "Synchronization" << 0 << false << false;
+        row("GPS") << remoteText << "qrc:/menu/GPS.qml"
+                   << "GPS" << -1 << false << false;
+        row("service test settings, continuous LED test on") << remoteText << "qrc:/menu/TestSettings.qml"
+                                                             << "TestSettingsForm" << -1 << true << false;
+        row("synchronisation, page 3/3, with a question open") << remoteText << "qrc:/menu/Synchro.qml"
+                                                               << "Synchronization" << 2 << false << true;
+        row("main menu, with a question open") << remoteText << QString() << QString() << -1 << false << true;
+    }
 }
 
-// A remote start over a screen of the synchronisation or service menus runs as over the main menu:
-// the screens under the run screen are left as the operator leaves them, the continuous LED test
-// gives the board back, and a START impulse is the run's start event, with the run's bib.
-void TestRemoteScreens::remoteStartClosesTheScreensUnderIt()
+// A remote start, or a display-board text in display-board mode, over a screen of the synchronisation
+// or service menus runs as over the main menu: the screens under the run or output screen are left
+// as the operator leaves them, the continuous LED test gives the board back, a question the operator
+// has open is taken back unanswered, and a START impulse is never a clock capture: with a run it is
+// the run's start event, with the run's bib; with a board text an ordinary start input.
+void TestRemoteScreens::remoteScreenClosesTheScreensUnderIt()
 {
+    QFETCH(bool, remoteText);
     QFETCH(QString, url);
     QFETCH(QString, name);
     QFETCH(int, page);
     QFETCH(bool, ledTest);
+    QFETCH(bool, question);
     Application* app = m_fixture->app();
     Sema* sema = app->sema();
-    QQuickItem* screen = m_fixture->openScreen(url, { { QStringLiteral("objectName"), name } });
-    QVERIFY(screen);
-    if (page >= 0)
-        screen->setProperty("page", page);
+    app->setIsSynchronized(false);
+    app->setDateFormat(OrvaneEnum::DATE_FORMAT_MM_DD_YYYY);
+    if (!url.isEmpty()) {
+        QQuickItem* screen = m_fixture->openScreen(url, { { QStringLiteral("objectName"), name } });
+        QVERIFY(screen);
+        if (page >= 0)
+            screen->setProperty("page", page);
+    }
     if (ledTest)
         sema->setIsShowingLedTest(true);
     QCOMPARE(app->isCheckSynchro(), page == 2);
 
-    const QList<QJsonObject> messages = m_client->exchange(startFrame(SemaEnum::SEQUENCE_MODE_AUTO, 77));
+    const QByteArray request = remoteText ? RemoteClient::frame("SetSettings", items(R"([{"DisplayboardMode": 1}])"))
+            + RemoteClient::frame("DisplayboardOutput", items(R"([{"Text": "12:34"}])"))
+                                          : startFrame(SemaEnum::SEQUENCE_MODE_AUTO, 77);
+    QList<QJsonObject> messages;
+    if (question) {
+        // The question waits in an event loop of its own: the request comes while it is open, and an
+        // answer no is given only when the request left it open.
+        bool leftOpen = false;
+        QTimer whileOpen;
+        whileOpen.setInterval(10);
+        connect(&whileOpen, &QTimer::timeout, this, [&]() {
+            QQuickItem* box = m_fixture->topBox();
+            if (!box || !box->isVisible())
+                return;
+            whileOpen.stop();
+            messages = m_client->exchange(request);
+            m_fixture->waitForStack();
+            QTest::qWait(100);
+            leftOpen = box->isVisible();
+            if (leftOpen)
+                app->keyEmitter()->emitKey(box->property("escKey").toInt(), box);
+        });
+        whileOpen.start();
+        bool answered = false;
+        QTimer::singleShot(0, app, [app, &answered]() {
+            app->resetToDefault();
+            answered = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
+        QVERIFY2(!leftOpen, "the question stayed open over the new screen");
+        // Taken back, the question changed nothing.
+        QCOMPARE(app->dateFormat(), int(OrvaneEnum::DATE_FORMAT_MM_DD_YYYY));
+    } else {
+        messages = m_client->exchange(request);
+    }
     QCOMPARE(RemoteClient::errorsIn(messages), QStringList());
-    verifyRequestedRun(SemaEnum::SEQUENCE_MODE_AUTO, 77);
+    QVERIFY(!m_fixture->topBox() || !m_fixture->topBox()->isVisible());
 
-    m_client->takeMessages();
-    m_fixture->tap(MainWindowFixture::findItem(m_fixture->window()->contentItem(), QStringLiteral("startButton")));
-    const QByteArray event
-        = m_client->waitForMessage([](const QByteArray& m) { return m.contains("\"Section\":\"Event\""); });
-    QVERIFY2(!event.isEmpty(), "no start event");
-    QCOMPARE(RemoteClient::firstData(RemoteClient::parse(event)).value("BibNumber").toInt(), 77);
-    verifyRequestedRun(SemaEnum::SEQUENCE_MODE_AUTO, 77);
-
-    // Nothing of the screen below is left: the run screen is the only one above the first screen.
+    // Nothing of the screen below is left: the run or output screen is the only one above the first.
     auto* stack = m_fixture->window()->findChild<QQuickItem*>(QStringLiteral("stack"));
     QCOMPARE(stack->property("depth").toInt(), 2);
     QVERIFY(!app->isInSynchroMenu());
     QVERIFY(!app->isCheckSynchro());
     QVERIFY(!app->isInTestMenu());
     QVERIFY(!sema->isShowingLedTest());
+
+    QQuickItem* startButton
+        = MainWindowFixture::findItem(m_fixture->window()->contentItem(), QStringLiteral("startButton"));
+    if (remoteText) {
+        QQuickItem* screen = m_fixture->currentScreen();
+        QCOMPARE(screen->objectName(), QStringLiteral("NewSessionMenuForm"));
+        QCOMPARE(
+            screen->property("runningTime").value<QObject*>()->property("text").toString(), QStringLiteral("12:34"));
+        QSignalSpy synchro(app, &Application::synchroEvent);
+        QSignalSpy inputs(app, &Application::eventReceived);
+        m_fixture->tap(startButton);
+        // The press reaches the engine as a start input (its closing edge), and the clock is not set.
+        QTRY_VERIFY(std::any_of(
+            inputs.cbegin(), inputs.cend(), [](const QList<QVariant>& input) { return input.at(1).toBool(); }));
+        QCOMPARE(synchro.count(), 0);
+        QVERIFY(!app->isSynchronized());
+    } else {
+        verifyRequestedRun(SemaEnum::SEQUENCE_MODE_AUTO, 77);
+        m_client->takeMessages();
+        m_fixture->tap(startButton);
+        const QByteArray event
+            = m_client->waitForMessage([](const QByteArray& m) { return m.contains("\"Section\":\"Event\""); });
+        QVERIFY2(!event.isEmpty(), "no start event");
+        QCOMPARE(RemoteClient::firstData(RemoteClient::parse(event)).value("BibNumber").toInt(), 77);
+        verifyRequestedRun(SemaEnum::SEQUENCE_MODE_AUTO, 77);
+    }
 }
 
 void TestRemoteScreens::leavingGivesBackTheRepetitionTimes_data()
@@ -294,10 +405,9 @@ void TestRemoteScreens::leavingGivesBackTheRepetitionTimes_data()
     QTest::addColumn<QByteArray>("clientSet");
     QTest::addColumn<QList<qint64>>("expected"); // the three times in seconds, then the index
     QTest::newRow("changed by the operator alone") << QByteArray() << QList<qint64> { 30, 60, 120, 0 };
-    QTest::newRow("set by the client, then changed by the operator")
-        << RemoteClient::frame("SetRepetitionTimes",
-               items(R"([{"RepetitionTime1": "00:05:00", "RepetitionTime2": "00:06:00", "RepetitionTimeIndex": 1}])"))
-        << QList<qint64> { 300, 360, 120, 1 };
+    QTest::newRow("set by the client, then changed by the operator") << RemoteClient::frame("SetRepetitionTimes",
+        items(R"([{"RepetitionTime1": "00:05:00", "RepetitionTime2": "00:06:00", "RepetitionTimeIndex": 1}])"))
+                                                                     << QList<qint64> { 300, 360, 120, 1 };
 }
 
 // A remote run saves the repetition times: the operator's change on its run screen holds for the
@@ -308,8 +418,8 @@ void TestRemoteScreens::leavingGivesBackTheRepetitionTimes()
     QFETCH(QByteArray, clientSet);
     QFETCH(QList<qint64>, expected);
     Application* app = m_fixture->app();
-    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame("SetRepetitionTimes",
-                 items(R"([{"RepetitionTime1": "00:00:30", "RepetitionTime2": "00:01:00",
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame(
+                 "SetRepetitionTimes", items(R"([{"RepetitionTime1": "00:00:30", "RepetitionTime2": "00:01:00",
                            "RepetitionTime3": "00:02:00", "RepetitionTimeIndex": 0}])")))),
         QStringList());
     QCOMPARE(RemoteClient::errorsIn(m_client->exchange(startFrame(SemaEnum::SEQUENCE_MODE_AUTO, 5))), QStringList());
@@ -340,6 +450,108 @@ void TestRemoteScreens::leavingGivesBackTheRepetitionTimes()
     const QList<qint64> times { app->repetitionTime1() / DateTime::QSEC1, app->repetitionTime2() / DateTime::QSEC1,
         app->repetitionTime3() / DateTime::QSEC1, app->repetitionTimeIndex() };
     QCOMPARE(times, expected);
+}
+
+// The operator edits the run's repetition time on the run screen when a client chooses another of
+// the three: the editor shows the client's time, and the operator's step starts from it.
+void TestRemoteScreens::repetitionEditorFollowsTheClient()
+{
+    Application* app = m_fixture->app();
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame(
+                 "SetRepetitionTimes", items(R"([{"RepetitionTime1": "00:01:00", "RepetitionTime2": "00:06:00",
+                           "RepetitionTime3": "00:02:00", "RepetitionTimeIndex": 0}])")))),
+        QStringList());
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(startFrame(SemaEnum::SEQUENCE_MODE_AUTO, 5))), QStringList());
+    QQuickItem* screen = m_fixture->currentScreen();
+    QVERIFY(screen->property("isRunScreen").toBool());
+    m_fixture->tap(MainWindowFixture::findItem(screen, QStringLiteral("editRepetitionTouch")));
+    QTRY_COMPARE(screen->property("page").toInt(), 3);
+    QQuickItem* editor = MainWindowFixture::findItem(screen, QStringLiteral("setRepetition"));
+    QCOMPARE(editor->property("time").toLongLong(), 60 * qint64(DateTime::QSEC1));
+
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(
+                 RemoteClient::frame("SetRepetitionTimes", items(R"([{"RepetitionTimeIndex": 1}])")))),
+        QStringList());
+    QCOMPARE(app->sema()->repetitionTime().toLongLong(), 360 * qint64(DateTime::QSEC1));
+    QTRY_COMPARE(editor->property("time").toLongLong(), 360 * qint64(DateTime::QSEC1));
+    m_fixture->tap(
+        MainWindowFixture::findItem(MainWindowFixture::findItem(editor, QStringLiteral("minutesField")), "plus"));
+    QTRY_COMPARE(app->sema()->repetitionTime().toLongLong(), 420 * qint64(DateTime::QSEC1));
+}
+
+// A client switches to display-board mode during a MANUAL run and writes a board text: the run does
+// not go on frozen behind its screen. It ends as the operator's stop ends it: the clients hear that
+// nothing is active, the run screen closes with a notice, the board text has its output screen, and
+// no start comes at the run's second, neither then nor back in countdown mode.
+void TestRemoteScreens::displayboardModeEndsTheRun()
+{
+    Application* app = m_fixture->app();
+    Sema* sema = app->sema();
+    QSignalSpy notices(app->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+    holdClock(QStringLiteral("10:00:00"));
+    m_client->exchange(RemoteClient::frame("SetEnableOutputStatus"));
+    const QJsonObject start { { "SequenceId", kAlpineId }, { "SequenceMode", int(SemaEnum::SEQUENCE_MODE_MANUAL) },
+        { "StartTime", "10:00:15" }, { "BibNumber", 5 } };
+    QCOMPARE(
+        RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame("SetStartSequence", { start }))), QStringList());
+    advance(3 * DateTime::QSEC1);
+    verifyRequestedRun(SemaEnum::SEQUENCE_MODE_MANUAL, 5);
+    QQuickItem* runScreen = m_fixture->currentScreen();
+    QCOMPARE(runScreen->property("formSubTitle").toString(), QStringLiteral("RUNNING"));
+    m_client->takeMessages();
+
+    QCOMPARE(RemoteClient::errorsIn(
+                 m_client->exchange(RemoteClient::frame("SetSettings", items(R"([{"DisplayboardMode": 1}])")))),
+        QStringList());
+    QVERIFY(!sema->sequenceStatus());
+    QVERIFY(!app->isInTimingMenu());
+    QCOMPARE(TestSupport::noticesOf(notices, QStringLiteral("Displayboard mode: the sequence is stopped")), 1);
+    advance(DateTime::QSEC1);
+    bool heardInactive = false;
+    for (const QByteArray& raw : m_client->takeMessages()) {
+        const QJsonObject message = RemoteClient::parse(raw);
+        if (RemoteClient::isStatus(message) && RemoteClient::firstData(message).value("IsActive") == QJsonValue(false))
+            heardInactive = true;
+    }
+    QVERIFY2(heardInactive, "no status said the run is not active");
+
+    m_client->exchange(RemoteClient::frame("DisplayboardOutput", items(R"([{"Text": "12:34"}])")));
+    QQuickItem* output = m_fixture->currentScreen();
+    QCOMPARE(output->objectName(), QStringLiteral("NewSessionMenuForm"));
+    QCOMPARE(output->property("runningTime").value<QObject*>()->property("text").toString(), QStringLiteral("12:34"));
+    auto* stack = m_fixture->window()->findChild<QQuickItem*>(QStringLiteral("stack"));
+    QCOMPARE(stack->property("depth").toInt(), 2);
+
+    // Past the run's start, in display-board mode and back in countdown mode: nothing fires.
+    advance(5 * DateTime::QSEC1);
+    m_client->exchange(RemoteClient::frame("SetSettings", items(R"([{"DisplayboardMode": 0}])")));
+    QCOMPARE(m_fixture->currentScreen()->objectName(), QStringLiteral("initialPage"));
+    QCOMPARE(TestSupport::noticesOf(notices, QStringLiteral("Displayboard mode changed: the session is closed")), 1);
+    advance(15 * DateTime::QSEC1);
+    QVERIFY(!sema->sequenceStatus());
+    for (const QByteArray& raw : m_client->takeMessages())
+        QVERIFY2(!raw.contains("\"Section\":\"Event\""), raw.constData());
+}
+
+// A client switched to display-board mode while the operator had the sequence menu open: the run
+// screen the operator then opens from it closes at once, with a notice, and nothing is armed.
+void TestRemoteScreens::noRunScreenInDisplayboardMode()
+{
+    Application* app = m_fixture->app();
+    QSignalSpy notices(app->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+    m_client->exchange(RemoteClient::frame("SetSettings", items(R"([{"DisplayboardMode": 1}])")));
+    app->sema()->setSequenceMode(SemaEnum::SEQUENCE_MODE_MANUAL);
+    // As the sequence menu opens it. The screen closes itself at once: only the stack is looked at.
+    QVariant opened;
+    const QVariantMap properties { { QStringLiteral("objectName"), QStringLiteral("0") },
+        { QStringLiteral("formTitle"), QStringLiteral("ALPINE SKI") }, { QStringLiteral("formParam"), QString() },
+        { QStringLiteral("pageSource"), QString() } };
+    QVERIFY(QMetaObject::invokeMethod(m_fixture->window(), "openScreen", Q_RETURN_ARG(QVariant, opened),
+        Q_ARG(QVariant, QStringLiteral("qrc:/menu/HandleSequence.qml")), Q_ARG(QVariant, properties)));
+    QTRY_COMPARE(m_fixture->currentScreen()->objectName(), QStringLiteral("initialPage"));
+    QCOMPARE(TestSupport::noticesOf(notices, QStringLiteral("Displayboard mode: no sequence can run")), 1);
+    QVERIFY(!app->sema()->sequenceStatus());
+    QVERIFY(!app->isInTimingMenu());
 }
 
 VANTOR_TEST_CLASS(TestRemoteScreens)

@@ -1,6 +1,8 @@
 #include "core/orvaneenum.h"
 #include "enginerig.h"
 #include "enginetrace.h"
+#include "sequence/displayboard.h"
+#include "sequence/displayboardenum.h"
 #include "testsupport/applicationfixture.h"
 #include "testsupport/testmain.h"
 #include "time/cyclichandler.h"
@@ -52,6 +54,8 @@ private slots:
     void pushedAfterEachPublication();
     void screensHearOfATickAfterItsStatus();
     void remoteTextStaysOnTheBand();
+    void remoteTextKeepsClearOfTheTimeOfDay_data();
+    void remoteTextKeepsClearOfTheTimeOfDay();
 };
 
 void TestEngineStatus::nothingWithoutOutputUnlessForced()
@@ -329,6 +333,57 @@ void TestEngineStatus::remoteTextStaysOnTheBand()
     rig->clearTrace();
     rig->runUntil("10:00:05.000");
     QVERIFY(rig->trace({ "lights ", "time ", "text " }).isEmpty());
+}
+
+void TestEngineStatus::remoteTextKeepsClearOfTheTimeOfDay_data()
+{
+    QTest::addColumn<bool>("timingScreen");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("colour");
+    QTest::newRow("main menu, a text") << false << "HELLO" << int(SemaEnum::SEMA_COLOR_OFF);
+    QTest::newRow("main menu, lights") << false << QString() << int(SemaEnum::SEMA_COLOR_GREEN);
+    QTest::newRow("main menu, a text and lights") << false << "HELLO" << int(SemaEnum::SEMA_COLOR_RED);
+    QTest::newRow("run screen, nothing running") << true << "HELLO" << int(SemaEnum::SEMA_COLOR_GREEN);
+}
+
+// What a client shows with SetSema and the time of day never share rows. Alone outside the timing
+// screens the time of day stands in the middle rows; a client's text on the band, or its lights,
+// send it to the top rows, as on the timing screens, and it comes back once the client has cleared
+// them (an empty text, the colour OFF).
+void TestEngineStatus::remoteTextKeepsClearOfTheTimeOfDay()
+{
+    QFETCH(bool, timingScreen);
+    QFETCH(QString, text);
+    QFETCH(int, colour);
+    auto rig = EngineRig::create("10:00:00.000");
+    rig->inTimingMenu = timingScreen;
+    Sema& sema = rig->sema();
+    QSignalSpy timeOfDay(&sema, &Sema::timeChanged);
+    const auto board = [&](int row, const QString& shownText, int lights) {
+        Displayboard expected;
+        if (lights != SemaEnum::SEMA_COLOR_OFF)
+            expected.drawSemaLights(
+                sema.visualizationMode(), true, SemaEnum::SemaColor(lights), 0, false, sema.isOff());
+        expected.drawText(1, row, timeOfDay.last().first().toString(), rig->displayboardTimeColor(),
+            DisplayboardEnum::DISP_COLOR_OFF, DisplayboardEnum::DISP_FONT_SMALL, false);
+        if (!shownText.isEmpty())
+            expected.drawSemaText(sema.visualizationMode(), true, shownText, SemaEnum::SemaColor(lights));
+        return expected.pixels();
+    };
+    const int aloneRow = timingScreen ? 0 : 4;
+    rig->runUntil("10:00:01.000");
+    QCOMPARE(rig->displayboard().pixels(), board(aloneRow, QString(), SemaEnum::SEMA_COLOR_OFF));
+
+    sema.showText(text, SemaEnum::SemaColor(colour));
+    QCOMPARE(rig->displayboard().pixels(), board(0, text, colour));
+    rig->runUntil("10:00:02.000");
+    QCOMPARE(timeOfDay.last().first().toString().trimmed(), QStringLiteral("10:00:02"));
+    QCOMPARE(rig->displayboard().pixels(), board(0, text, colour));
+
+    sema.showText(QString(), SemaEnum::SEMA_COLOR_OFF);
+    QCOMPARE(rig->displayboard().pixels(), board(aloneRow, QString(), SemaEnum::SEMA_COLOR_OFF));
+    rig->runUntil("10:00:03.000");
+    QCOMPARE(rig->displayboard().pixels(), board(aloneRow, QString(), SemaEnum::SEMA_COLOR_OFF));
 }
 
 // The continuous LED test of the service-test screens.

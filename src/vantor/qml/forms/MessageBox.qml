@@ -9,6 +9,9 @@ MessageBoxForm {
 
     property int escKey: 0
     property int confKey: 0
+    // Taken back before the operator answered: the box stays closed, also when the request to show
+    // it comes only now.
+    property bool isWithdrawn: false
 
     signal opening()
     signal closing()
@@ -19,6 +22,8 @@ MessageBoxForm {
     }
 
     function openBox() {
+        if (root.isWithdrawn)
+            return
         root.isClosing = false
         root.visible = true
         stack.enabled = false
@@ -76,6 +81,14 @@ MessageBoxForm {
     function finish(key) {
         root.setResult(key)
         root.setClose()
+    }
+
+    // Closes the box as its escape key does: a question is answered no, a notice goes.
+    function withdraw() {
+        if (root.isWithdrawn)
+            return
+        root.isWithdrawn = true
+        finish(root.escKey)
     }
 
     anchors.fill: parent

@@ -14,6 +14,9 @@ HandleSequenceForm {
     property bool unreadableFile: false
     // A screen opened from this one (the race settings) covers it.
     property bool covered: false
+    // Opened in display-board mode (a client switched the mode while the sequence menu was open):
+    // the board belongs to the clients' texts and the engine runs no sequence there, the screen closes.
+    property bool inBoardMode: false
 
     function initialPage() {
         if (!openedFromMenu)
@@ -123,7 +126,10 @@ HandleSequenceForm {
     }
 
     onPageChanged: startWhenShown()
-    onPopping: leave()
+    onPopping: {
+        if (!inBoardMode)
+            leave()
+    }
 
     // A change made on a screen opened from here (the sequence mode in the race settings) may have
     // stopped the sequence: shown again, the running view starts or arms it in its new mode.
@@ -136,6 +142,12 @@ HandleSequenceForm {
     }
 
     Component.onCompleted: {
+        if (application.displayboardMode === OrvaneEnum.DISPLAYBOARD_MODE) {
+            inBoardMode = true
+            utils.showInfoMessage(qsTr("Displayboard mode: no sequence can run"), 3000, colorRed)
+            Qt.callLater(mainForm.menuPressed)
+            return
+        }
         open()
         if (unreadableFile) {
             utils.showInfoMessage(qsTr("The sequence file cannot be read") + application.languageChanged, 3000,
@@ -211,6 +223,13 @@ HandleSequenceForm {
 
     Connections {
         target: sema
+        // A client's repetition times, or a client's start, may change the run's repetition time
+        // while the editor shows it: the editor follows, and the operator's next step starts there.
+        function onRepetitionTimeChanged() {
+            var time = sema.repetitionTime
+            if ((page === 1 || page === 3) && time !== undefined && time !== null && setRepetition.time !== time)
+                setRepetition.time = time
+        }
         function onTimeChanged(text) {
             timeOfDay.text = text.trim()
         }

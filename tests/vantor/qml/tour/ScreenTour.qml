@@ -4,10 +4,11 @@ import velmora.Orvane 1.0
 // The tour of Vantor's screens, as an operator reaches them: the main menu and every screen its
 // menus open, the run screen in its three modes (counting down), the starting-list choosers with a
 // real workbook, the service screens, the message boxes, the info bar's notices (tones, events
-// log, export, settings, drives, folders that do not answer, a notice on two lines, starting-list
-// entries not started and runs skipped) each over the screen the operator has open when it comes,
-// and the status bar's mark of an events log that cannot be written, the wait overlay, the splash
-// window, and in display-board mode the output screen and the LED mirror window after a remote text.
+// log, export, settings, drives, folders that do not answer, a client's change of the display-board
+// mode, a notice on two lines, starting-list entries not started and runs skipped) each over the
+// screen the operator has open when it comes, and the status bar's mark of an events log that cannot
+// be written, the wait overlay, the splash window, in display-board mode the output screen and the
+// LED mirror window after a remote text, and the mirror window with a client's text on the main menu.
 //
 // steps(theme, language) lists the steps for one theme and language. A step is
 //   { name, claim, act(), ready(), window } and, for a screen of several pages,
@@ -306,6 +307,11 @@ Item {
                          "Not started, start during the run of bib %2: bib %1", [bibs, "1111"])
         showFilledNotice("runs-skipped-notice", "the notice of runs the clock stepped past",
                          "Starts from %1 to %2 skipped: the clock went past them", ["02:00:10", "02:59:50"])
+        // A client's switch of the display-board mode closes the session's screen back to this menu.
+        showNotice("board-mode-run-stopped-notice", "the notice of a run ended by a client's display-board mode",
+                   "main", "Displayboard mode: the sequence is stopped", colorRed)
+        showNotice("board-mode-changed-notice", "the notice of a session closed by a client's mode change",
+                   "main", "Displayboard mode changed: the session is closed", colorYellow)
         infoBarGone()
 
         step("languages", "the language list of the first start", function() {
@@ -358,6 +364,10 @@ Item {
 
         // The run screen in MANUAL: armed, then counting down after the OK icon.
         step("", "the ski sequences", function() { tap("SkiSequence") }, named("SkiSequence"))
+        // A run screen opened here after a client switched to display-board mode closes at once.
+        showNotice("board-mode-no-run-notice", "the notice of a run screen closed in display-board mode",
+                   "HandleSequence", "Displayboard mode: no sequence can run", colorRed)
+        infoBarGone()
         step("run-manual-armed", "ALPINE SKI armed in MANUAL", function() {
             sema.sequenceMode = SemaEnum.SEQUENCE_MODE_MANUAL
             tap("0")
@@ -598,6 +608,28 @@ Item {
             back()
             application.displayboardMode = OrvaneEnum.COUNTDOWN_MODE
         }, named("initialPage"))
+
+        // A client's text on the main menu: the time of day goes to the top rows, the text below it.
+        function mirrorLit(left, top, right, bottom) {
+            var window = applicationQML.winDisplayboard
+            if (!window)
+                return false
+            for (var y = top; y <= bottom; ++y) {
+                for (var x = left; x <= right; ++x) {
+                    if (!Qt.colorEqual(window.lamps.itemAt(y * 48 + x).lampColor, window.backgroundColor))
+                        return true
+                }
+            }
+            return false
+        }
+        step("mirror-client-text", "the mirror window with a client's text under the time of day", function() {
+            if (!tourSupport.sendRequest("SetSema", [{ "Text": "READY", "Color": SemaEnum.SEMA_COLOR_GREEN, "Sound": 0 }]))
+                throw new Error("cannot send the text")
+        }, function() { return mirrorLit(1, 0, 46, 1) && mirrorLit(40, 8, 46, 14) }, { "window": "mirror" })
+        step("", "the time of day alone again", function() {
+            if (!tourSupport.sendRequest("SetSema", [{ "Text": "", "Color": SemaEnum.SEMA_COLOR_OFF, "Sound": 0 }]))
+                throw new Error("cannot clear the text")
+        }, function() { return !mirrorLit(0, 0, 47, 3) && !mirrorLit(40, 11, 47, 15) })
         return list
     }
 }

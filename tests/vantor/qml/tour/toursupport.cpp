@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -63,20 +64,38 @@ bool TourSupport::writeWorkbook(const QString& path, const QVariantList& rows) c
     return QFileInfo(path).size() > 0;
 }
 
-bool TourSupport::sendBoardText(const QString& text) const
+namespace {
+
+// The command server reads a file as it reads a client's bytes.
+bool sendBytes(const QByteArray& bytes)
 {
     const QSharedPointer<Vl::Tavix3::UI::Application> app = Vl::Tavix3::UI::sharedApplication();
     if (!app || !app->serial())
         return false;
-    // The command server reads a file as it reads a client's bytes.
     static QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("boardtext.bin"));
+    const QString path = folder.filePath(QStringLiteral("client.bin"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(QByteArray("\x09\x1B") + text.toLocal8Bit() + QByteArray("\x02"));
+    file.write(bytes);
     file.close();
     return app->serial()->readTextFile(path);
+}
+
+} // namespace
+
+bool TourSupport::sendBoardText(const QString& text) const
+{
+    return sendBytes(QByteArray("\x09\x1B") + text.toLocal8Bit() + QByteArray("\x02"));
+}
+
+bool TourSupport::sendRequest(const QString& section, const QVariantList& data) const
+{
+    const QJsonObject header { { QStringLiteral("Type"), QStringLiteral("Sema") },
+        { QStringLiteral("Section"), section } };
+    const QJsonObject request { { QStringLiteral("Header"), header },
+        { QStringLiteral("Data"), QJsonArray::fromVariantList(data) } };
+    return sendBytes('\t' + QJsonDocument(request).toJson(QJsonDocument::Compact) + '\x02');
 }
 
 int TourSupport::boardPixel(int x, int y) const

@@ -6,7 +6,7 @@
 
 // What the screen tour needs beyond the screens themselves, as the context property
 // "tourSupport": the files an operator would bring (sequence files, starting lists, a workbook)
-// and a display-board text arriving from a remote client.
+// and a display-board text or a request arriving from a remote client.
 class TourSupport : public QObject
 {
     Q_OBJECT
@@ -23,6 +23,8 @@ public:
     Q_INVOKABLE bool writeWorkbook(const QString& path, const QVariantList& rows) const;
     // A raw display-board text frame, handed to the command server as a client's bytes.
     Q_INVOKABLE bool sendBoardText(const QString& text) const;
+    // A request of Type "Sema" with the Data items, handed to the command server as a client's bytes.
+    Q_INVOKABLE bool sendRequest(const QString& section, const QVariantList& data) const;
     // The colour code of one pixel of the display board.
     Q_INVOKABLE int boardPixel(int x, int y) const;
 };
