@@ -200,6 +200,24 @@ public:
             return ticks;
         return boost::none;
     }
+    // A time of day, a duration or a day-first date given by a remote client or a list, read as
+    // written (TickTime); nothing when the text is not one.
+    static boost::optional<qint64> readTimeOfDay(const QString& text)
+    {
+        qint64 ticks = 0;
+        return TickTime::parseTimeOfDay(text, &ticks) ? boost::optional<qint64>(ticks) : boost::none;
+    }
+    static boost::optional<qint64> readDuration(const QString& text)
+    {
+        qint64 ticks = 0;
+        return TickTime::parseDuration(text, &ticks) ? boost::optional<qint64>(ticks) : boost::none;
+    }
+    static boost::optional<qint64> readDate(const QString& text)
+    {
+        qint64 ticks = 0;
+        return TickTime::parseExactDate(text, &ticks, TickTime::kDayFirst) ? boost::optional<qint64>(ticks)
+                                                                           : boost::none;
+    }
     static qlonglong stringToTimeWithPointQML(const QString& origText, bool onlySeconds = false,
         const QString& timeSeparator = QStringLiteral(":"), const QString& decimalSeparator = QStringLiteral("."))
     {

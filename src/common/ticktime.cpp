@@ -1,5 +1,7 @@
 #include "common/ticktime.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cstring>
 
@@ -286,6 +288,31 @@ bool parseFromRight(const QString& s, char timeSeparator, char decimalSeparator,
     if (s.at(fieldStart - 1) != QLatin1Char(timeSeparator))
         return false;
     return readFieldBefore(s, fieldStart - 1, 23, hours, fieldStart);
+}
+
+// The layouts a client or a list writes a time in; digits are ASCII digits only.
+const QRegularExpression& fixedLayoutText()
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9]{2}[:.][0-9]{2}[:.][0-9]{2}(?:[.,][0-9]{1,4})?$"));
+    return re;
+}
+
+const QRegularExpression& timeOfDayText()
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9]{1,2}:[0-9]{2}(:[0-9]{2}(?:\\.[0-9]{1,4})?)?$"));
+    return re;
+}
+
+const QRegularExpression& durationText()
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9]{1,2}(?::[0-9]{2}){0,2}(?:\\.[0-9]{1,4})?$"));
+    return re;
+}
+
+const QRegularExpression& dateText()
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9]{1,2}/[0-9]{1,2}/(?:[0-9]{2}|[0-9]{4})$"));
+    return re;
 }
 
 } // namespace
@@ -660,6 +687,47 @@ bool TickTime::parseDate(
         return true;
     if (normalised)
         *normalised = formatDate(date, normalisedOrder);
+    return false;
+}
+
+bool TickTime::parseTimeOfDay(const QString& text, qint64* ticks)
+{
+    qint64 local = 0;
+    qint64& result = ticks ? *ticks : local;
+    result = 0;
+    const QString s = text.trimmed();
+    if (fixedLayoutText().match(s).hasMatch())
+        return parseTime(s, &result, false, ':', '.');
+    const QRegularExpressionMatch match = timeOfDayText().match(s);
+    if (!match.hasMatch())
+        return false;
+    // Without seconds the two fields are hours and minutes, never minutes and seconds.
+    const QString full = match.capturedLength(1) > 0 ? s : s + QStringLiteral(":00");
+    return parseTime(full, &result, false, ':', '.');
+}
+
+bool TickTime::parseDuration(const QString& text, qint64* ticks)
+{
+    qint64 local = 0;
+    qint64& result = ticks ? *ticks : local;
+    result = 0;
+    const QString s = text.trimmed();
+    if (!fixedLayoutText().match(s).hasMatch() && !durationText().match(s).hasMatch())
+        return false;
+    return parseTime(s, &result, false, ':', '.');
+}
+
+bool TickTime::parseExactDate(const QString& text, qint64* ticks, int fieldOrder)
+{
+    qint64 local = 0;
+    qint64& result = ticks ? *ticks : local;
+    result = 0;
+    const QString s = text.trimmed();
+    if (!dateText().match(s).hasMatch())
+        return false;
+    if (parseDate(s, &result, '/', fieldOrder, fieldOrder, nullptr))
+        return true;
+    result = 0;
     return false;
 }
 

@@ -84,6 +84,18 @@ public:
     static bool parseDate(const QString& text, qint64* ticks, char dateSeparator, int fieldOrder, int normalisedOrder,
         QString* normalised);
 
+    // Times and dates as a remote client or a list writes them, read as written: nothing is corrected
+    // and no character is passed over; blanks around the text do not count.
+    // A time of day: "H:MM" or "HH:MM" (hours and minutes), "H:MM:SS" or "HH:MM:SS", the seconds
+    // optionally followed by "." and one to four decimals, or "hh.mm.ss" with "." or "," before the
+    // decimals.
+    static bool parseTimeOfDay(const QString& text, qint64* ticks);
+    // A duration: "S", "SS", "M:SS", "MM:SS", "H:MM:SS" or "HH:MM:SS" (read from the seconds
+    // leftwards), with the same decimals, or "hh.mm.ss".
+    static bool parseDuration(const QString& text, qint64* ticks);
+    // A date "D/M/YY" to "DD/MM/YYYY" in fieldOrder that names a day of the calendar as written.
+    static bool parseExactDate(const QString& text, qint64* ticks, int fieldOrder);
+
     // Time-text arithmetic: (A + sign × B) of two time-of-day texts with day counts.
     static QString resultTime(int sign, const QString& timeStringA, const QString& dateStringA,
         const QString& timeStringB, const QString& dateStringB);

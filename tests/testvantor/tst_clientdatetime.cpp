@@ -30,6 +30,8 @@ private slots:
     void sharedFormatting_data();
     void sharedFormatting();
     void masksAndParsers();
+    void requestDatesAreDayFirst_data();
+    void requestDatesAreDayFirst();
     void qmlCallForms();
 
 private:
@@ -166,6 +168,36 @@ void TestClientDateTime::masksAndParsers()
 // Every call form QML may use, each of them its own invokable: QML picks a form by its number of
 // arguments, and a missing form makes it drop arguments without a word. The tool's utility has no
 // day, month and year getters, sets no clock and takes no date order.
+void TestClientDateTime::requestDatesAreDayFirst_data()
+{
+    QTest::addColumn<int>("dateFormat");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("shown day first") << 0 << "03/01/2027"
+                                     << "03/01/2027";
+    QTest::newRow("3 January shown month first") << 1 << "01/03/2027"
+                                                 << "03/01/2027";
+    QTest::newRow("13 December shown month first") << 1 << "12/13/2027"
+                                                   << "13/12/2027";
+    QTest::newRow("a two-digit year") << 1 << "01/03/27"
+                                      << "03/01/2027";
+    QTest::newRow("no such day is sent as shown") << 1 << "02/30/2027"
+                                                  << "02/30/2027";
+    QTest::newRow("an empty mask is sent as shown") << 1 << "00/00/0000"
+                                                    << "00/00/0000";
+}
+
+// Vantor reads the dates of requests day first: whatever order the window shows, the date sent is
+// the day shown.
+void TestClientDateTime::requestDatesAreDayFirst()
+{
+    QFETCH(int, dateFormat);
+    QFETCH(QString, shown);
+    QFETCH(QString, sent);
+    m_application->setDateFormat(dateFormat);
+    QCOMPARE(DateTime::requestDate(shown), sent);
+}
+
 void TestClientDateTime::qmlCallForms()
 {
     QStringList expected { "getDateTime()", "getTime()", "getDate()", "getOnlyDate(qlonglong)",
@@ -191,7 +223,9 @@ void TestClientDateTime::qmlCallForms()
         "stringToDateWithPoint(QString)", "stringToDateWithPoint(QString,QString)",
         "stringToDateWithPoint(QString,QString,QVariant)",
         // the local calendar day of an instant, for the start date shown beside a local start time
-        "localDate(qlonglong)" };
+        "localDate(qlonglong)",
+        // a date shown in the window's order, as requests carry it
+        "requestDate(QString)" };
     expected.sort();
     QCOMPARE(TestSupport::invokableForms(DateTime::staticMetaObject), expected);
 }

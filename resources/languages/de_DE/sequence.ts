@@ -151,24 +151,36 @@ Die Mindestzeit beträgt %1</translation>
 <context>
     <name>Vl::Tavix3::UI::StartingListWorkbook</name>
     <message>
-        <source>Row %1 of the workbook is not a start: it needs a bib number other than 0 and a time of day</source>
-        <translation>Zeile %1 der Arbeitsmappe ist kein Start: sie braucht eine Startnummer ungleich 0 und eine Uhrzeit</translation>
+        <source>Row %1 of sheet "%2" is not a start: it needs a bib number other than 0 and a time of day</source>
+        <translation>Zeile %1 von Blatt „%2“ ist kein Start: sie braucht eine Startnummer ungleich 0 und eine Uhrzeit</translation>
     </message>
     <message>
-        <source>Row %1 of the workbook has a start date that cannot be read</source>
-        <translation>Zeile %1 der Arbeitsmappe hat ein unlesbares Startdatum</translation>
+        <source>Row %1 of sheet "%2" is empty, but further rows follow it: remove the empty row</source>
+        <translation>Zeile %1 von Blatt „%2“ ist leer, aber es folgen weitere Zeilen: die leere Zeile entfernen</translation>
     </message>
     <message>
-        <source>The workbook holds no start</source>
-        <translation>Die Arbeitsmappe enthält keinen Start</translation>
+        <source>Row %1 of sheet "%2" has a start time that is a plain number: give the cell a time format or write the time as text</source>
+        <translation>Zeile %1 von Blatt „%2“ hat als Startzeit eine bloße Zahl: der Zelle ein Zeitformat geben oder die Zeit als Text schreiben</translation>
     </message>
     <message>
-        <source>Row %1 of the workbook is empty, but further rows follow it: remove the empty row</source>
-        <translation>Zeile %1 der Arbeitsmappe ist leer, aber es folgen weitere Zeilen: die leere Zeile entfernen</translation>
+        <source>Row %1 of sheet "%2" has a start time of 24 hours or more: a start time is a time of day</source>
+        <translation>Zeile %1 von Blatt „%2“ hat eine Startzeit von 24 Stunden oder mehr: eine Startzeit ist eine Uhrzeit</translation>
     </message>
     <message>
-        <source>Row %1 of the workbook has a start time that is a plain number: give the cell a time format or write the time as text</source>
-        <translation>Zeile %1 der Arbeitsmappe hat als Startzeit eine bloße Zahl: der Zelle ein Zeitformat geben oder die Zeit als Text schreiben</translation>
+        <source>Row %1 of sheet "%2" has a start time with a fraction of a second: give whole seconds</source>
+        <translation>Zeile %1 von Blatt „%2“ hat eine Startzeit mit Sekundenbruchteil: ganze Sekunden angeben</translation>
+    </message>
+    <message>
+        <source>Row %1 of sheet "%2" has a start date that cannot be read</source>
+        <translation>Zeile %1 von Blatt „%2“ hat ein unlesbares Startdatum</translation>
+    </message>
+    <message>
+        <source>Sheet "%1" holds no start</source>
+        <translation>Blatt „%1“ enthält keinen Start</translation>
+    </message>
+    <message>
+        <source>Hidden rows left out: %1</source>
+        <translation>Ausgeblendete Zeilen weggelassen: %1</translation>
     </message>
 </context>
 <context>

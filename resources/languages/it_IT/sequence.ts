@@ -151,24 +151,36 @@ Il tempo minimo è %1</translation>
 <context>
     <name>Vl::Tavix3::UI::StartingListWorkbook</name>
     <message>
-        <source>Row %1 of the workbook is not a start: it needs a bib number other than 0 and a time of day</source>
-        <translation>La riga %1 della cartella di lavoro non è una partenza: servono un pettorale diverso da 0 e un'ora del giorno</translation>
+        <source>Row %1 of sheet "%2" is not a start: it needs a bib number other than 0 and a time of day</source>
+        <translation>La riga %1 del foglio «%2» non è una partenza: servono un pettorale diverso da 0 e un'ora del giorno</translation>
     </message>
     <message>
-        <source>Row %1 of the workbook has a start date that cannot be read</source>
-        <translation>La riga %1 della cartella di lavoro ha una data di partenza illeggibile</translation>
+        <source>Row %1 of sheet "%2" is empty, but further rows follow it: remove the empty row</source>
+        <translation>La riga %1 del foglio «%2» è vuota, ma altre righe la seguono: eliminare la riga vuota</translation>
     </message>
     <message>
-        <source>The workbook holds no start</source>
-        <translation>La cartella di lavoro non contiene partenze</translation>
+        <source>Row %1 of sheet "%2" has a start time that is a plain number: give the cell a time format or write the time as text</source>
+        <translation>La riga %1 del foglio «%2» ha come ora di partenza un semplice numero: dare alla cella un formato orario o scrivere l'ora come testo</translation>
     </message>
     <message>
-        <source>Row %1 of the workbook is empty, but further rows follow it: remove the empty row</source>
-        <translation>La riga %1 della cartella di lavoro è vuota, ma altre righe la seguono: eliminare la riga vuota</translation>
+        <source>Row %1 of sheet "%2" has a start time of 24 hours or more: a start time is a time of day</source>
+        <translation>La riga %1 del foglio «%2» ha un'ora di partenza di 24 ore o più: l'ora di partenza è un'ora del giorno</translation>
     </message>
     <message>
-        <source>Row %1 of the workbook has a start time that is a plain number: give the cell a time format or write the time as text</source>
-        <translation>La riga %1 della cartella di lavoro ha come ora di partenza un semplice numero: dare alla cella un formato orario o scrivere l'ora come testo</translation>
+        <source>Row %1 of sheet "%2" has a start time with a fraction of a second: give whole seconds</source>
+        <translation>La riga %1 del foglio «%2» ha un'ora di partenza con frazioni di secondo: indicare secondi interi</translation>
+    </message>
+    <message>
+        <source>Row %1 of sheet "%2" has a start date that cannot be read</source>
+        <translation>La riga %1 del foglio «%2» ha una data di partenza illeggibile</translation>
+    </message>
+    <message>
+        <source>Sheet "%1" holds no start</source>
+        <translation>Il foglio «%1» non contiene partenze</translation>
+    </message>
+    <message>
+        <source>Hidden rows left out: %1</source>
+        <translation>Righe nascoste escluse: %1</translation>
     </message>
 </context>
 <context>

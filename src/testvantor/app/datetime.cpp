@@ -65,6 +65,14 @@ bool DateTime::checkDate(const QString& input, const QString& dateSeparator)
     return parseDate(input, &ticks, TickTime::separatorChar(dateSeparator, '/'), nullptr);
 }
 
+QString DateTime::requestDate(const QString& shown)
+{
+    qint64 ticks = 0;
+    if (!TickTime::parseExactDate(shown, &ticks, dateOrder()))
+        return shown;
+    return TickTime::formatDate(TickTime::ticksToDate(ticks), TickTime::kDayFirst);
+}
+
 // TestVantor's formatter shows 24-hour time only and reads five bits of blank count.
 TickTime::FormatRules DateTime::formatRules(uint)
 {

@@ -53,6 +53,10 @@ public:
     Q_INVOKABLE static qlonglong stringToDateWithPoint(const QString& origText, const QString& dateSeparator);
     Q_INVOKABLE static qlonglong stringToDateWithPoint(const QString& origText);
     Q_INVOKABLE static bool checkDate(const QString& input, const QString& dateSeparator = QStringLiteral("/"));
+    // A date as the window shows it, in the application's order of day and month, written day first
+    // as Vantor reads the dates of requests ("01/03/2027" shown month first is sent as 03/01/2027). A
+    // text that is not such a date is given back unchanged, for Vantor to refuse.
+    Q_INVOKABLE static QString requestDate(const QString& shown);
 
     // for unit testing
     // The source behind getDateTime: a function returning UTC ticks. An empty function restores the

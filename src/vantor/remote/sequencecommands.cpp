@@ -24,12 +24,21 @@ namespace {
 
 using Error = SerialPathFinder::RemoteError;
 
-// A present time text as ticks; nothing when absent or unreadable.
-boost::optional<qint64> timeOf(const QJsonValue& value)
+// A time or a date as a client gives it: not given when the key is missing, null or an empty text;
+// otherwise read as written (TickTime), and unreadable when it is not one.
+struct GivenTime
 {
-    if (!CommandRequest::isPresent(value))
-        return boost::none;
-    return DateTime::stringToTimeWithPoint(CommandRequest::text(value), false, ':', '.');
+    bool given = false;
+    boost::optional<qint64> ticks;
+
+    bool unreadable() const { return given && !ticks; }
+};
+
+GivenTime givenTime(const QJsonValue& value, boost::optional<qint64> (*read)(const QString&))
+{
+    if (!CommandRequest::isPresent(value) || (value.isString() && value.toString().trimmed().isEmpty()))
+        return {};
+    return { true, value.isString() ? read(value.toString()) : boost::none };
 }
 
 // A bib number as a client gives it: a whole number that an int holds, as a JSON number or as a
@@ -170,6 +179,18 @@ void SequenceCommands::storeDocument(SerialPathFinder& server, const CommandRequ
         server.sendError(request, missingDocument);
         return;
     }
+    // A starting list is stored only when it can be installed: a start whose time or date cannot be
+    // read as written is refused now, not when the list is selected, perhaps on the race day.
+    if (!isSequence) {
+        const char* reason = nullptr;
+        int entry = 0;
+        if (!Sema::readStartingList(QJsonDocument(document), 0, &reason, &entry)) {
+            qWarning().noquote() << "Starting list" << id.toString() << "not stored:" << QLatin1String(reason)
+                                 << QStringLiteral("(entry %1)").arg(entry);
+            server.sendError(request, missingDocument);
+            return;
+        }
+    }
     // The store writes the new file completely before the older ones of the same identifier go; a
     // document it could not store leaves the folder as it was, and the client hears so.
     const QString stored = FileSystemProxyModel::storeCustomDocument(
@@ -228,15 +249,37 @@ void SequenceCommands::setStartSequence(SerialPathFinder& server, const CommandR
     const QJsonValue modeValue = first.value(QStringLiteral("SequenceMode"));
     // A missing mode, or one that is no whole number, reads as -1: no mode.
     const int mode = CommandRequest::integer(modeValue).value_or(-1);
-    const boost::optional<qint64> startTime = timeOf(first.value(QStringLiteral("StartTime")));
-    boost::optional<qint64> startDate;
-    const QJsonValue dateValue = first.value(QStringLiteral("StartDate"));
-    if (CommandRequest::isPresent(dateValue))
-        startDate = qint64(DateTime::stringToDateWithPoint(
-            CommandRequest::text(dateValue), '/', OrvaneEnum::DATE_FORMAT_DD_MM_YYYY, nullptr));
-    const boost::optional<qint64> repetitionTime = timeOf(first.value(QStringLiteral("RepetitionTime")));
+    const GivenTime givenStartTime = givenTime(first.value(QStringLiteral("StartTime")), &DateTime::readTimeOfDay);
+    const GivenTime givenStartDate = givenTime(first.value(QStringLiteral("StartDate")), &DateTime::readDate);
+    const GivenTime givenRepetition = givenTime(first.value(QStringLiteral("RepetitionTime")), &DateTime::readDuration);
     const QJsonValue bibValue = first.value(QStringLiteral("BibNumber"));
     const std::optional<int> bibNumber = bibOf(bibValue);
+
+    // A start is planned only for the moment the client wrote: a time or a date that cannot be read
+    // as written (a corrected day, another order of the fields, a sign or a field too many) is
+    // refused before anything changes, as is a MANUAL start whose moment has passed.
+    if (givenStartTime.unreadable() || givenStartDate.unreadable()) {
+        server.sendError(request, Error::ErrorStartTime);
+        return;
+    }
+    if (givenRepetition.unreadable()) {
+        server.sendError(request, Error::ErrorRepetitionTime);
+        return;
+    }
+    const boost::optional<qint64> startTime = givenStartTime.ticks;
+    boost::optional<qint64> startDate = givenStartDate.ticks;
+    const boost::optional<qint64> repetitionTime = givenRepetition.ticks;
+    if (mode == SemaEnum::SEQUENCE_MODE_MANUAL && startTime) {
+        const qint64 moment = Sema::remoteStartMoment(*startTime, startDate, requestedAt);
+        if (Sema::isRemoteStartPast(moment, requestedAt)) {
+            const QString when = DateTime::displayDate(moment) + QLatin1Char(' ') + DateTime::displayCronoTime(moment);
+            qWarning().noquote() << "Remote start refused: its moment" << when.trimmed() << "has passed";
+            server.sendError(request, Error::ErrorStartTime);
+            return;
+        }
+        // The day is settled here, so that the engine starts at the moment checked.
+        startDate = moment - *startTime;
+    }
 
     // A sequence sent along is loaded before any other test, under a new identifier of its own; one
     // without intervals, which the store would refuse as well, is refused before anything changes.
@@ -298,8 +341,10 @@ void SequenceCommands::setStartSequence(SerialPathFinder& server, const CommandR
         server.sendError(request, Error::ErrorShowSequenceScreen);
         return;
     }
-    sema->setRemoteStartSequence(
-        mode, startTime, startDate, repetitionTime, bibNumber ? QVariant(*bibNumber) : QVariant(), requestedAt);
+    // Refused only for a MANUAL moment already past when the request came, which was answered above.
+    if (!sema->setRemoteStartSequence(
+            mode, startTime, startDate, repetitionTime, bibNumber ? QVariant(*bibNumber) : QVariant(), requestedAt))
+        server.sendError(request, Error::ErrorStartTime);
 }
 
 void SequenceCommands::setStopSequence(SerialPathFinder& server)

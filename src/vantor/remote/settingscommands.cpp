@@ -407,11 +407,17 @@ void SettingsCommands::setRepetitionTimes(SerialPathFinder& server, const Comman
     for (int i = 0; i < request.itemCount(); ++i) {
         const QJsonObject item = request.item(i);
         std::vector<std::function<void()>> writes;
-        const auto time = [&item](const char* key) -> std::optional<qint64> {
+        // A time that cannot be read as written ("later", "-00:00:20", a field too many) refuses the
+        // item: none of its values is set, rather than a repetition time of 0.
+        bool unreadable = false;
+        const auto time = [&item, &unreadable](const char* key) -> std::optional<qint64> {
             const QJsonValue value = item.value(QLatin1String(key));
             if (!CommandRequest::isPresent(value))
                 return std::nullopt;
-            return DateTime::stringToTimeWithPoint(CommandRequest::text(value), false, ':', '.').value_or(0);
+            const boost::optional<qint64> ticks = DateTime::readDuration(CommandRequest::text(value));
+            if (!ticks)
+                unreadable = true;
+            return ticks ? std::optional<qint64>(*ticks) : std::nullopt;
         };
         if (const auto t = time("RepetitionTime1"))
             writes.push_back([application, v = *t]() { application->setRepetitionTime1(v); });
@@ -422,6 +428,10 @@ void SettingsCommands::setRepetitionTimes(SerialPathFinder& server, const Comman
         const QJsonValue indexValue = item.value(QStringLiteral("RepetitionTimeIndex"));
         const std::optional<int> index
             = CommandRequest::isPresent(indexValue) ? CommandRequest::integer(indexValue) : std::nullopt;
+        if (unreadable) {
+            server.sendError(request, Error::ErrorRepetitionTime);
+            continue;
+        }
         if (index)
             writes.push_back([application, v = *index]() { application->setRepetitionTimeIndex(v); });
         // Set during a run that a remote start saved the times for, they are the ones the run

@@ -312,13 +312,15 @@ bool FileSystemProxyModel::isWorkbookFileName(const QString& fileName)
     return suffix == QLatin1String("xls") || suffix == QLatin1String("xlsx");
 }
 
-QJsonDocument FileSystemProxyModel::importStartingList(const QString& fileName, QString* problem)
+QJsonDocument FileSystemProxyModel::importStartingList(const QString& fileName, QString* problem, QString* notice)
 {
     if (problem)
         problem->clear();
+    if (notice)
+        notice->clear();
     try {
         if (isWorkbookFileName(fileName))
-            return StartingListWorkbook::read(fileName, problem);
+            return StartingListWorkbook::read(fileName, problem, notice);
         const DocumentRead read = readDocument(fileName);
         if (!read.answered) {
             if (problem)

@@ -61,8 +61,10 @@ public:
     // A starting-list document read from a file chosen by the operator: a workbook row by row, any
     // other file as JSON. problem receives, in the operator's language, why the file must not become
     // the active starting list even where a document is returned; it is empty when nothing stands
-    // against it beyond the validation of the document itself.
-    static QJsonDocument importStartingList(const QString& fileName, QString* problem = nullptr);
+    // against it beyond the validation of the document itself. notice receives what the operator is
+    // told once the list is in force (rows of a workbook left out because they are hidden).
+    static QJsonDocument importStartingList(
+        const QString& fileName, QString* problem = nullptr, QString* notice = nullptr);
     // True for the file names the workbook import reads (last suffix "xls" or "xlsx", case-sensitive).
     static bool isWorkbookFileName(const QString& fileName);
 

@@ -176,9 +176,15 @@ public:
     // The next run is switched on; starts stamped from begin (default: now) on are its own.
     void switchOn(boost::optional<qint64> begin = boost::none);
     // A remote start, planned as at the moment the request came (default: now): its day, its next
-    // whole minute, its first run not yet begun.
-    void setRemoteStartSequence(int mode, boost::optional<qint64> startTime, boost::optional<qint64> startDate,
+    // whole minute, its first run not yet begun. False, with nothing changed, for a MANUAL start
+    // whose moment had passed when the request came.
+    bool setRemoteStartSequence(int mode, boost::optional<qint64> startTime, boost::optional<qint64> startDate,
         boost::optional<qint64> repetitionTime, const QVariant& bib, boost::optional<qint64> requestedAt = boost::none);
+    // The moment a remote MANUAL start names: the time of day on its date, or, without a date, on
+    // the day that puts it nearest to now (00:00:20 sent at 23:59:00 is the coming midnight's).
+    static qint64 remoteStartMoment(qint64 startTime, boost::optional<qint64> startDate, qint64 now);
+    // Whether that moment has passed: a start for it can no longer be given on time.
+    static bool isRemoteStartPast(qint64 moment, qint64 now);
     void setBibNumber(boost::optional<int> value);
     bool selectStartingListById(const QString& id);
     bool selectStartingListByName(const QString& name);
@@ -194,6 +200,11 @@ public:
     // Starting lists.
     Q_INVOKABLE QVariantMap loadStartingList(const QString& fileName);
     bool setStartingList(const QJsonDocument& document);
+    // The starting list a document holds, read and checked as setStartingList does, entries without
+    // a date falling on today; null when the document is none, with the (untranslated) reason and
+    // the number of the entry at fault (from 1; 0 when the list itself is at fault).
+    static QSharedPointer<StartingList> readStartingList(
+        const QJsonDocument& document, qint64 today, const char** reason, int* entryNumber = nullptr);
     QSharedPointer<StartingList> startingList() const;
 
     // Status output.
@@ -360,6 +371,8 @@ private:
     void setIsOffAt(bool off, qint64 moment);
     // passedReason: why starting-list entries whose start had passed are not started.
     void startSequenceAt(qint64 moment, StartingListPlan::Reason passedReason = StartingListPlan::Reason::Passed);
+    // Installs a stored list a client selected; a refusal is written to the diagnostic log.
+    bool installSelectedStartingList(const QJsonDocument& document);
     void writeTable(int sequence, const SemaInterval* table, int count);
     SemaInterval& intervalForEdit(int index, int sequence);
     QVariantList listField(int sequence, SemaIntervalField field) const;

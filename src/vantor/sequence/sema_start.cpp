@@ -339,7 +339,22 @@ void Sema::checkRepetitionTime()
     }
 }
 
-void Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime, boost::optional<qint64> startDate,
+qint64 Sema::remoteStartMoment(qint64 startTime, boost::optional<qint64> startDate, qint64 now)
+{
+    if (startDate)
+        return *startDate + startTime;
+    const qint64 day = DateTime::kTicksPerDay;
+    qint64 moment = floorDiv(now, day) * day + startTime;
+    if (now - moment >= day / 2)
+        moment += day;
+    else if (moment - now > day / 2)
+        moment -= day;
+    return moment;
+}
+
+bool Sema::isRemoteStartPast(qint64 moment, qint64 now) { return moment < floorToSecond(now); }
+
+bool Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime, boost::optional<qint64> startDate,
     boost::optional<qint64> repetitionTime, const QVariant& bib, boost::optional<qint64> requestedAt)
 {
     QMutexLocker locker(&m_stateMutex);
@@ -349,7 +364,15 @@ void Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime, b
     // The mode and repetition time are stored under the lock: not waited for, the lights need it.
     const SettingsFile::NoWaitScope noWait;
     if (m_sequenceType == SemaEnum::NO_SEMA_SEQUENCE)
-        return;
+        return true;
+    // A MANUAL start for a moment that has passed would fire the whole table at once and report a
+    // start that never was: it is refused before anything changes.
+    boost::optional<qint64> activation;
+    if (mode == SemaEnum::SEQUENCE_MODE_MANUAL && startTime) {
+        activation = remoteStartMoment(*startTime, startDate, moment);
+        if (isRemoteStartPast(*activation, moment))
+            return false;
+    }
     // The board is cleared for a start that starts or arms something: the same start again during
     // a countdown must leave the light in force alone.
     const auto clearBoard = [this]() { clearBoardAndColour(true); };
@@ -370,10 +393,6 @@ void Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime, b
     setSequenceMode(mode);
 
     if (mode == SemaEnum::SEQUENCE_MODE_MANUAL) {
-        boost::optional<qint64> activation;
-        if (startTime)
-            activation = *startTime
-                + (startDate ? *startDate : floorDiv(moment, DateTime::kTicksPerDay) * DateTime::kTicksPerDay);
         if (!m_currentIndex || m_isOff)
             clearBoard();
         if (!m_currentIndex) {
@@ -381,24 +400,25 @@ void Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime, b
             emit sequenceStatusChanged();
         }
         applyActivationTime(activation, true, moment);
-        return;
+        return true;
     }
 
     if (!startTime || !startDate || !repetitionTime)
-        return;
+        return true;
     setStartTime(QVariant(qlonglong(*startTime)));
     setStartDate(QVariant(qlonglong(*startDate)));
     // A repetition time of zero or less would never end a run: refused like one below the minimum.
     if (*repetitionTime <= 0 || getMinRepetitionTime() > *repetitionTime) {
         displayRepetitionTimeIsNotValid();
-        return;
+        return true;
     }
     setRepetitionTime(QVariant(qlonglong(*repetitionTime)));
     if (m_currentIndex)
-        return;
+        return true;
     clearBoard();
     startSequenceAt(moment);
     emit sequenceStatusChanged();
+    return true;
 }
 
 QSharedPointer<StartingListEntry> Sema::getNextStartingListEntry() const

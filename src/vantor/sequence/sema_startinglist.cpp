@@ -17,6 +17,9 @@ namespace {
 
 bool isPresent(const QJsonValue& value) { return !value.isUndefined() && !value.isNull(); }
 
+constexpr int kNoticeMs = 10000;
+const QString kNoticeColour = QStringLiteral("#d29730");
+
 } // namespace
 
 QVariantMap Sema::loadStartingList(const QString& fileName)
@@ -43,13 +46,15 @@ QVariantMap Sema::loadStartingList(const QString& fileName)
     }
 }
 
-bool Sema::setStartingList(const QJsonDocument& document)
+QSharedPointer<StartingList> Sema::readStartingList(
+    const QJsonDocument& document, qint64 today, const char** reason, int* entryNumber)
 {
-    QMutexLocker locker(&m_stateMutex);
-    const auto refuse = [this](const char* message) {
-        // Written without the change signal: the screens read it after a refused list.
-        m_errorMessage = tr(message);
-        return false;
+    const auto refuse = [reason, entryNumber](const char* message, int number) {
+        if (reason)
+            *reason = message;
+        if (entryNumber)
+            *entryNumber = number;
+        return QSharedPointer<StartingList>();
     };
 
     const QJsonObject object = document.object();
@@ -57,19 +62,21 @@ bool Sema::setStartingList(const QJsonDocument& document)
 
     const QJsonValue name = object.value(QStringLiteral("StartingListName"));
     if (!isPresent(name) || name.toString().isEmpty())
-        return refuse(QT_TR_NOOP("Error to get name"));
+        return refuse(QT_TR_NOOP("Error to get name"), 0);
     list->name = name.toString();
 
     const QJsonValue id = object.value(QStringLiteral("StartingListId"));
     if (!isPresent(id) || id.toString().isEmpty())
-        return refuse(QT_TR_NOOP("Error to get id"));
+        return refuse(QT_TR_NOOP("Error to get id"), 0);
     list->id = id.toString();
 
     const QJsonValue starts = object.value(QStringLiteral("StartingList"));
     if (!isPresent(starts))
-        return refuse(QT_TR_NOOP("Error to get starting list"));
+        return refuse(QT_TR_NOOP("Error to get starting list"), 0);
 
+    int number = 0;
     for (const QJsonValue& value : starts.toArray()) {
+        ++number;
         const QJsonObject element = value.toObject();
         auto entry = QSharedPointer<StartingListEntry>::create();
 
@@ -77,30 +84,43 @@ bool Sema::setStartingList(const QJsonDocument& document)
         if (isPresent(bib)) {
             entry->bibNumber = bib.toInt();
             if (entry->bibNumber == 0)
-                return refuse(QT_TR_NOOP("Error to set bib number"));
+                return refuse(QT_TR_NOOP("Error to set bib number"), number);
         }
 
+        // A start is read as the time and date written, or the list is refused: "09:32" is 09:32,
+        // never 00:09:32, and a date the parser would have to correct names another day.
         const QJsonValue time = element.value(QStringLiteral("Time"));
         if (isPresent(time)) {
-            const boost::optional<qint64> ticks = DateTime::stringToTimeWithPoint(time.toString(), false, ':', '.');
+            const boost::optional<qint64> ticks = DateTime::readTimeOfDay(time.toString());
             if (!ticks)
-                return refuse(QT_TR_NOOP("Error to set time"));
+                return refuse(QT_TR_NOOP("Error to set time"), number);
             entry->startTick = *ticks;
         }
 
         const QJsonValue date = element.value(QStringLiteral("Date"));
         if (isPresent(date)) {
-            // A date the parser cannot read, or had to correct, would start the list on another day.
-            qint64 midnight = 0;
-            if (!DateTime::parseDate(date.toString(), &midnight, '/', OrvaneEnum::DATE_FORMAT_DD_MM_YYYY))
-                return refuse(QT_TR_NOOP("Error to set date"));
-            entry->startTick += midnight;
+            const boost::optional<qint64> midnight = DateTime::readDate(date.toString());
+            if (!midnight)
+                return refuse(QT_TR_NOOP("Error to set date"), number);
+            entry->startTick += *midnight;
         } else {
-            entry->startTick += DateTime::getDate();
+            entry->startTick += today;
         }
         list->entries << entry;
     }
+    return list;
+}
 
+bool Sema::setStartingList(const QJsonDocument& document)
+{
+    QMutexLocker locker(&m_stateMutex);
+    const char* reason = nullptr;
+    const QSharedPointer<StartingList> list = readStartingList(document, DateTime::getDate(), &reason);
+    if (!list) {
+        // Written without the change signal: the screens read it after a refused list.
+        m_errorMessage = tr(reason);
+        return false;
+    }
     m_startingList = list;
     m_listPlan.release(m_startReached);
     m_listPlan = StartingListPlan(list, m_listPlan);
@@ -114,14 +134,22 @@ bool Sema::setStartingList(const QJsonDocument& document)
 bool Sema::setStartingListFromFile(const QString& fileName)
 {
     QString problem;
-    const QJsonDocument document = FileSystemProxyModel::importStartingList(fileName, &problem);
+    QString notice;
+    const QJsonDocument document = FileSystemProxyModel::importStartingList(fileName, &problem, &notice);
     if (!problem.isEmpty() || document.isEmpty()) {
         // The screen shows this message: a file that yields no list must not leave an older one there.
         QMutexLocker locker(&m_stateMutex);
         m_errorMessage = problem.isEmpty() ? tr("Error to get starting list") : problem;
         return false;
     }
-    return setStartingList(document);
+    if (!setStartingList(document))
+        return false;
+    // Rows left out of the list (hidden by a filter) are said once the list is in force.
+    if (!notice.isEmpty()) {
+        qInfo().noquote() << "Starting list" << fileName << "-" << notice;
+        showInfo(notice, kNoticeMs, kNoticeColour);
+    }
+    return true;
 }
 
 bool Sema::selectStartingListById(const QString& id)
@@ -131,7 +159,7 @@ bool Sema::selectStartingListById(const QString& id)
     const QJsonDocument document = FileSystemProxyModel::findStartingListDocumentById(id);
     if (document.isEmpty())
         return false;
-    return setStartingList(document);
+    return installSelectedStartingList(document);
 }
 
 bool Sema::selectStartingListByName(const QString& name)
@@ -141,7 +169,25 @@ bool Sema::selectStartingListByName(const QString& name)
     const QJsonDocument document = FileSystemProxyModel::findStartingListDocumentByName(name);
     if (document.isEmpty())
         return false;
-    return setStartingList(document);
+    return installSelectedStartingList(document);
+}
+
+bool Sema::installSelectedStartingList(const QJsonDocument& document)
+{
+    if (setStartingList(document))
+        return true;
+    // A stored list found but refused: the client hears only that it cannot be selected, so the
+    // reason goes to the diagnostic log.
+    const char* reason = "";
+    int entry = 0;
+    readStartingList(document, 0, &reason, &entry);
+    const QJsonObject object = document.object();
+    QString where;
+    if (entry > 0)
+        where = QStringLiteral(" (entry %1)").arg(entry);
+    qWarning().noquote() << "Starting list" << object.value(QStringLiteral("StartingListId")).toString()
+                         << "not installed:" << QLatin1String(reason) + where;
+    return false;
 }
 
 } // namespace Vl::Tavix3::UI

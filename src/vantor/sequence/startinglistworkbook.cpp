@@ -1,6 +1,5 @@
 #include "sequence/startinglistworkbook.h"
 
-#include "core/orvaneenum.h"
 #include "sequence/xlsxdocument.h"
 #include "time/datetime.h"
 
@@ -19,6 +18,7 @@ namespace {
 constexpr int kBibColumn = 1;
 constexpr int kTimeColumn = 2;
 constexpr int kDateColumn = 3;
+constexpr qint64 kMillisecondsPerDay = 24 * 60 * 60 * 1000;
 
 // The bib number of a cell: a whole number, or a text of digits.
 bool toBibNumber(const QVariant& value, int* bib)
@@ -51,7 +51,7 @@ bool isBlank(const XlsxCell* cell)
 
 } // namespace
 
-QJsonDocument StartingListWorkbook::read(const QString& fileName, QString* problem)
+QJsonDocument StartingListWorkbook::read(const QString& fileName, QString* problem, QString* notice)
 {
     QString firstProblem;
     const auto note = [&firstProblem](const QString& text) {
@@ -67,25 +67,39 @@ QJsonDocument StartingListWorkbook::read(const QString& fileName, QString* probl
     const XlsxDocument workbook(fileName, kDateColumn);
     if (!workbook.isLoaded())
         note(workbook.errorString());
+    // Every message names the sheet read: the one shown when the workbook was saved, which may not
+    // be the sheet of the list.
+    const QString sheet = workbook.sheetName();
 
-    const auto notAStart = [](int row) {
-        return tr("Row %1 of the workbook is not a start: it needs a bib number other than 0 and a time of day")
-            .arg(row);
+    const auto notAStart = [&sheet](int row) {
+        return tr("Row %1 of sheet \"%2\" is not a start: it needs a bib number other than 0 and a time of day")
+            .arg(row)
+            .arg(sheet);
     };
     // Empty rows may only close the list: one between starts would silently drop those after it.
     int emptyRow = 0;
+    int hiddenRows = 0;
     for (int row = 1; workbook.isLoaded() && row <= workbook.lastRow(); ++row) {
         const XlsxCell* bibCell = workbook.cellAt(row, kBibColumn);
         const XlsxCell* timeCell = workbook.cellAt(row, kTimeColumn);
         const XlsxCell* dateCell = workbook.cellAt(row, kDateColumn);
         const bool hasDate = !isBlank(dateCell);
-        if (isBlank(bibCell) && isBlank(timeCell) && !hasDate) {
+        const bool isEmpty = isBlank(bibCell) && isBlank(timeCell) && !hasDate;
+        // A row hidden by a saved filter or by hand is one the secretary took off the list.
+        if (workbook.isRowHidden(row)) {
+            if (!isEmpty)
+                ++hiddenRows;
+            continue;
+        }
+        if (isEmpty) {
             if (emptyRow == 0)
                 emptyRow = row;
             continue;
         }
         if (emptyRow != 0) {
-            note(tr("Row %1 of the workbook is empty, but further rows follow it: remove the empty row").arg(emptyRow));
+            note(tr("Row %1 of sheet \"%2\" is empty, but further rows follow it: remove the empty row")
+                     .arg(emptyRow)
+                     .arg(sheet));
             break;
         }
         if (isBlank(bibCell) || isBlank(timeCell)) {
@@ -96,10 +110,28 @@ QJsonDocument StartingListWorkbook::read(const QString& fileName, QString* probl
         // A number is a time of day only in a time format: 0.375 in a number format would otherwise
         // become a start 0.375 s after midnight instead of 09:00.
         if (!timeCell->isDateTime() && timeCell->value().userType() == QMetaType::Double) {
-            note(tr("Row %1 of the workbook has a start time that is a plain number: give the cell a time format "
+            note(tr("Row %1 of sheet \"%2\" has a start time that is a plain number: give the cell a time format "
                     "or write the time as text")
-                     .arg(row));
+                     .arg(row)
+                     .arg(sheet));
             break;
+        }
+        if (timeCell->isDateTime()) {
+            // A duration of a day or more (25:00:00) has no time of day; and a start list holds
+            // whole seconds: neither is read as another time than the one the sheet shows.
+            if (timeCell->isDuration()
+                && std::llround(timeCell->value().toDouble() * kMillisecondsPerDay) >= kMillisecondsPerDay) {
+                note(tr("Row %1 of sheet \"%2\" has a start time of 24 hours or more: a start time is a time of day")
+                         .arg(row)
+                         .arg(sheet));
+                break;
+            }
+            if (timeCell->dateTime().time().msec() != 0) {
+                note(tr("Row %1 of sheet \"%2\" has a start time with a fraction of a second: give whole seconds")
+                         .arg(row)
+                         .arg(sheet));
+                break;
+            }
         }
         const QString timeText = timeCell->isDateTime()
             ? timeCell->dateTime().time().toString(QStringLiteral("HH:mm:ss"))
@@ -111,28 +143,33 @@ QJsonDocument StartingListWorkbook::read(const QString& fileName, QString* probl
                                               : dateCell->value().toString();
         }
 
+        // "9:33" written as text is 09:33, hours and minutes.
         int bib = 0;
-        if (!toBibNumber(bibCell->value(), &bib) || bib == 0
-            || !DateTime::parseTime(timeText, nullptr, false, ':', '.')) {
+        if (!toBibNumber(bibCell->value(), &bib) || bib == 0 || !DateTime::readTimeOfDay(timeText)) {
             note(notAStart(row));
             break;
         }
 
         QJsonObject start { { QStringLiteral("BibNumber"), bib }, { QStringLiteral("Time"), timeText } };
         if (hasDate) {
-            if (DateTime::parseDate(dateText, nullptr, '/', OrvaneEnum::DATE_FORMAT_DD_MM_YYYY))
+            if (DateTime::readDate(dateText))
                 start.insert(QStringLiteral("Date"), dateText);
             else
-                note(tr("Row %1 of the workbook has a start date that cannot be read").arg(row));
+                note(tr("Row %1 of sheet \"%2\" has a start date that cannot be read").arg(row).arg(sheet));
         }
         starts.append(start);
     }
 
     if (workbook.isLoaded() && starts.isEmpty())
-        note(tr("The workbook holds no start"));
+        note(tr("Sheet \"%1\" holds no start").arg(sheet));
     object.insert(QStringLiteral("StartingList"), starts);
     if (problem)
         *problem = firstProblem;
+    if (notice) {
+        notice->clear();
+        if (hiddenRows > 0)
+            *notice = tr("Hidden rows left out: %1").arg(hiddenRows);
+    }
     return QJsonDocument(object);
 }
 

@@ -12,10 +12,11 @@ constexpr qint64 kMillisecondsPerDay = 24 * 60 * 60 * 1000;
 
 } // namespace
 
-XlsxCell::XlsxCell(const QVariant& value, bool dateFormat, bool date1904)
+XlsxCell::XlsxCell(const QVariant& value, bool dateFormat, bool date1904, bool elapsedFormat)
     : m_value(value)
     , m_dateFormat(dateFormat)
     , m_date1904(date1904)
+    , m_elapsedFormat(elapsedFormat)
 {
 }
 

@@ -55,8 +55,31 @@ struct WorkbookInfo
     bool date1904 = false;
 };
 
-// The cell formats: for each format index, whether it shows a date or a time.
-using DateFormats = QVector<bool>;
+// How a cell format shows a number: as a date or a time, and whether as elapsed time ([h]:mm).
+struct CellFormat
+{
+    bool date = false;
+    bool elapsed = false;
+};
+
+// The cell formats, by format index.
+using DateFormats = QVector<CellFormat>;
+
+// A range of merged cells: the value of its top left cell is the value of every cell in it.
+struct MergedRange
+{
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+};
+
+// What a sheet part holds besides its cells.
+struct SheetExtras
+{
+    QVector<MergedRange> merged;
+    QSet<int> hiddenRows;
+};
 
 qint64 cellKey(int row, int column) { return static_cast<qint64>(row) * (XlsxDocument::kMaxColumn + 1) + column; }
 
@@ -232,33 +255,36 @@ WorkbookInfo readWorkbook(const QByteArray& bytes)
     return info;
 }
 
-// Whether a number format code shows a date or a time: it has a day, month, year, hour or second
-// placeholder outside quoted text, escaped characters and bracketed colours or conditions.
-bool isDateFormatCode(const QString& code)
+// How a number format code shows a number. A date or a time: the first section (positive numbers)
+// has a day, month, year, hour or second placeholder outside quoted text, escaped characters and
+// bracketed colours or conditions. Elapsed time: it has [h], [mm] or [ss].
+CellFormat formatOfCode(const QString& code)
 {
+    CellFormat format;
     for (int i = 0; i < code.size(); ++i) {
         const QChar c = code.at(i);
         if (c == QLatin1Char('"')) {
             const int end = code.indexOf(QLatin1Char('"'), i + 1);
             if (end < 0)
-                return false;
+                return format;
             i = end;
         } else if (c == QLatin1Char('\\') || c == QLatin1Char('_') || c == QLatin1Char('*')) {
             ++i;
         } else if (c == QLatin1Char('[')) {
             const int end = code.indexOf(QLatin1Char(']'), i + 1);
             if (end < 0)
-                return false;
-            // Elapsed hours, minutes or seconds: [h], [mm], [ss].
+                return format;
             const QString inner = code.mid(i + 1, end - i - 1).toLower();
             if (!inner.isEmpty()
                 && (inner.count(QLatin1Char('h')) == inner.size() || inner.count(QLatin1Char('m')) == inner.size()
-                    || inner.count(QLatin1Char('s')) == inner.size()))
-                return true;
+                    || inner.count(QLatin1Char('s')) == inner.size())) {
+                format.date = true;
+                format.elapsed = true;
+                return format;
+            }
             i = end;
         } else if (c == QLatin1Char(';')) {
-            // The first section (positive numbers) decides.
-            return false;
+            return format;
         } else {
             switch (c.toLower().unicode()) {
             case 'd':
@@ -266,13 +292,14 @@ bool isDateFormatCode(const QString& code)
             case 'y':
             case 'h':
             case 's':
-                return true;
+                format.date = true;
+                break;
             default:
                 break;
             }
         }
     }
-    return false;
+    return format;
 }
 
 // The built-in number formats that show dates or times.
@@ -280,6 +307,9 @@ bool isBuiltInDateFormat(int id)
 {
     return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
 }
+
+// The built-in format "[h]:mm:ss".
+bool isBuiltInElapsedFormat(int id) { return id == 46; }
 
 DateFormats readStyles(const QByteArray& bytes)
 {
@@ -299,9 +329,12 @@ DateFormats readStyles(const QByteArray& bytes)
             } else if (xml.name() == QLatin1String("xf") && inCellFormats) {
                 bool ok = false;
                 const int id = attribute(xml, "numFmtId").toInt(&ok);
-                const bool isDate
-                    = ok && (codes.contains(id) ? isDateFormatCode(codes.value(id)) : isBuiltInDateFormat(id));
-                formats << isDate;
+                CellFormat format;
+                if (ok && codes.contains(id))
+                    format = formatOfCode(codes.value(id));
+                else if (ok)
+                    format = { isBuiltInDateFormat(id), isBuiltInElapsedFormat(id) };
+                formats << format;
             }
         } else if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs")) {
             inCellFormats = false;
@@ -345,9 +378,25 @@ bool parseCellReference(const QString& reference, int* row, int* column)
     return true;
 }
 
-// Reads the cells of a sheet part into cells, up to lastColumn.
+// "B2:C10" as the range of those cells ("B2" alone as that one cell); false for anything else.
+bool parseRangeReference(const QString& reference, MergedRange* range)
+{
+    const int colon = reference.indexOf(QLatin1Char(':'));
+    const QString first = colon < 0 ? reference : reference.left(colon);
+    const QString last = colon < 0 ? reference : reference.mid(colon + 1);
+    if (!parseCellReference(first, &range->top, &range->left)
+        || !parseCellReference(last, &range->bottom, &range->right))
+        return false;
+    if (range->bottom < range->top)
+        std::swap(range->top, range->bottom);
+    if (range->right < range->left)
+        std::swap(range->left, range->right);
+    return true;
+}
+
+// Reads the cells of a sheet part into cells, up to lastColumn, and its merged ranges and hidden rows.
 void readSheet(const QByteArray& bytes, const QStringList& sharedStrings, const DateFormats& dateFormats, bool date1904,
-    int lastColumn, QHash<qint64, XlsxCell>* cells)
+    int lastColumn, QHash<qint64, XlsxCell>* cells, SheetExtras* extras)
 {
     QXmlStreamReader xml(checkedXml(bytes));
     int currentRow = 0;
@@ -367,7 +416,18 @@ void readSheet(const QByteArray& bytes, const QStringList& sharedStrings, const 
             }
             if (currentRow < 1 || currentRow > XlsxDocument::kMaxRow)
                 fail(Error::Damaged);
+            // Rows hidden by hand or by a saved filter.
+            const QString hidden = attribute(xml, "hidden");
+            if (hidden == QLatin1String("1") || hidden == QLatin1String("true"))
+                extras->hiddenRows.insert(currentRow);
             currentColumn = 0;
+            continue;
+        }
+        if (xml.name() == QLatin1String("mergeCell")) {
+            MergedRange range;
+            if (!parseRangeReference(attribute(xml, "ref"), &range))
+                fail(Error::Damaged);
+            extras->merged << range;
             continue;
         }
         if (xml.name() != QLatin1String("c"))
@@ -410,6 +470,7 @@ void readSheet(const QByteArray& bytes, const QStringList& sharedStrings, const 
 
         QVariant value;
         bool dateFormat = false;
+        bool elapsedFormat = false;
         if (type == QLatin1String("s")) {
             if (hasNumber) {
                 bool ok = false;
@@ -440,7 +501,9 @@ void readSheet(const QByteArray& bytes, const QStringList& sharedStrings, const 
                 if (!ok || !std::isfinite(d))
                     fail(Error::Damaged);
                 value = d;
-                dateFormat = styleOk && style >= 0 && style < dateFormats.size() && dateFormats.at(style);
+                const bool styled = styleOk && style >= 0 && style < dateFormats.size();
+                dateFormat = styled && dateFormats.at(style).date;
+                elapsedFormat = styled && dateFormats.at(style).elapsed;
             }
         } else {
             fail(Error::Damaged);
@@ -449,7 +512,33 @@ void readSheet(const QByteArray& bytes, const QStringList& sharedStrings, const 
         const qint64 key = cellKey(row, column);
         if (!cells->contains(key) && cells->size() >= XlsxDocument::kMaxCells)
             fail(Error::TooLarge);
-        cells->insert(key, XlsxCell(value, dateFormat, date1904));
+        cells->insert(key, XlsxCell(value, dateFormat, date1904, elapsedFormat));
+    }
+}
+
+// Gives every cell of a merged range the value of its top left cell, as the sheet shows it, within
+// the columns read and the rows that hold values.
+void fillMergedRanges(const QVector<MergedRange>& merged, int lastColumn, QHash<qint64, XlsxCell>* cells)
+{
+    int lastRow = 0;
+    for (auto it = cells->cbegin(); it != cells->cend(); ++it) {
+        if (it.value().hasValue())
+            lastRow = std::max(lastRow, rowOfKey(it.key()));
+    }
+    for (const MergedRange& range : merged) {
+        const XlsxCell anchor = cells->value(cellKey(range.top, range.left));
+        if (!anchor.hasValue() || range.left > lastColumn)
+            continue;
+        for (int row = range.top; row <= std::min(range.bottom, lastRow); ++row) {
+            for (int column = range.left; column <= std::min(range.right, lastColumn); ++column) {
+                if (row == range.top && column == range.left)
+                    continue;
+                const qint64 key = cellKey(row, column);
+                if (!cells->contains(key) && cells->size() >= XlsxDocument::kMaxCells)
+                    fail(Error::TooLarge);
+                cells->insert(key, anchor);
+            }
+        }
     }
 }
 
@@ -460,7 +549,8 @@ bool isCompoundFile(const QByteArray& package)
     return package.left(8) == QByteArray(kSignature, 8);
 }
 
-void load(const QByteArray& package, int lastColumn, QString* sheetName, QHash<qint64, XlsxCell>* cells)
+void load(const QByteArray& package, int lastColumn, QString* sheetName, QHash<qint64, XlsxCell>* cells,
+    QSet<int>* hiddenRows)
 {
     if (isCompoundFile(package))
         fail(Error::LegacyWorkbook);
@@ -533,7 +623,10 @@ void load(const QByteArray& package, int lastColumn, QString* sheetName, QHash<q
         sharedStrings = readSharedStrings(bytes);
     bytes.clear();
 
-    readSheet(sheet, sharedStrings, dateFormats, workbook.date1904, lastColumn, cells);
+    SheetExtras extras;
+    readSheet(sheet, sharedStrings, dateFormats, workbook.date1904, lastColumn, cells, &extras);
+    fillMergedRanges(extras.merged, lastColumn, cells);
+    *hiddenRows = extras.hiddenRows;
 }
 
 } // namespace
@@ -557,7 +650,7 @@ XlsxDocument::XlsxDocument(const QString& fileName, int lastColumn)
         return;
     }
     try {
-        load(read.bytes, lastColumn, &m_sheetName, &m_cells);
+        load(read.bytes, lastColumn, &m_sheetName, &m_cells, &m_hiddenRows);
     } catch (const LoadFailure& failure) {
         m_error = failure.error;
     } catch (const std::bad_alloc&) {
@@ -569,6 +662,7 @@ XlsxDocument::XlsxDocument(const QString& fileName, int lastColumn)
     if (m_error != Error::None) {
         m_cells.clear();
         m_sheetName.clear();
+        m_hiddenRows.clear();
     }
     for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
         if (it.value().hasValue())

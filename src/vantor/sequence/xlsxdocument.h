@@ -4,13 +4,15 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 namespace Vl::Tavix3::UI {
 
 // Reads one sheet of a spreadsheet workbook (.xlsx: a zip package of XML parts) and offers its cells
-// by row and column, both counted from 1. A workbook is untrusted input: every part is read within a
-// size bound, and a package that is not a sound workbook leaves the document unloaded with a reason.
+// by row and column, both counted from 1; every cell of a merged range holds the range's value. A workbook is untrusted
+// input: every part is read within a size bound, and a package that is not a sound workbook leaves the document
+// unloaded with a reason.
 class XlsxDocument
 {
     Q_DECLARE_TR_FUNCTIONS(Vl::Tavix3::UI::XlsxDocument)
@@ -47,11 +49,14 @@ public:
     const XlsxCell* cellAt(int row, int column) const;
     // The last row holding a cell with a value (within the columns read); 0 when there is none.
     int lastRow() const { return m_lastRow; }
+    // Whether the row is hidden, by hand or by a filter saved with the sheet.
+    bool isRowHidden(int row) const { return m_hiddenRows.contains(row); }
 
 private:
     Error m_error = Error::None;
     QString m_sheetName;
     QHash<qint64, XlsxCell> m_cells;
+    QSet<int> m_hiddenRows;
     int m_lastRow = 0;
 };
 

@@ -25,6 +25,7 @@ WindowTestCase {
     }
 
     function cleanup() {
+        application.dateFormat = 0
         closeWindow()
         testTools.deleteServers()
         server = null
@@ -203,7 +204,13 @@ WindowTestCase {
         verify(list.allLines()[list.count - 1].indexOf(longData[0][data.longField]) >= 0, "the long line is not kept whole")
     }
 
-    function test_setSema() {
+    function test_setSema_data() {
+        // Vantor reads the dates of requests day first: a date shown month first is turned round.
+        return [{ tag: "day first shown", dateFormat: 0 }, { tag: "month first shown", dateFormat: 1 }]
+    }
+
+    function test_setSema(data) {
+        application.dateFormat = data.dateFormat
         connectTo("127.0.0.1")
         showTab("Sema")
         var tab = window.semaTab
@@ -211,7 +218,7 @@ WindowTestCase {
         choose(tab.soundChooser, "Long Bip")
         typeInto(tab.textInput, "42")
         typeInto(tab.showTimeInput, "103000")
-        typeInto(tab.showDateInput, "01022024")
+        typeInto(tab.showDateInput, data.dateFormat === 1 ? "02012024" : "01022024")
         press("setSemaButton")
         compare(requestData(0, "SetSema"), { "ShowTime": "10:30:00", "ShowDate": "01/02/2024", "Text": "42",
                     "Color": SemaEnum.SEMA_COLOR_GREEN, "Sound": SemaEnum.SEMA_SOUND_LONG_BIP })
@@ -227,11 +234,24 @@ WindowTestCase {
                 keys: ["SequenceMode", "StartTime", "StartDate", "RepetitionTime", "SequenceId"] },
             { tag: "download and start", tab: "Internal Sequence", mode: "Manual", button: "downloadAndStartSequence",
                 keys: ["SequenceMode", "StartTime", "StartDate", "RepetitionTime", "SequenceId", "SequenceName",
+                    "Sequence"] },
+            // Vantor reads the start date day first: shown month first, 3 January is still sent as
+            // 03/01, never as 1 March.
+            { tag: "start, automatic, date shown month first", tab: "Commands", mode: "Automatic",
+                button: "startSequenceButton", dateFormat: 1, typedDate: "01032027", sentDate: "03/01/2027",
+                keys: ["SequenceMode", "StartTime", "StartDate", "RepetitionTime"] },
+            { tag: "set and start by id, date shown month first", tab: "Commands", mode: "Automatic",
+                button: "setAndStartButton", dateFormat: 1, typedDate: "12132027", sentDate: "13/12/2027",
+                keys: ["SequenceMode", "StartTime", "StartDate", "RepetitionTime", "SequenceId"] },
+            { tag: "download and start, date shown month first", tab: "Internal Sequence", mode: "Automatic",
+                button: "downloadAndStartSequence", dateFormat: 1, typedDate: "01032027", sentDate: "03/01/2027",
+                keys: ["SequenceMode", "StartTime", "StartDate", "RepetitionTime", "SequenceId", "SequenceName",
                     "Sequence"] }
         ]
     }
 
     function test_startButtons(data) {
+        application.dateFormat = data.dateFormat === undefined ? 0 : data.dateFormat
         connectTo("127.0.0.1")
         showTab("Commands")
         var commands = window.commandsTab
@@ -239,7 +259,7 @@ WindowTestCase {
         var auto = data.mode === "Automatic"
         if (auto) {
             typeInto(commands.startTimeInput, "103000")
-            typeInto(commands.startDateInput, "01022024")
+            typeInto(commands.startDateInput, data.typedDate === undefined ? "01022024" : data.typedDate)
             typeInto(commands.repetitionInput, "000130")
         }
         typeInto(commands.sequenceIdInput, "S-7")
@@ -256,7 +276,7 @@ WindowTestCase {
         compare(Object.keys(sent).sort(), data.keys.slice().sort())
         compare(sent.SequenceMode, auto ? SemaEnum.SEQUENCE_MODE_AUTO : SemaEnum.SEQUENCE_MODE_MANUAL)
         compare(sent.StartTime, auto ? "10:30:00" : "")
-        compare(sent.StartDate, auto ? "01/02/2024" : "")
+        compare(sent.StartDate, auto ? (data.sentDate === undefined ? "01/02/2024" : data.sentDate) : "")
         compare(sent.RepetitionTime, auto ? "00:01:30" : "")
         if (data.button === "setAndStartButton")
             compare(sent.SequenceId, "S-7")

@@ -157,6 +157,10 @@ private slots:
     void storedSequenceIsChosenByNameAndId();
     void deletingASequence();
     void startingListStoredChosenDeleted();
+    void startingListTimesReadAsWritten_data();
+    void startingListTimesReadAsWritten();
+    void startingListStoredWithoutHoursAndMinutesMixedUp();
+    void refusedSelectionSaysWhyInTheLog();
     void failedStoreIsReported();
     void storedDocumentsStayReadable_data();
     void storedDocumentsStayReadable();
@@ -286,6 +290,91 @@ void TestRemoteSequences::startingListStoredChosenDeleted()
     QCOMPARE(run("DeleteStartingListById", items(R"([{"StartingListId": "LIST-1"}])")), 1);
     QVERIFY(customFiles("StartingList_").isEmpty());
     QCOMPARE(run("DeleteStartingListByName", items(R"([{"StartingListName": "Juniors"}])")), 2);
+}
+
+void TestRemoteSequences::startingListTimesReadAsWritten_data()
+{
+    QTest::addColumn<QJsonObject>("start");
+    QTest::newRow("a sign before the time") << QJsonObject { { "BibNumber", 7 }, { "Time", "-00:00:20" } };
+    QTest::newRow("a field before the hours") << QJsonObject { { "BibNumber", 7 }, { "Time", "12:00:00:00" } };
+    QTest::newRow("a blank in the hours") << QJsonObject { { "BibNumber", 7 }, { "Time", "1 2:00:00" } };
+    QTest::newRow("blanks and colons") << QJsonObject { { "BibNumber", 7 }, { "Time", "  :  :  " } };
+    QTest::newRow("seconds alone") << QJsonObject { { "BibNumber", 7 }, { "Time", "32" } };
+    QTest::newRow("an ISO date") << QJsonObject { { "BibNumber", 7 }, { "Time", "10:00:00" },
+        { "Date", "2026-12-12" } };
+    QTest::newRow("a date with dots") << QJsonObject { { "BibNumber", 7 }, { "Time", "10:00:00" },
+        { "Date", "12.12.2026" } };
+    QTest::newRow("month first") << QJsonObject { { "BibNumber", 7 }, { "Time", "10:00:00" },
+        { "Date", "12/13/2026" } };
+    QTest::newRow("31 February") << QJsonObject { { "BibNumber", 7 }, { "Time", "10:00:00" },
+        { "Date", "31/02/2027" } };
+}
+
+// A starting list whose start cannot be read as the time and date written is refused when a client
+// stores it, and nothing is stored.
+void TestRemoteSequences::startingListTimesReadAsWritten()
+{
+    QFETCH(QJsonObject, start);
+    clearCustomFolder();
+    const QJsonObject list { { "StartingListId", "LIST-BAD" }, { "StartingListName", "Bad" },
+        { "StartingList", QJsonArray { QJsonObject { { "BibNumber", 6 }, { "Time", "10:00:00" } }, start } } };
+    const QList<QJsonObject> messages = m_client->exchange(RemoteClient::frame("SetStartingList", { list }));
+    QCOMPARE(RemoteClient::errorsIn(messages), QStringList { R"({"Error":"Error starting list","ErrorIndex":16})" });
+    QVERIFY(customFiles("StartingList_").isEmpty());
+    QVERIFY(m_vantor->waitForLog("Starting list LIST-BAD not stored: Error to set"));
+}
+
+// "HH:MM" is hours and minutes: the entry written so is the next start, not one long past at
+// 00:HH:MM.
+void TestRemoteSequences::startingListStoredWithoutHoursAndMinutesMixedUp()
+{
+    clearCustomFolder();
+    const QDateTime first = QDateTime::currentDateTime().addSecs(120);
+    const QDateTime second = first.addSecs(30);
+    const QJsonArray starts {
+        QJsonObject {
+            { "BibNumber", 51 }, { "Time", first.toString("HH:mm") }, { "Date", first.toString("dd/MM/yyyy") } },
+        QJsonObject {
+            { "BibNumber", 52 }, { "Time", second.toString("HH:mm:ss") }, { "Date", second.toString("dd/MM/yyyy") } },
+    };
+    const QJsonObject list { { "StartingListId", "LIST-HM" }, { "StartingListName", "Minutes" },
+        { "StartingList", starts } };
+    QCOMPARE(run("SetStartingList", { list }), 1);
+    QCOMPARE(run("SetCurrentStartingListId", items(R"([{"StartingListId": "LIST-HM"}])")), 1);
+    const QJsonObject autostart { { "SequenceId", "FB5BC35B-EAF3-4E19-BB64-F5387B230522" }, { "SequenceMode", 2 },
+        { "StartTime", "10:00:00" }, { "StartDate", QDate::currentDate().toString("dd/MM/yyyy") },
+        { "RepetitionTime", "00:01:00" } };
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame("SetStartSequence", { autostart }))),
+        QStringList());
+    QJsonObject status;
+    for (const QJsonObject& message : m_client->exchange(RemoteClient::frame("GetStatus"))) {
+        if (RemoteClient::isStatus(message))
+            status = RemoteClient::firstData(message);
+    }
+    QCOMPARE(status.value("BibNumber").toInt(), 51);
+    QCOMPARE(status.value("IsActive").toBool(), true);
+    m_client->exchange(RemoteClient::frame("SetStopSequence"));
+    QCOMPARE(run("DeleteStartingListById", items(R"([{"StartingListId": "LIST-HM"}])")), 1);
+}
+
+// A stored list that cannot be installed answers as the Part's selection error, and the diagnostic
+// log says why.
+void TestRemoteSequences::refusedSelectionSaysWhyInTheLog()
+{
+    clearCustomFolder();
+    const QJsonObject list { { "StartingListId", "LIST-COPIED" }, { "StartingListName", "Copied" },
+        { "StartingList",
+            QJsonArray { QJsonObject { { "BibNumber", 4 }, { "Time", "10:00:00" } },
+                QJsonObject { { "BibNumber", 5 }, { "Time", "10:00:00" }, { "Date", "31/02/2027" } } } } };
+    QVERIFY(writeCustomFile("copied.json", list, QDateTime::currentDateTime()));
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(
+                 RemoteClient::frame("SetCurrentStartingListId", items(R"([{"StartingListId": "LIST-COPIED"}])")))),
+        QStringList { R"({"Error":"Starting list not exists","ErrorIndex":18})" });
+    QVERIFY(m_vantor->waitForLog("Starting list LIST-COPIED not installed: Error to set date (entry 2)"));
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(
+                 RemoteClient::frame("SetCurrentStartingListName", items(R"([{"StartingListName": "Copied"}])")))),
+        QStringList { R"({"Error":"Starting list not exists","ErrorIndex":17})" });
+    clearCustomFolder();
 }
 
 void TestRemoteSequences::failedStoreIsReported()

@@ -40,6 +40,19 @@ QList<QJsonObject> withoutStatus(const QList<QJsonObject>& messages)
     return rest;
 }
 
+// Every line of the events logs written so far.
+QStringList eventsLogLines()
+{
+    QStringList lines;
+    const QDir folder(VantorProcess::dataPath());
+    for (const QString& name : folder.entryList({ QStringLiteral("Events_*.log") }, QDir::Files, QDir::Name)) {
+        QFile file(folder.filePath(name));
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+            lines << QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    return lines;
+}
+
 } // namespace
 
 // A remote client runs sequences on the real program and follows them through the status output.
@@ -61,9 +74,13 @@ private slots:
     void statusOutputCanBeSwitchedOff();
     void textOnTheStartLight();
     void repetitionTimes();
+    void repetitionTimeNotReadAsWrittenIsRefused_data();
+    void repetitionTimeNotReadAsWrittenIsRefused();
     void startWithoutIntervalsIsRefused_data();
     void startWithoutIntervalsIsRefused();
     void startInDisplayboardModeOnlySelects();
+    void startNotReadAsWrittenChangesNothing_data();
+    void startNotReadAsWrittenChangesNothing();
     void generatedStartOfATableEndingAtItsStartMoment();
 
 private:
@@ -255,13 +272,45 @@ void TestRemoteStart::textOnTheStartLight()
 void TestRemoteStart::repetitionTimes()
 {
     m_client->exchange(RemoteClient::frame("SetRepetitionTimes",
-        items(R"([{"RepetitionTime1": "00:01:30", "RepetitionTime2": "later", "RepetitionTime3": "00:05:00"},
+        items(R"([{"RepetitionTime1": "00:01:30", "RepetitionTime2": "01:30", "RepetitionTime3": "00:05:00"},
                   {"RepetitionTimeIndex": 2}])")));
     const QList<QJsonObject> messages = m_client->exchange(RemoteClient::frame("GetRepetitionTimes"));
     QCOMPARE(messages.size(), 2);
+    // A repetition time without hours is minutes and seconds.
     QCOMPARE(RemoteClient::firstData(messages.at(1)),
-        QJsonObject({ { "RepetitionTime1", "00:01:30" }, { "RepetitionTime2", "00:00:00" },
+        QJsonObject({ { "RepetitionTime1", "00:01:30" }, { "RepetitionTime2", "00:01:30" },
             { "RepetitionTime3", "00:05:00" }, { "RepetitionTimeIndex", 2 } }));
+}
+
+void TestRemoteStart::repetitionTimeNotReadAsWrittenIsRefused_data()
+{
+    QTest::addColumn<QJsonValue>("time");
+    QTest::newRow("a word") << QJsonValue("later");
+    QTest::newRow("a sign") << QJsonValue("-00:00:20");
+    QTest::newRow("a field too many") << QJsonValue("12:00:00:00");
+    QTest::newRow("a blank in the hours") << QJsonValue("1 2:00:00");
+    QTest::newRow("blanks and colons") << QJsonValue("  :  :  ");
+    QTest::newRow("empty") << QJsonValue("");
+    QTest::newRow("a number") << QJsonValue(90);
+}
+
+// A repetition time that cannot be read as written refuses its item whole (never a repetition time
+// of 0); the items after it are still taken.
+void TestRemoteStart::repetitionTimeNotReadAsWrittenIsRefused()
+{
+    QFETCH(QJsonValue, time);
+    m_client->exchange(RemoteClient::frame("SetRepetitionTimes",
+        items(R"([{"RepetitionTime1": "00:00:30", "RepetitionTime2": "00:01:00", "RepetitionTime3": "00:02:00",
+                   "RepetitionTimeIndex": 0}])")));
+    const QJsonArray request { QJsonObject { { "RepetitionTime1", "00:00:40" }, { "RepetitionTime2", time },
+                                   { "RepetitionTimeIndex", 1 } },
+        QJsonObject { { "RepetitionTime3", "00:03:00" } } };
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame("SetRepetitionTimes", request))),
+        QStringList { R"({"Error":"Error repetition time","ErrorIndex":4})" });
+    const QList<QJsonObject> messages = m_client->exchange(RemoteClient::frame("GetRepetitionTimes"));
+    QCOMPARE(RemoteClient::firstData(messages.value(1)),
+        QJsonObject({ { "RepetitionTime1", "00:00:30" }, { "RepetitionTime2", "00:01:00" },
+            { "RepetitionTime3", "00:03:00" }, { "RepetitionTimeIndex", 0 } }));
 }
 
 void TestRemoteStart::startWithoutIntervalsIsRefused_data()
@@ -329,6 +378,80 @@ void TestRemoteStart::startInDisplayboardModeOnlySelects()
             .size(),
         0);
     m_client->exchange(RemoteClient::frame("SetSettings", items(R"([{"DisplayboardMode": 0}])")));
+}
+
+void TestRemoteStart::startNotReadAsWrittenChangesNothing_data()
+{
+    QTest::addColumn<QJsonObject>("start");
+    QTest::addColumn<QString>("error");
+    const QString startTime = R"({"Error":"Error start time","ErrorIndex":3})";
+    const QString repetitionTime = R"({"Error":"Error repetition time","ErrorIndex":4})";
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString inAnHour = now.addSecs(3600).toString("HH:mm:ss");
+    const QDate day = now.addSecs(3600).date();
+    const auto autoStart = [&](const QJsonValue& time, const QJsonValue& date, const QJsonValue& repetition) {
+        return QJsonObject { { "SequenceMode", 1 }, { "StartTime", time }, { "StartDate", date },
+            { "RepetitionTime", repetition } };
+    };
+    const auto manualStart = [](const QJsonValue& time, const QJsonValue& date) {
+        QJsonObject start { { "SequenceMode", 0 }, { "StartTime", time } };
+        if (!date.isNull())
+            start.insert("StartDate", date);
+        return start;
+    };
+
+    QTest::newRow("AUTO, an ISO date") << autoStart(inAnHour, day.toString("yyyy-MM-dd"), "00:01:00") << startTime;
+    QTest::newRow("AUTO, month first") << autoStart(inAnHour, "12/13/2030", "00:01:00") << startTime;
+    QTest::newRow("AUTO, 31 February") << autoStart(inAnHour, "31/02/2030", "00:01:00") << startTime;
+    QTest::newRow("AUTO, a field before the hours")
+        << autoStart("12:00:00:00", day.toString("dd/MM/yyyy"), "00:01:00") << startTime;
+    QTest::newRow("AUTO, a blank in the hours")
+        << autoStart("1 2:00:00", day.toString("dd/MM/yyyy"), "00:01:00") << startTime;
+    QTest::newRow("AUTO, a signed repetition")
+        << autoStart(inAnHour, day.toString("dd/MM/yyyy"), "-00:00:20") << repetitionTime;
+    QTest::newRow("AUTO, a repetition with a field too many")
+        << autoStart(inAnHour, day.toString("dd/MM/yyyy"), "12:00:00:00") << repetitionTime;
+    QTest::newRow("MANUAL, a date with dots") << manualStart(inAnHour, day.toString("dd.MM.yyyy")) << startTime;
+    QTest::newRow("MANUAL, a sign before the time") << manualStart("-00:00:20", QJsonValue()) << startTime;
+    QTest::newRow("MANUAL, blanks and colons") << manualStart("  :  :  ", QJsonValue()) << startTime;
+    QTest::newRow("MANUAL, a time as a number") << manualStart(36000, QJsonValue()) << startTime;
+    QTest::newRow("MANUAL, its moment a day ago")
+        << manualStart(now.addSecs(60).toString("HH:mm:ss"), now.addSecs(60 - 86400).toString("dd/MM/yyyy"))
+        << startTime;
+    QTest::newRow("MANUAL, an hour ago without a date")
+        << manualStart(now.addSecs(-3600).toString("HH:mm:ss"), QJsonValue()) << startTime;
+}
+
+// A start whose time or date cannot be read as the client wrote it, or whose MANUAL moment has
+// passed, is refused before anything changes: the sequence chosen stays, nothing runs, no start is
+// sent or written to the events log.
+void TestRemoteStart::startNotReadAsWrittenChangesNothing()
+{
+    QFETCH(QJsonObject, start);
+    QFETCH(QString, error);
+    m_client->exchange(RemoteClient::frame("SetStopSequence")
+        + RemoteClient::frame("SetBibNumber", { QJsonObject { { "BibNumber", 5 } } })
+        + RemoteClient::frame("SetSettings", items(R"([{"DisplayboardMode": 1}])"))
+        + RemoteClient::frame("SetCurrentSequenceId", { QJsonObject { { "SequenceId", kAlpineId } } })
+        + RemoteClient::frame("SetSettings", items(R"([{"DisplayboardMode": 0}])")));
+    const QStringList loggedBefore = eventsLogLines();
+
+    start.insert("SequenceId", "26DED030-6120-417C-934F-468598800AEC");
+    start.insert("BibNumber", 33);
+    const QList<QJsonObject> messages
+        = withoutStatus(m_client->exchange(RemoteClient::frame("SetStartSequence", { start })));
+    QCOMPARE(RemoteClient::errorsIn(messages), QStringList { error });
+
+    const QList<QJsonObject> id = withoutStatus(m_client->exchange(RemoteClient::frame("GetCurrentSequenceId")));
+    QCOMPARE(RemoteClient::firstData(id.value(1)).value("SequenceId").toString(), kAlpineId);
+    const QJsonObject status = fullStatus();
+    QCOMPARE(status.value("IsActive"), QJsonValue(false));
+    QCOMPARE(status.value("IsRunning"), QJsonValue(false));
+    QCOMPARE(status.value("BibNumber").toInt(), 5);
+    const QByteArray event
+        = m_client->waitForMessage([](const QByteArray& m) { return m.contains("\"Section\":\"Event\""); }, 1500);
+    QVERIFY2(event.isEmpty(), event.constData());
+    QCOMPARE(eventsLogLines(), loggedBefore);
 }
 
 // A custom table whose silent last interval is its start moment, started remotely: the start the

@@ -184,7 +184,7 @@ TestCase {
 
     function test_tapInstallsTheList_data() {
         return [{ "tag": "taken", "refusal": "", "stays": false },
-                { "tag": "refused", "refusal": "Row 2 of the workbook is not a start", "stays": true }]
+                { "tag": "refused", "refusal": "Row 2 of sheet \"Sheet\" is not a start", "stays": true }]
     }
 
     function test_tapInstallsTheList(data) {

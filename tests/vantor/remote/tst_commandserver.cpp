@@ -272,7 +272,7 @@ void TestCommandServer::remoteStartIsPlannedAsAtItsRequest_data()
     QTest::newRow("MANUAL, no start time: the next whole minute after the request")
         << "+0 12:00:59.000" << QByteArray(R"({"SequenceMode": 0})") << "+0 12:01:00.000";
     QTest::newRow("MANUAL, a start time without a date: the day of the request")
-        << "+0 23:59:59.000" << QByteArray(R"({"SequenceMode": 0, "StartTime": "23:59:58"})") << "+0 23:59:58.000";
+        << "+0 23:59:59.000" << QByteArray(R"({"SequenceMode": 0, "StartTime": "23:59:59"})") << "+0 23:59:59.000";
     QTest::newRow("AUTO: the first run whose first interval had not begun at the request")
         << "+0 12:00:50.000"
         << QByteArray(R"({"SequenceMode": 1, "StartTime": "12:01:00", "RepetitionTime": "00:01:00"})")

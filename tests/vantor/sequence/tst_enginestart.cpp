@@ -52,6 +52,8 @@ private slots:
     void remoteStartAuto_data();
     void remoteStartAuto();
     void remoteStartManualAtAGivenTime();
+    void remoteManualStartOnlyForAMomentToCome_data();
+    void remoteManualStartOnlyForAMomentToCome();
     void remoteBib_data();
     void remoteBib();
     void remoteStartWithoutSequenceDoesNothing();
@@ -385,6 +387,69 @@ void TestEngineStart::remoteStartManualAtAGivenTime()
     QCOMPARE(sema.nextStartTime().trimmed(), QStringLiteral("10:00:30"));
     rig->runUntil("10:00:31.000");
     QCOMPARE(timetable(*rig, "tone ").left(36), QStringLiteral("10:00:00 2000 300; 10:00:20 460 1000"));
+}
+
+void TestEngineStart::remoteManualStartOnlyForAMomentToCome_data()
+{
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<QString>("startTime");
+    // Days after the rig's day; -1 for a start without a date.
+    QTest::addColumn<int>("startDay");
+    // The start moment given, as a time of day; empty when the start is refused.
+    QTest::addColumn<QString>("startsAt");
+    QTest::newRow("without a date, sent before midnight for the coming one") << "23:59:00.000"
+                                                                             << "00:00:20" << -1 << "00:00:20.000";
+    QTest::newRow("without a date, later today") << "10:00:00.000"
+                                                 << "10:00:30" << -1 << "10:00:30.000";
+    QTest::newRow("without a date, seconds ago") << "10:00:05.000"
+                                                 << "10:00:00" << -1 << QString();
+    QTest::newRow("without a date, sent after midnight for the evening before") << "00:00:10.000"
+                                                                                << "23:59:50" << -1 << QString();
+    QTest::newRow("dated, a day ago") << "23:59:00.000"
+                                      << "00:00:20" << 0 << QString();
+    QTest::newRow("dated, tomorrow") << "23:59:00.000"
+                                     << "00:00:20" << 1 << "00:00:20.000";
+}
+
+// A remote MANUAL start is planned for the moment the client meant, or refused when that moment has
+// passed: never does the whole table fire at once with a start reported for a time long gone.
+void TestEngineStart::remoteManualStartOnlyForAMomentToCome()
+{
+    QFETCH(QString, now);
+    QFETCH(QString, startTime);
+    QFETCH(int, startDay);
+    QFETCH(QString, startsAt);
+
+    auto rig = EngineRig::create(now);
+    Sema& sema = rig->sema();
+    sema.setSequenceType(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI);
+    sema.setIsGenerateStart(true);
+    sema.setSequenceMode(SemaEnum::SEQUENCE_MODE_AUTO);
+    QSignalSpy mode(&sema, &Sema::sequenceModeChanged);
+    QSignalSpy status(&sema, &Sema::sequenceStatusChanged);
+    const boost::optional<qint64> date
+        = startDay < 0 ? boost::none : boost::optional<qint64>(EngineRig::day() + startDay * DateTime::kTicksPerDay);
+    // The idle engine's own first ticks are not part of what the start does.
+    rig->runFor(kSecond);
+    rig->clearTrace();
+
+    const bool accepted
+        = sema.setRemoteStartSequence(SemaEnum::SEQUENCE_MODE_MANUAL, timeOfDay(startTime), date, boost::none, 7);
+    QCOMPARE(accepted, !startsAt.isEmpty());
+    rig->runFor(100 * kSecond);
+    if (!accepted) {
+        QCOMPARE(mode.count(), 0);
+        QCOMPARE(status.count(), 0);
+        QCOMPARE(sema.sequenceMode(), SemaEnum::SEQUENCE_MODE_AUTO);
+        QCOMPARE(sema.bibNumber(), QString());
+        QCOMPARE(rig->trace(QStringList { "tone", "event", "log", "reset", "lights", "synchro" }), QStringList());
+        return;
+    }
+    // The countdown begins ten seconds before the moment asked for (after the beep that
+    // acknowledges the start), and the one start generated is made at that moment, with the bib.
+    const QStringList tones = rig->trace("tone ");
+    QCOMPARE(tones.value(1), EngineRig::stamp(EngineRig::at(startsAt) - 10 * kSecond) + " tone 460 1000");
+    QCOMPARE(rig->trace("event "), QStringList { startsAt + " event ch9 " + startsAt + " bib7 auto" });
 }
 
 void TestEngineStart::remoteBib_data()

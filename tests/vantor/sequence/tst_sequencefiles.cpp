@@ -393,6 +393,23 @@ void TestSequenceFiles::startingListErrors_data()
     QTest::newRow("unreadable date") << QByteArray(
         R"({"StartingListName":"n","StartingListId":"i","StartingList":[{"BibNumber":1,"Time":"10:00:00","Date":"tomorrow"}]})")
                                      << "Error to set date";
+    const auto oneStart = [](const char* start) {
+        return QByteArray(
+                   R"({"StartingListName":"n","StartingListId":"i","StartingList":[{"BibNumber":1,"Time":"10:00:00"},)")
+            + start + "]}";
+    };
+    QTest::newRow("a sign before the time") << oneStart(R"({"BibNumber":2,"Time":"-00:00:20"})") << "Error to set time";
+    QTest::newRow("a field before the hours")
+        << oneStart(R"({"BibNumber":2,"Time":"12:00:00:00"})") << "Error to set time";
+    QTest::newRow("a blank in the hours") << oneStart(R"({"BibNumber":2,"Time":"1 2:00:00"})") << "Error to set time";
+    QTest::newRow("blanks and colons") << oneStart(R"({"BibNumber":2,"Time":"  :  :  "})") << "Error to set time";
+    QTest::newRow("seconds alone") << oneStart(R"({"BibNumber":2,"Time":"33"})") << "Error to set time";
+    QTest::newRow("an ISO date") << oneStart(R"({"BibNumber":2,"Time":"10:00:00","Date":"2026-12-12"})")
+                                 << "Error to set date";
+    QTest::newRow("a date with dots") << oneStart(R"({"BibNumber":2,"Time":"10:00:00","Date":"12.12.2026"})")
+                                      << "Error to set date";
+    QTest::newRow("month first") << oneStart(R"({"BibNumber":2,"Time":"10:00:00","Date":"12/13/2026"})")
+                                 << "Error to set date";
     QTest::newRow("date before 1970") << QByteArray(
         R"({"StartingListName":"n","StartingListId":"i","StartingList":[{"BibNumber":1,"Date":"01/01/1969"}]})")
                                       << "Error to set date";
@@ -451,7 +468,9 @@ void TestSequenceFiles::startingListTimesAndDates()
     Sema sema;
     const QJsonArray entries { QJsonObject { { "BibNumber", 1 }, { "Time", "09:30:00.5" } },
         QJsonObject { { "BibNumber", 2 }, { "Date", "15/03/24" } },
-        QJsonObject { { "BibNumber", 3 }, { "Time", "10:00:00" }, { "Date", "15/03/2024" } } };
+        QJsonObject { { "BibNumber", 3 }, { "Time", "10:00:00" }, { "Date", "15/03/2024" } },
+        QJsonObject { { "BibNumber", 51 }, { "Time", "07:02" }, { "Date", "15/03/2024" } },
+        QJsonObject { { "BibNumber", 52 }, { "Time", "9:33" } } };
     QVERIFY(sema.setStartingList(QJsonDocument(startingList("Times", "t", entries))));
     const QSharedPointer<StartingList> list = sema.startingList();
     qint64 march15 = 0;
@@ -460,6 +479,9 @@ void TestSequenceFiles::startingListTimesAndDates()
     QCOMPARE(list->entries.at(0)->startTick, DateTime::getDate() + 34200 * s + s / 2);
     QCOMPARE(list->entries.at(1)->startTick, march15);
     QCOMPARE(list->entries.at(2)->startTick, march15 + 36000 * s);
+    // Without seconds, hours and minutes.
+    QCOMPARE(list->entries.at(3)->startTick, march15 + (7 * 3600 + 2 * 60) * s);
+    QCOMPARE(list->entries.at(4)->startTick, DateTime::getDate() + (9 * 3600 + 33 * 60) * s);
 }
 
 void TestSequenceFiles::startingListScreenForm()

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 #include "sequence/filesystemproxymodel.h"
 #include "sequence/sema.h"
+#include "sequence/semaports.h"
 #include "sequence/startinglistworkbook.h"
 #include "sequence/xlsxdocument.h"
 #include "testsupport/testmain.h"
@@ -14,6 +15,8 @@
 #include <QTest>
 #include <QTranslator>
 #include <QUuid>
+
+#include <memory>
 
 using namespace Vl::Tavix3::UI;
 
@@ -59,6 +62,7 @@ private slots:
     void serialNumbersAsDates_data();
     void serialNumbersAsDates();
     void installingFromWorkbooks();
+    void hiddenRowsAreLeftOutAndTold();
     void refusedFilesLeaveTheActiveList_data();
     void refusedFilesLeaveTheActiveList();
     void viewerFormShowsWhatWasRead();
@@ -88,55 +92,57 @@ void TestWorkbookImport::importedStarts_data()
         << QJsonArray { start(12, "09:30:00", "12/05/24"), start(15, "10:01:30", "13/05/2024"), start(7, "10:02:00"),
                start(3, "10:03:00", "13/05/24"), start(4, "10:04:00.25", "14/05/24") }
         << QString();
-    QTest::newRow("column titles in row 1") << "header.xlsx" << QJsonArray() << "Row 1 of the workbook is not a start";
+    QTest::newRow("column titles in row 1")
+        << "header.xlsx" << QJsonArray() << "Row 1 of sheet \"Sheet\" is not a start";
     QTest::newRow("bib 0 ends the list") << "bibzero.xlsx" << QJsonArray { start(12, "09:00:00") }
-                                         << "Row 2 of the workbook is not a start";
+                                         << "Row 2 of sheet \"Sheet\" is not a start";
     const QString plainNumber = QStringLiteral("has a start time that is a plain number");
     QTest::newRow("a day fraction in a number format")
-        << "dayfraction.xlsx" << QJsonArray { start(12, "09:30:00") } << "Row 2 of the workbook " + plainNumber;
+        << "dayfraction.xlsx" << QJsonArray { start(12, "09:30:00") } << "Row 2 of sheet \"Sheet\" " + plainNumber;
     QTest::newRow("09:00 as a plain number")
-        << "ninefraction.xlsx" << QJsonArray { start(11, "08:59:00") } << "Row 2 of the workbook " + plainNumber;
+        << "ninefraction.xlsx" << QJsonArray { start(11, "08:59:00") } << "Row 2 of sheet \"Sheet\" " + plainNumber;
     QTest::newRow("noon as a plain number")
-        << "noonfraction.xlsx" << QJsonArray() << "Row 1 of the workbook " + plainNumber;
+        << "noonfraction.xlsx" << QJsonArray() << "Row 1 of sheet \"Sheet\" " + plainNumber;
     QTest::newRow("a whole number as a time")
-        << "wholenumbertime.xlsx" << QJsonArray() << "Row 1 of the workbook " + plainNumber;
+        << "wholenumbertime.xlsx" << QJsonArray() << "Row 1 of sheet \"Sheet\" " + plainNumber;
     QTest::newRow("a quoted word is no date format")
-        << "quotedformat.xlsx" << QJsonArray() << "Row 1 of the workbook " + plainNumber;
+        << "quotedformat.xlsx" << QJsonArray() << "Row 1 of sheet \"Sheet\" " + plainNumber;
     QTest::newRow("dates that cannot be read are left out")
         << "baddate.xlsx" << QJsonArray { start(12, "09:00:00"), start(13, "09:01:00") }
-        << "Row 1 of the workbook has a start date that cannot be read";
+        << "Row 1 of sheet \"Sheet\" has a start date that cannot be read";
     QTest::newRow("a fraction is no bib")
-        << "fractionalbib.xlsx" << QJsonArray() << "Row 1 of the workbook is not a start";
+        << "fractionalbib.xlsx" << QJsonArray() << "Row 1 of sheet \"Sheet\" is not a start";
     QTest::newRow("negative and padded bibs")
         << "negativebib.xlsx" << QJsonArray { start(-4, "09:00:00"), start(8, "09:01:00") } << QString();
     QTest::newRow("a time the parser refuses")
-        << "badtime.xlsx" << QJsonArray { start(12, "09:00:00") } << "Row 2 of the workbook is not a start";
-    const QString emptyRowBefore = QStringLiteral("Row 2 of the workbook is empty, but further rows follow it");
+        << "badtime.xlsx" << QJsonArray { start(12, "09:00:00") } << "Row 2 of sheet \"Sheet\" is not a start";
+    const QString emptyRowBefore = QStringLiteral("Row 2 of sheet \"Sheet\" is empty, but further rows follow it");
     QTest::newRow("an empty row between starts")
         << "gap.xlsx" << QJsonArray { start(12, "09:00:00") } << emptyRowBefore;
     QTest::newRow("an empty row before a date")
         << "gapbeforedate.xlsx" << QJsonArray { start(12, "09:00:00") } << emptyRowBefore;
     QTest::newRow("a row of empty texts between starts")
-        << "emptytextgap.xlsx" << QJsonArray { start(12, "09:00:00") } << emptyRowBefore;
+        << "emptytextgap.xlsx" << QJsonArray { start(12, "09:00:00") }
+        << "Row 2 of sheet \"Only\" is empty, but further rows follow it";
     QTest::newRow("a bib without a time")
-        << "bibonly.xlsx" << QJsonArray { start(12, "09:00:00") } << "Row 2 of the workbook is not a start";
+        << "bibonly.xlsx" << QJsonArray { start(12, "09:00:00") } << "Row 2 of sheet \"Sheet\" is not a start";
     QTest::newRow("a time without a bib")
-        << "timeonly.xlsx" << QJsonArray { start(12, "09:00:00") } << "Row 2 of the workbook is not a start";
+        << "timeonly.xlsx" << QJsonArray { start(12, "09:00:00") } << "Row 2 of sheet \"Sheet\" is not a start";
     QTest::newRow("a bib without a time in the last row")
-        << "lastbibonly.xlsx" << QJsonArray { start(12, "09:00:00") } << "Row 2 of the workbook is not a start";
+        << "lastbibonly.xlsx" << QJsonArray { start(12, "09:00:00") } << "Row 2 of sheet \"Sheet\" is not a start";
     QTest::newRow("a date alone") << "dateonly.xlsx" << QJsonArray { start(12, "09:00:00") }
-                                  << "Row 2 of the workbook is not a start";
+                                  << "Row 2 of sheet \"Sheet\" is not a start";
     QTest::newRow("empty rows after the last start")
         << "trailing.xlsx" << QJsonArray { start(12, "09:00:00"), start(13, "09:01:00") } << QString();
     QTest::newRow("empty texts after the last start")
         << "emptytexts.xlsx" << QJsonArray { start(12, "09:00:00") } << QString();
     QTest::newRow("a blank text is no time")
-        << "blanktime.xlsx" << QJsonArray() << "Row 1 of the workbook is not a start";
+        << "blanktime.xlsx" << QJsonArray() << "Row 1 of sheet \"Only\" is not a start";
     QTest::newRow("dots before the suffix")
         << "Race 12.05.2027.xlsx" << QJsonArray { start(31, "10:00:00", "12/05/2027") } << QString();
     QTest::newRow("other columns are ignored")
         << "othercolumns.xlsx" << QJsonArray { start(12, "09:00:00") } << QString();
-    QTest::newRow("empty sheet") << "empty.xlsx" << QJsonArray() << "The workbook holds no start";
+    QTest::newRow("empty sheet") << "empty.xlsx" << QJsonArray() << "Sheet \"Sheet\" holds no start";
     QTest::newRow("the sheet shown when saved")
         << "activetab.xlsx" << QJsonArray { start(21, "11:00:00") } << QString();
     QTest::newRow("1904 date system") << "date1904.xlsx" << QJsonArray { start(5, "09:45:00", "12/05/24") }
@@ -145,6 +151,29 @@ void TestWorkbookImport::importedStarts_data()
         << "handmade.xlsx" << QJsonArray { start(11, "09:00:00"), start(22, "09:01:00"), start(23, "09:02:00") }
         << QString();
     QTest::newRow("an .xlsx package named .xls") << "renamed.xls" << QJsonArray { start(9, "08:00:00") } << QString();
+    QTest::newRow("text times without seconds")
+        << "textminutes.xlsx" << QJsonArray { start(51, "07:02"), start(52, "9:33"), start(53, "07:02:56") }
+        << QString();
+    QTest::newRow("a duration of a day or more") << "duration.xlsx" << QJsonArray { start(12, "09:00:00") }
+                                                 << "Row 2 of sheet \"Sheet\" has a start time of 24 hours or more";
+    QTest::newRow("a fraction of a second") << "fraction.xlsx" << QJsonArray { start(12, "09:00:00") }
+                                            << "Row 2 of sheet \"Sheet\" has a start time with a fraction of a second";
+    QJsonArray mergedDate;
+    for (int i = 0; i < 10; ++i)
+        mergedDate << start(61 + i, QStringLiteral("10:%1:00").arg(i, 2, 10, QLatin1Char('0')), "13/12/26");
+    QTest::newRow("one date merged over the list") << "mergeddate.xlsx" << mergedDate << QString();
+    QTest::newRow("a text date merged over the list")
+        << "mergedtextdate.xlsx"
+        << QJsonArray { start(71, "11:00:00", "14/12/2026"), start(72, "11:01:00", "14/12/2026"),
+               start(73, "11:02:00", "14/12/2026") }
+        << QString();
+    QTest::newRow("rows hidden by a filter")
+        << "filtered.xlsx"
+        << QJsonArray { start(80, "12:00:00"), start(82, "12:02:00"), start(83, "12:03:00"), start(85, "12:05:00"),
+               start(86, "12:06:00") }
+        << QString();
+    QTest::newRow("a notes sheet shown when saved")
+        << "notesactive.xlsx" << QJsonArray() << "Row 1 of sheet \"Notes\" is not a start";
 }
 
 void TestWorkbookImport::importedStarts()
@@ -316,30 +345,96 @@ void TestWorkbookImport::installingFromWorkbooks()
     QCOMPARE(list->entries.at(0)->startTick, dateTicks("12/05/2024") + 34200 * DateTime::QSEC1);
     QCOMPARE(list->entries.at(2)->startTick, DateTime::getDate() + 36120 * DateTime::QSEC1);
     QCOMPARE(list->entries.at(4)->startTick, dateTicks("14/05/2024") + 36240 * DateTime::QSEC1 + DateTime::QSEC1 / 4);
+
+    // Text times without seconds are hours and minutes.
+    QVERIFY(sema.setStartingListFromFile(workbook("textminutes.xlsx")));
+    QCOMPARE(
+        sema.startingList()->entries.at(0)->startTick, DateTime::getDate() + (7 * 3600 + 2 * 60) * DateTime::QSEC1);
+    QCOMPARE(
+        sema.startingList()->entries.at(1)->startTick, DateTime::getDate() + (9 * 3600 + 33 * 60) * DateTime::QSEC1);
+
+    // Every start below a merged date cell is on that date, not today.
+    QVERIFY(sema.setStartingListFromFile(workbook("mergeddate.xlsx")));
+    QCOMPARE(sema.startingList()->entries.size(), 10);
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(sema.startingList()->entries.at(i)->startTick,
+            dateTicks("13/12/2026") + (10 * 3600 + i * 60) * DateTime::QSEC1);
+}
+
+namespace {
+
+// The operator's info bar, as the engine's outlet for it.
+class InfoBar : public SemaOperatorMessages
+{
+public:
+    void showInfoMessage(const QString& text, int, const QString&) override { shown << text; }
+    void showMessageBox(const QString&, int) override { }
+    bool confirm(const QString&) override { return false; }
+
+    QStringList shown;
+};
+
+} // namespace
+
+// Rows a saved filter hides are left out, and the operator is told how many once the list is in force.
+void TestWorkbookImport::hiddenRowsAreLeftOutAndTold()
+{
+    QString problem;
+    QString notice = QStringLiteral("not set");
+    FileSystemProxyModel::importStartingList(workbook("filtered.xlsx"), &problem, &notice);
+    QCOMPARE(problem, QString());
+    const QString told = QStringLiteral("Hidden rows left out: 3");
+    QCOMPARE(notice, told);
+    FileSystemProxyModel::importStartingList(workbook("times.xlsx"), &problem, &notice);
+    QCOMPARE(notice, QString());
+
+    Sema sema;
+    SemaPorts ports = SemaPorts::forApplication();
+    const auto infoBar = std::make_shared<InfoBar>();
+    ports.messages = infoBar;
+    sema.setPorts(ports);
+    QVERIFY(sema.setStartingListFromFile(workbook("filtered.xlsx")));
+    QCOMPARE(sema.startingList()->entries.size(), 5);
+    QCOMPARE(infoBar->shown.count(told), 1);
+    infoBar->shown.clear();
+    QVERIFY(sema.setStartingListFromFile(workbook("times.xlsx")));
+    QCOMPARE(infoBar->shown.filter(QStringLiteral("Hidden rows")), QStringList());
+
+    // The reader tells the hidden rows, and merged cells give every cell the range's value.
+    const XlsxDocument filtered(workbook("filtered.xlsx"));
+    QVERIFY(filtered.isRowHidden(2));
+    QVERIFY(!filtered.isRowHidden(3));
+    const XlsxDocument merged(workbook("mergeddate.xlsx"));
+    QVERIFY(merged.cellAt(10, 3));
+    QCOMPARE(merged.cellAt(10, 3)->dateTime(), merged.cellAt(1, 3)->dateTime());
+    QVERIFY(!merged.cellAt(11, 3));
+    QVERIFY(XlsxDocument(workbook("duration.xlsx")).cellAt(2, 2)->isDuration());
+    QVERIFY(!XlsxDocument(workbook("times.xlsx")).cellAt(1, 2)->isDuration());
 }
 
 void TestWorkbookImport::refusedFilesLeaveTheActiveList_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("message");
-    QTest::newRow("column titles") << workbook("header.xlsx")
-                                   << "Row 1 of the workbook is not a start: it needs a bib number other than 0 and a "
-                                      "time of day";
+    QTest::newRow("column titles")
+        << workbook("header.xlsx")
+        << "Row 1 of sheet \"Sheet\" is not a start: it needs a bib number other than 0 and a "
+           "time of day";
     QTest::newRow("a bad row in the middle") << workbook("bibzero.xlsx")
-                                             << "Row 2 of the workbook is not a start: it needs a bib number other "
+                                             << "Row 2 of sheet \"Sheet\" is not a start: it needs a bib number other "
                                                 "than 0 and a time of day";
     QTest::newRow("a date that cannot be read")
-        << workbook("baddate.xlsx") << "Row 1 of the workbook has a start date that cannot be read";
+        << workbook("baddate.xlsx") << "Row 1 of sheet \"Sheet\" has a start date that cannot be read";
     QTest::newRow("a time that is a plain number")
         << workbook("ninefraction.xlsx")
-        << "Row 2 of the workbook has a start time that is a plain number: give the cell a time format or write the "
+        << "Row 2 of sheet \"Sheet\" has a start time that is a plain number: give the cell a time format or write the "
            "time as text";
-    QTest::newRow("an empty row between starts")
-        << workbook("gap.xlsx") << "Row 2 of the workbook is empty, but further rows follow it: remove the empty row";
+    QTest::newRow("an empty row between starts") << workbook(
+        "gap.xlsx") << "Row 2 of sheet \"Sheet\" is empty, but further rows follow it: remove the empty row";
     QTest::newRow("a half row") << workbook("bibonly.xlsx")
-                                << "Row 2 of the workbook is not a start: it needs a bib number other than 0 and a "
+                                << "Row 2 of sheet \"Sheet\" is not a start: it needs a bib number other than 0 and a "
                                    "time of day";
-    QTest::newRow("empty sheet") << workbook("empty.xlsx") << "The workbook holds no start";
+    QTest::newRow("empty sheet") << workbook("empty.xlsx") << "Sheet \"Sheet\" holds no start";
     QTest::newRow("old binary workbook") << workbook("legacy.xls")
                                          << "Old .xls workbooks cannot be read: save the list as .xlsx";
     QTest::newRow("damaged") << workbook("badxml.xlsx") << "The workbook is damaged";
@@ -386,15 +481,18 @@ void TestWorkbookImport::messagesAreTranslated()
     QCOMPARE(
         problem, QStringLiteral("Alte .xls-Arbeitsmappen können nicht gelesen werden: die Liste als .xlsx speichern"));
     FileSystemProxyModel::importStartingList(workbook("bibzero.xlsx"), &problem);
-    QVERIFY2(problem.startsWith(QStringLiteral("Zeile 2 der Arbeitsmappe ist kein Start")), qPrintable(problem));
+    QVERIFY2(problem.startsWith(QStringLiteral("Zeile 2 von Blatt „Sheet“ ist kein Start")), qPrintable(problem));
     FileSystemProxyModel::importStartingList(workbook("gap.xlsx"), &problem);
     QCOMPARE(problem,
-        QStringLiteral("Zeile 2 der Arbeitsmappe ist leer, aber es folgen weitere Zeilen: die leere Zeile entfernen"));
+        QStringLiteral("Zeile 2 von Blatt „Sheet“ ist leer, aber es folgen weitere Zeilen: die leere Zeile entfernen"));
     FileSystemProxyModel::importStartingList(workbook("noonfraction.xlsx"), &problem);
-    QVERIFY2(problem.startsWith(QStringLiteral("Zeile 1 der Arbeitsmappe hat als Startzeit eine bloße Zahl")),
+    QVERIFY2(problem.startsWith(QStringLiteral("Zeile 1 von Blatt „Sheet“ hat als Startzeit eine bloße Zahl")),
         qPrintable(problem));
     FileSystemProxyModel::importStartingList(workbook("upper.XLSX"), &problem);
     QCOMPARE(problem, QStringLiteral("Die Datei enthält keine Startliste"));
+    QString notice;
+    FileSystemProxyModel::importStartingList(workbook("filtered.xlsx"), &problem, &notice);
+    QCOMPARE(notice, QStringLiteral("Ausgeblendete Zeilen weggelassen: 3"));
     QCoreApplication::removeTranslator(&german);
 }
 

@@ -84,6 +84,38 @@ def starts():
     sheet["C1"].number_format = "dd/mm/yyyy"
     book.save(path("date1904.xlsx"))
 
+    # Times written as text without seconds: hours and minutes.
+    save("textminutes.xlsx", [[51, "07:02"], [52, "9:33"], [53, "07:02:56"]])
+    # A duration of a day or more, and a time with a fraction of a second, are no start times.
+    save("duration.xlsx", [[12, "09:00:00"], [13, 25 / 24]], {"B2": "[hh]:mm:ss"})
+    save("fraction.xlsx", [[12, "09:00:00"], [13, datetime.time(9, 30, 0, 600000)]], {"B2": "hh:mm:ss"})
+
+    # One date for the whole list, in a merged cell; and two starts sharing a merged bib cell's
+    # neighbour rows are read from the merged range's value.
+    book, sheet = sheet_of([[61 + i, "10:%02d:00" % i, None] for i in range(10)])
+    sheet["C1"] = datetime.date(2026, 12, 13)
+    sheet["C1"].number_format = "DD/MM/YYYY"
+    sheet.merge_cells("C1:C10")
+    book.save(path("mergeddate.xlsx"))
+    book, sheet = sheet_of([[71, "11:00:00", "14/12/2026"], [72, "11:01:00"], [73, "11:02:00"]])
+    sheet.merge_cells("C1:C3")
+    book.save(path("mergedtextdate.xlsx"))
+
+    # A saved filter hides three of eight rows (and an empty row among them): they are left out.
+    book, sheet = sheet_of([[80 + i, "12:%02d:00" % i] for i in range(8)])
+    sheet.insert_rows(5)
+    sheet.auto_filter.ref = "A1:B9"
+    for row in (2, 5, 6, 9):
+        sheet.row_dimensions[row].hidden = True
+    book.save(path("filtered.xlsx"))
+
+    # The sheet shown when saved holds notes, not the list: the refusal names it.
+    book, first = sheet_of([[31, "10:00:00"]], "Race")
+    notes = book.create_sheet("Notes")
+    notes.append(["Start list of the club race"])
+    book.active = 1
+    book.save(path("notesactive.xlsx"))
+
     # A workbook under the older suffix is read all the same.
     save("renamed.xls", [[9, "08:00:00"]])
     # Only the exact suffixes count: this one is read as JSON.

@@ -48,6 +48,8 @@ private slots:
     void timeValidator();
     void dateValidator_data();
     void dateValidator();
+    void timesAndDatesAsWritten_data();
+    void timesAndDatesAsWritten();
 
 private:
     std::unique_ptr<TestSupport::ApplicationFixture> m_fixture;
@@ -279,6 +281,101 @@ void TestTimeParse::dateValidator()
     int position = 0;
     QTEST(int(validator.validate(input, position)), "state");
     QTEST(input, "output");
+}
+
+enum class Reading { TimeOfDay, Duration, Date };
+Q_DECLARE_METATYPE(Reading)
+
+void TestTimeParse::timesAndDatesAsWritten_data()
+{
+    QTest::addColumn<Reading>("reading");
+    QTest::addColumn<QString>("text");
+    // The ticks read, or -1 when the text is refused.
+    QTest::addColumn<qint64>("ticks");
+    const qint64 refused = -1;
+    const auto row = [](const char* name, Reading reading, const char* text, qint64 ticks) {
+        QTest::newRow(name) << reading << QString::fromUtf8(text) << ticks;
+    };
+
+    const Reading t = Reading::TimeOfDay;
+    row("time: hh:mm:ss", t, "07:02:56", hms(7, 2, 56));
+    row("time: hh:mm is hours and minutes", t, "07:02", hms(7, 2, 0));
+    row("time: h:mm is hours and minutes", t, "9:33", hms(9, 33, 0));
+    row("time: h:mm:ss", t, "9:33:05", hms(9, 33, 5));
+    row("time: decimals", t, "09:30:00.25", hms(9, 30, 0, 2500));
+    row("time: the fixed layout with dots and comma", t, "12.34.56,5", hms(12, 34, 56, 5000));
+    row("time: blanks around", t, " 10:00:00 ", hms(10, 0, 0));
+    row("time: midnight", t, "00:00:00", 0);
+    row("time: seconds alone", t, "33", refused);
+    row("time: decimals without seconds", t, "09:30.5", refused);
+    row("time: hour 24", t, "24:00", refused);
+    row("time: minute 60", t, "9:60", refused);
+    row("time: a sign in front", t, "-00:00:20", refused);
+    row("time: a field in front", t, "12:00:00:00", refused);
+    row("time: a blank inside", t, "1 2:00:00", refused);
+    row("time: blanks and colons", t, "  :  :  ", refused);
+    row("time: masked", t, "12:__:__", refused);
+    row("time: short minutes", t, "9:5", refused);
+    row("time: five decimals", t, "09:30:00.12345", refused);
+    row("time: other digits", t, "٠٩:٣٠", refused);
+    row("time: empty", t, "", refused);
+
+    const Reading d = Reading::Duration;
+    row("duration: hh:mm:ss", d, "00:01:30", hms(0, 1, 30));
+    row("duration: mm:ss is minutes and seconds", d, "01:30", hms(0, 1, 30));
+    row("duration: m:ss", d, "1:05", hms(0, 1, 5));
+    row("duration: seconds", d, "20", hms(0, 0, 20));
+    row("duration: decimals", d, "5.25", hms(0, 0, 5, 2500));
+    row("duration: the fixed layout", d, "00.02.00", hms(0, 2, 0));
+    row("duration: negative", d, "-00:00:20", refused);
+    row("duration: a field in front", d, "12:00:00:00", refused);
+    row("duration: a blank inside", d, "1 2:00:00", refused);
+    row("duration: blanks and colons", d, "  :  :  ", refused);
+    row("duration: a digit in front of the hours", d, "100:00:00", refused);
+    row("duration: seconds over 59", d, "99", refused);
+    row("duration: words", d, "later", refused);
+
+    const Reading a = Reading::Date;
+    row("date: dd/mm/yyyy", a, "12/12/2026", date(12, 12, 2026));
+    row("date: d/m/yy", a, "3/1/27", date(3, 1, 2027));
+    row("date: blanks around", a, " 01/03/2027 ", date(1, 3, 2027));
+    row("date: 29 February of a leap year", a, "29/02/2028", date(29, 2, 2028));
+    row("date: ISO order", a, "2026-12-12", refused);
+    row("date: dots", a, "12.12.2026", refused);
+    row("date: month first", a, "12/13/2026", refused);
+    row("date: 31 February", a, "31/02/2027", refused);
+    row("date: 29 February of a common year", a, "29/02/2027", refused);
+    row("date: day 0", a, "00/12/2026", refused);
+    row("date: a sign", a, "+1/12/2026", refused);
+    row("date: three-digit year", a, "01/12/202", refused);
+    row("date: before 1970", a, "01/01/1969", refused);
+    row("date: masked", a, "__/__/____", refused);
+}
+
+// Times and dates given by clients and lists are read as they are written, or refused: never
+// corrected, and never read from part of the text.
+void TestTimeParse::timesAndDatesAsWritten()
+{
+    QFETCH(Reading, reading);
+    QFETCH(QString, text);
+    QFETCH(qint64, ticks);
+    boost::optional<qint64> read;
+    switch (reading) {
+    case Reading::TimeOfDay:
+        read = DateTime::readTimeOfDay(text);
+        break;
+    case Reading::Duration:
+        read = DateTime::readDuration(text);
+        break;
+    case Reading::Date:
+        read = DateTime::readDate(text);
+        break;
+    }
+    QCOMPARE(read.value_or(-1), ticks);
+    // The date format setting does not change what a client's date means.
+    m_fixture->get()->setDateFormat(1);
+    if (reading == Reading::Date)
+        QCOMPARE(DateTime::readDate(text).value_or(-1), ticks);
 }
 
 VANTOR_TEST_CLASS(TestTimeParse)

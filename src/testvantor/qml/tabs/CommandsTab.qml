@@ -22,6 +22,11 @@ Item {
     property alias startDateInput: startDateInput
     property alias repetitionInput: repetitionInput
 
+    // The start date as requests carry it: day first, whatever order the window shows.
+    function requestDate() {
+        return root.window.dateTimeUtil.requestDate(startDateInput.displayText)
+    }
+
     // The connection ended: its list of stored sequences goes, and with it the identifier and name
     // taken from the list; an identifier or name the user typed stays.
     function forgetConnection() {
@@ -296,7 +301,7 @@ Item {
                         onClicked: {
                             if (root.autoMode)
                                 root.backend.startSequenceQML(SemaEnum.SEQUENCE_MODE_AUTO, startTimeInput.displayText,
-                                                              startDateInput.displayText, repetitionInput.displayText)
+                                                              root.requestDate(), repetitionInput.displayText)
                             else
                                 root.backend.startSequenceQML(SemaEnum.SEQUENCE_MODE_MANUAL, "", "", "")
                         }
@@ -312,7 +317,7 @@ Item {
                                 root.window.showMessage(qsTr("Insert the sequence id"))
                             else if (root.autoMode)
                                 root.backend.startSequenceQML(SemaEnum.SEQUENCE_MODE_AUTO, startTimeInput.displayText,
-                                                              startDateInput.displayText, repetitionInput.displayText,
+                                                              root.requestDate(), repetitionInput.displayText,
                                                               sequenceIdInput.text)
                             else
                                 root.backend.startSequenceQML(SemaEnum.SEQUENCE_MODE_MANUAL, "", "", "", sequenceIdInput.text)

@@ -21,7 +21,7 @@ Item {
     function send() {
         root.backend.setSema(colorChooser.model[colorChooser.currentIndex].value,
                              soundChooser.model[soundChooser.currentIndex].value, textInput.displayText,
-                             showTimeInput.displayText, showDateInput.displayText)
+                             showTimeInput.displayText, root.window.dateTimeUtil.requestDate(showDateInput.displayText))
     }
 
     RowLayout {

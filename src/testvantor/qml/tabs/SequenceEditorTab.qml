@@ -266,7 +266,7 @@ Item {
                     var commands = root.window.commandsTab
                     if (sema.sequenceMode === SemaEnum.SEQUENCE_MODE_AUTO)
                         root.backend.startSequenceQML(SemaEnum.SEQUENCE_MODE_AUTO, commands.startTimeInput.displayText,
-                                                      commands.startDateInput.displayText,
+                                                      commands.requestDate(),
                                                       commands.repetitionInput.displayText, sequenceIdInput.text,
                                                       sequenceNameInput.text, root.rowList())
                     else

@@ -245,10 +245,12 @@ Item {
         // they answer again, and a notice of the run screen that takes two lines in Italian and
         // German. Their texts are read when the step runs, in the language set by then. The notices
         // of a folder and of settings that cannot be stored come over the screens that reach them.
-        function showNotice(name, claim, context, source, color) {
+        function showNotice(name, claim, context, source, color, argument) {
             var text = ""
             step(name, claim, function() {
                 text = qsTranslate(context, source)
+                if (argument !== undefined)
+                    text = text.arg(argument)
                 mainForm.infoBar.hide()
                 utils.showInfoMessage(text, 10000, color)
             }, function() { return noticeShown(text) })
@@ -284,6 +286,8 @@ Item {
                    "Drives answer again", colorGreen)
         showNotice("start-time-notice", "a notice of the run screen on two lines in Italian and German",
                    "Vl::Tavix3::UI::Sema", "Please insert start time and repetition time", colorYellow)
+        showNotice("hidden-rows-notice", "the notice of workbook rows a filter hid, left out of a starting list",
+                   "Vl::Tavix3::UI::StartingListWorkbook", "Hidden rows left out: %1", colorYellow, 3)
         // The notices of a starting list's entries that are not started, and of runs the clock
         // stepped past, with as many bibs as one notice names.
         function showFilledNotice(name, claim, source, args) {
@@ -536,8 +540,9 @@ Item {
             return boxText("Vl::Tavix3::UI::Sema", "Repetition time is not valid\nThe minimum time is %1").arg(20)
         }))
         showBox("list-notice", "the longest reason why a starting list is refused", notice(function() {
-            var reason = "Row %1 of the workbook is not a start: it needs a bib number other than 0 and a time of day"
-            return boxText("Vl::Tavix3::UI::StartingListWorkbook", reason).arg(12)
+            var reason = "Row %1 of sheet \"%2\" has a start time that is a plain number: give the cell a time format "
+                + "or write the time as text"
+            return boxText("Vl::Tavix3::UI::StartingListWorkbook", reason).arg(12).arg("Club race 2027")
         }))
         showBox("calibration-notice", "the notice that the emulator does not calibrate", notice(function() {
             return boxText("Vl::Tavix3::UI::SystemHw", "Calibration is not allowed in emulator mode")
