@@ -272,6 +272,8 @@ public:
 
     // for unit testing: replaces the operator's confirmation (normally a message box).
     void setConfirmationHandler(std::function<bool(const QString&)> handler) { m_confirm = std::move(handler); }
+    // for unit testing: one tick of the synchronisation-at-time timer, as its 100 ms period brings it.
+    void tickSynchroAtTime() { synchroAtTimeTick(); }
 
 public slots:
     void onShowMessageBox(const QString& text, int timeout);
@@ -334,6 +336,9 @@ private:
     void loadEngineChoice(const QString& key, const std::function<bool(qint64)>& isValid);
     void loadEngineFlag(const QString& key);
     void synchroAtTimeTick();
+    // Sets the pulse's time (empty: none); written: a time given by a caller, not the next one of
+    // a repetition.
+    void armSynchroAtTime(boost::optional<qint64> ticks, bool written);
     void onSchedulerStarted();
     bool confirm(const QString& title);
     void onExportFinished(bool copied);
@@ -402,6 +407,10 @@ private:
     boost::optional<qint64> m_synchroAtTime;
     boost::optional<qint64> m_repetitionSynchroAtTime;
     bool m_synchroAtTimeFired = false;
+    // The time last given by a caller: a repetition set back by the clock goes on no earlier.
+    boost::optional<qint64> m_synchroAtTimeWritten;
+    // The clock reading of the timer's last tick, against which a step back is seen.
+    boost::optional<qint64> m_synchroLastTick;
     QTimer m_synchroAtTimeTimer;
 
     std::array<TimerSoftware, 7> m_timerSoftware;

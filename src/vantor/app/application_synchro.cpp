@@ -5,12 +5,34 @@
 #include "device/systemhw.h"
 #include "time/datetime.h"
 
+#include <QDebug>
+
+#include <algorithm>
+
 namespace Vl::Tavix3::UI {
 
 namespace {
 constexpr qint64 kFireDelay = 10000;    // 0.2 s after the time: report the pulse as sent
 constexpr qint64 kFinishDelay = 25000;  // 0.5 s after the time: arm the next one or clear
+// A pulse that the tick finds this long after its time was stepped over by the clock (or the timer
+// stood still as long): it is not sent late.
+constexpr qint64 kLateLimit = DateTime::QSEC1;
+// A tick that finds the clock this far behind the tick before: the clock was set back.
+constexpr qint64 kStepBack = DateTime::QSEC1;
 constexpr uint kCronoFormat = 0x4025;
+
+// The first point of the series anchor + k × period (k of either sign) that is not late at now:
+// less than the late limit before it.
+qint64 firstPointNotLate(qint64 now, qint64 anchor, qint64 period)
+{
+    const qint64 distance = now - kLateLimit - anchor;
+    qint64 periods = distance / period;
+    if (distance % period != 0 && distance < 0)
+        --periods;
+    return anchor + (periods + 1) * period;
+}
+
+QString crono(qint64 ticks) { return DateTime::displayCronoTime(ticks, kCronoFormat).trimmed(); }
 } // namespace
 
 boost::optional<qint64> Application::synchroAtTime() const
@@ -45,11 +67,20 @@ void Application::applySynchroAtTime(boost::optional<qint64> ticks, bool isTimeO
         else
             ticks = DateTime::getDate() + *ticks + DateTime::kTicksPerDay;
     }
+    armSynchroAtTime(ticks, true);
+}
+
+void Application::armSynchroAtTime(boost::optional<qint64> ticks, bool written)
+{
     {
         QMutexLocker locker(&m_synchroMutex);
         m_synchroAtTime = ticks;
+        if (written)
+            m_synchroAtTimeWritten = ticks;
         if (ticks)
             m_synchroAtTimeFired = false;
+        else
+            m_synchroLastTick = boost::none;
     }
     if (ticks) {
         if (!m_synchroAtTimeTimer.isActive())
@@ -95,22 +126,75 @@ void Application::synchroAtTimeTick()
     const qint64 now = DateTime::getDateTime();
     bool sent = false;
     bool finished = false;
+    bool disarm = false;
     boost::optional<qint64> next;
     qint64 firedAt = 0;
+    // The pulses not sent, from the first to the last of their series.
+    boost::optional<qint64> skippedFrom;
+    qint64 skippedTo = 0;
     {
         QMutexLocker locker(&m_synchroMutex);
-        if (!m_synchroAtTimeFired && m_synchroAtTime && now > *m_synchroAtTime + kFireDelay) {
-            m_synchroAtTimeFired = true;
-            sent = true;
-            firedAt = *m_synchroAtTime + kFinishDelay;
-        }
-        if (m_synchroAtTime && now > *m_synchroAtTime + kFinishDelay) {
-            finished = true;
-            if (m_repetitionSynchroAtTime && *m_repetitionSynchroAtTime != 0)
-                next = *m_synchroAtTime + *m_repetitionSynchroAtTime;
-            else
+        const bool steppedBack = m_synchroLastTick && now - *m_synchroLastTick <= -kStepBack;
+        m_synchroLastTick = now;
+        const qint64 repetition
+            = m_repetitionSynchroAtTime && *m_repetitionSynchroAtTime > 0 ? *m_repetitionSynchroAtTime : 0;
+        if (m_synchroAtTime && steppedBack) {
+            // The clock was set back (a synchronisation, the end of summer time). A pulse sent is
+            // done with; a repeated one goes on at the first time of its series still to come, not
+            // once the clock is back where it was, and no earlier than the time it was given. A
+            // single pulse not sent keeps its time.
+            const qint64 at = *m_synchroAtTime;
+            if (repetition > 0) {
+                const qint64 planned
+                    = std::max(m_synchroAtTimeWritten.value_or(at), firstPointNotLate(now, at, repetition));
+                if (planned != at || m_synchroAtTimeFired) {
+                    finished = true;
+                    next = planned;
+                }
+            } else if (m_synchroAtTimeFired) {
+                finished = true;
                 m_synchroAtTime = boost::none;
+            }
+        } else if (m_synchroAtTime) {
+            const qint64 at = *m_synchroAtTime;
+            if (!m_synchroAtTimeFired && now > at + kFireDelay) {
+                m_synchroAtTimeFired = true;
+                if (now - at >= kLateLimit) {
+                    // The clock stepped past its time: a pulse sent now would be a late one.
+                    skippedFrom = at;
+                    skippedTo = at;
+                    disarm = true;
+                } else {
+                    sent = true;
+                    firedAt = at + kFinishDelay;
+                }
+            }
+            if (now > at + kFinishDelay) {
+                finished = true;
+                if (repetition > 0) {
+                    next = at + repetition;
+                    // The pulses of the series that the clock stepped past are not caught up one
+                    // a tick: the series goes on with its first time not yet late.
+                    if (skippedFrom || now - *next >= kLateLimit) {
+                        const qint64 resume = firstPointNotLate(now, at, repetition);
+                        if (!skippedFrom)
+                            skippedFrom = *next;
+                        skippedTo = std::max(*skippedFrom, resume - repetition);
+                        next = resume;
+                    }
+                } else {
+                    m_synchroAtTime = boost::none;
+                }
+            }
         }
+    }
+    if (skippedFrom && *skippedFrom == skippedTo) {
+        const QString text = QStringLiteral("Synchronisation pulse of %1 not sent: the clock stepped past it to %2");
+        qWarning().noquote() << text.arg(crono(*skippedFrom), crono(now));
+    } else if (skippedFrom) {
+        const QString text
+            = QStringLiteral("Synchronisation pulses from %1 to %2 not sent: the clock stepped past them to %3");
+        qWarning().noquote() << text.arg(crono(*skippedFrom), crono(skippedTo), crono(now));
     }
     if (sent) {
         if (m_systemHw)
@@ -119,10 +203,17 @@ void Application::synchroAtTimeTick()
     }
     if (finished) {
         m_synchroAtTimeTimer.stop();
-        if (next)
-            applySynchroAtTime(next, false);
-        else
+        if (next) {
+            armSynchroAtTime(next, false);
+        } else {
+            {
+                QMutexLocker locker(&m_synchroMutex);
+                m_synchroLastTick = boost::none;
+            }
+            if (disarm && m_systemHw)
+                m_systemHw->setHwSynchroAtTime(0, 0, 3);
             emit synchroAtTimeChanged();
+        }
         emit reloadMenuModel(QStringLiteral("SynchroOutput"));
     }
 }

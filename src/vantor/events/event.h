@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/steadyclock.h"
+
 #include <QMetaType>
 #include <QSharedPointer>
 #include <QString>
@@ -23,6 +25,9 @@ struct Event
     bool isSkipped = false;
     bool isAuto = false;
     bool isScartIn = false;
+    // The moment the record was made on the steady clock (milliseconds): how far apart two events
+    // came, whatever the time of day did between them. Neither sent nor written.
+    qint64 steadyMs = SteadyClock::nowMs();
 };
 
 // The physical channel of a start that the engine generates itself.

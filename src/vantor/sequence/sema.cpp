@@ -92,6 +92,8 @@ void Sema::setPorts(const SemaPorts& ports)
         m_ports.jobs = ports.jobs;
     if (ports.application)
         m_ports.application = ports.application;
+    if (ports.steadyMs)
+        m_ports.steadyMs = ports.steadyMs;
 }
 
 QTimer* Sema::timerByName(const QString& name) const

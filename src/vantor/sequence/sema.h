@@ -268,7 +268,7 @@ public:
 
     // for unit testing
     // Replaces the engine's outlets (board, tones, clients, events log, messages, jobs, application
-    // state); the outlets left empty keep their current implementation.
+    // state, steady clock); the outlets left empty keep their current implementation.
     void setPorts(const SemaPorts& ports);
     // The engine's single-shot timers by name ("longPress", "falseStartDelay", "info"); expiring
     // one stops it and runs what its timeout runs, as if its time had passed. False when it was idle.
@@ -335,6 +335,9 @@ private:
         // The moments from which and up to which starts belonged to it.
         qint64 begin = 0;
         qint64 end = 0;
+        // Its end on the steady clock (milliseconds), from which its record ages: a step of the
+        // clock neither writes its starts early nor drops its record.
+        qint64 endedAtMs = 0;
         boost::optional<qint64> plannedStart;
         boost::optional<int> bib;
         RunTimetable timetable;
@@ -383,10 +386,10 @@ private:
     static constexpr int kJobsWaitMs = 5000;
     // Starts reach the engine through queues: those stamped in a run that has ended are still
     // taken as its own for this long after its end before its start events are written, ...
-    static constexpr qint64 kLateStartGrace = kTicksPerSecond;
+    static constexpr qint64 kLateStartGraceMs = 1000;
     // ... and judged against its record, then written at once, for this long, the records of this
-    // many runs at most.
-    static constexpr qint64 kEndedRunKept = 10 * 60 * kTicksPerSecond;
+    // many runs at most. Both on the steady clock.
+    static constexpr qint64 kEndedRunKeptMs = 10 * 60 * 1000;
     static constexpr int kEndedRunsKept = 64;
     // Software-timer counts (10 ms) for which a false-start delta stays on the board.
     static constexpr unsigned kFalseStartHoldCount = 500;
@@ -480,10 +483,12 @@ private:
     // still its own. Nothing queued for it acts on the next run.
     void endRun();
     void endRunAt(qint64 end);
-    // The ended runs as time goes on: a start moment one passed before its job ran gives its start
-    // at its end; its start events go to the events log once starts stamped in it can no longer
-    // be on their way; its record goes long after. all: everything, at shut-down.
-    void settleEndedRuns(qint64 now, bool all = false);
+    // The ended runs as the steady clock goes on: a start moment one passed before its job ran
+    // gives its start at its end; its start events go to the events log once starts stamped in it
+    // can no longer be on their way; its record goes long after. all: everything, at shut-down.
+    void settleEndedRuns(bool all = false);
+    // The steady clock's milliseconds.
+    qint64 steadyNowMs() const;
     // A clock set back (a synchronisation, the end of summer time) makes the moments kept of ended
     // runs and of the present run's beginning those of another reading: the ended runs' starts are
     // written at once, and the present run takes the starts that come from then on.
@@ -589,8 +594,9 @@ private:
     QTimer m_falseStartDelayTimer;
     qint64 m_falseStartDelta = 0;
     QTimer m_longPressTimer;
-    // Time stamp of the lap-line key's last press.
-    boost::optional<qint64> m_lapPressedAt;
+    // The lap-line key's last press on the steady clock (milliseconds): a step of the clock while
+    // the key is held makes a press neither long nor short.
+    boost::optional<qint64> m_lapPressedAtMs;
     QTimer m_infoTimer;
     QString m_infoText;
     QMap<QString, QVariant> m_lastSentStatus;

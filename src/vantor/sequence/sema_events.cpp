@@ -2,6 +2,7 @@
 // windows, the start the engine generates at the start moment, and the events log of each run.
 #include "core/exceptionhandler.h"
 #include "core/orvaneenum.h"
+#include "core/steadyclock.h"
 #include "sequence/sema.h"
 #include "time/datetime.h"
 
@@ -51,16 +52,17 @@ void Sema::evaluateEvent(const EntityPtr<Event>& event, bool isFalling)
 }
 
 // The lap line is the operator's key: a short press starts or pauses, a long press steps the
-// repetition time (onLongPressTimeout). Both are told apart by the key's own time stamps.
+// repetition time (onLongPressTimeout). Both are told apart on the steady clock, from the moments
+// the key's events were recorded: a step of the clock while the key is held changes nothing.
 void Sema::evaluateLapLine(const EntityPtr<Event>& event, bool isFalling)
 {
     bool longPress = false;
     {
         QMutexLocker locker(&m_stateMutex);
         if (isFalling) {
-            m_lapPressedAt = event->ticks;
+            m_lapPressedAtMs = event->steadyMs;
             // The long press is counted from the press, however late it was handled.
-            const qint64 waitedMs = (qint64(DateTime::getDateTime()) - event->ticks) / kTicksPerMs;
+            const qint64 waitedMs = steadyNowMs() - event->steadyMs;
             startOwnTimer(m_longPressTimer, int(std::clamp<qint64>(kLongPressMs - waitedMs, 0, kLongPressMs)));
             return;
         }
@@ -68,7 +70,7 @@ void Sema::evaluateLapLine(const EntityPtr<Event>& event, bool isFalling)
             return;
         stopOwnTimer(m_longPressTimer);
         // Released 2 s or more after the press, though handled before the timer ran out.
-        longPress = m_lapPressedAt && event->ticks - *m_lapPressedAt >= qint64(kLongPressMs) * kTicksPerMs;
+        longPress = m_lapPressedAtMs && event->steadyMs - *m_lapPressedAtMs >= kLongPressMs;
         if (!longPress) {
             if (m_sequenceMode == SemaEnum::SEQUENCE_MODE_MANUAL && m_isOff) {
                 // Released while a run was on and handled once it had ended: the press paused that
@@ -303,6 +305,9 @@ void Sema::endRunAt(qint64 end)
         ended.run = m_run;
         ended.begin = std::min(m_runBegin.value_or(end), end);
         ended.end = end;
+        // An end still ahead (the rest of a silent last interval's second) is aged from then; one
+        // already past from now, as the clock may have stepped over the time between.
+        ended.endedAtMs = steadyNowMs() + std::max<qint64>(0, end - DateTime::getDateTime()) / kTicksPerMs;
         ended.plannedStart = m_plannedStart;
         ended.bib = m_bib;
         ended.timetable = RunTimetable(tableOf(m_sequenceType), m_plannedStart.value_or(0));
@@ -319,32 +324,35 @@ void Sema::endRunAt(qint64 end)
     m_startMomentFired = false;
     m_startReached = false;
     ++m_run;
-    settleEndedRuns(DateTime::getDateTime());
+    settleEndedRuns();
 }
 
-void Sema::settleEndedRuns(qint64 now, bool all)
+qint64 Sema::steadyNowMs() const { return m_ports.steadyMs ? m_ports.steadyMs() : SteadyClock::nowMs(); }
+
+void Sema::settleEndedRuns(bool all)
 {
+    const qint64 nowMs = steadyNowMs();
     // Oldest first, so that the events log holds the runs in their order.
     for (EndedRun& ended : m_endedRuns) {
-        if (ended.startJob && (all || now >= ended.end)) {
+        if (ended.startJob && (all || nowMs >= ended.endedAtMs)) {
             const StartEventJob job = *ended.startJob;
             generateStartEvent(job);
             ended.startJob.reset();
         }
-        if (!ended.isLogged && (all || now - ended.end >= kLateStartGrace)) {
+        if (!ended.isLogged && (all || nowMs - ended.endedAtMs >= kLateStartGraceMs)) {
             writeStartEvents(ended.generatedStart, ended.receivedStart);
             ended.isLogged = true;
         }
     }
     while (!m_endedRuns.isEmpty() && m_endedRuns.first().isLogged
-        && (all || now - m_endedRuns.first().end >= kEndedRunKept || m_endedRuns.size() > kEndedRunsKept))
+        && (all || nowMs - m_endedRuns.first().endedAtMs >= kEndedRunKeptMs || m_endedRuns.size() > kEndedRunsKept))
         m_endedRuns.removeFirst();
 }
 
 void Sema::followClock(qint64 clock)
 {
     if (m_lastClock && clock < *m_lastClock) {
-        settleEndedRuns(clock, true);
+        settleEndedRuns(true);
         m_endedRuns.clear();
         if (m_runBegin)
             m_runBegin = std::numeric_limits<qint64>::min();
@@ -372,7 +380,7 @@ void Sema::shutDown()
     }
     QMutexLocker locker(&m_stateMutex);
     endRun();
-    settleEndedRuns(DateTime::getDateTime(), true);
+    settleEndedRuns(true);
 }
 
 } // namespace Vl::Tavix3::UI

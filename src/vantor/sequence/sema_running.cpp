@@ -94,7 +94,7 @@ void Sema::runTick()
     SemaApplicationState& app = application();
 
     followClock(clock);
-    settleEndedRuns(now);
+    settleEndedRuns();
     followClockSteps(clock, now);
 
     // Display-board text mode: the board belongs to the remote texts; only the status goes on.

@@ -3,6 +3,7 @@
 
 #include "app/application.h"
 #include "core/sharedapplication.h"
+#include "core/steadyclock.h"
 #include "core/utils.h"
 #include "device/gps.h"
 #include "device/systemhw.h"
@@ -306,6 +307,7 @@ SemaPorts SemaPorts::forApplication()
     result.messages = ports;
     result.jobs = ports;
     result.application = ports;
+    result.steadyMs = &SteadyClock::nowMs;
     return result;
 }
 

@@ -163,6 +163,9 @@ struct SemaPorts
     std::shared_ptr<SemaOperatorMessages> messages;
     std::shared_ptr<SemaJobRunner> jobs;
     std::shared_ptr<SemaApplicationState> application;
+    // The steady clock in milliseconds, which no step of the time of day moves: how long the
+    // lap-line key was held, how old the record of an ended run is.
+    std::function<qint64()> steadyMs;
 
     // The real outlets: the application object's components, reached when they are called.
     static SemaPorts forApplication();

@@ -97,6 +97,7 @@ std::shared_ptr<EngineRig> EngineRig::create(const QString& startTime)
     ports.messages = outlets;
     ports.jobs = outlets;
     ports.application = outlets;
+    ports.steadyMs = [clock]() { return clock->m_steadyMs.load(); };
     rig->m_sema->setPorts(ports);
     return rig;
 }
@@ -137,11 +138,14 @@ void EngineRig::runUntil(qint64 ticks)
         const qint64 next = m_now + step - ((m_now - day()) % step + step) % step;
         if (next > ticks)
             break;
+        m_steadyMs += (next - m_now) / kMs;
         m_now = next;
         m_timer.countDown();
         if ((m_now - day()) % (100 * kMs) == 0)
             tick();
     }
+    if (ticks > m_now)
+        m_steadyMs += (ticks - m_now) / kMs;
     m_now = ticks;
 }
 
@@ -189,11 +193,12 @@ void EngineRig::startAuto(int type, const QString& startTime, qint64 repetitionT
         runJobs();
 }
 
-EntityPtr<Event> EngineRig::sendEvent(qint64 ticks, int channel, bool isFalling)
+EntityPtr<Event> EngineRig::sendEvent(qint64 ticks, int channel, bool isFalling, boost::optional<qint64> steadyMs)
 {
     const auto event = EntityPtr<Event>::create();
     event->ticks = ticks;
     event->physicalChannel = channel;
+    event->steadyMs = steadyMs ? *steadyMs : m_steadyMs - (m_now - ticks) / kMs;
     m_sema->onEventReceived(QVariant::fromValue(event), isFalling);
     if (!m_holdJobs)
         runJobs();

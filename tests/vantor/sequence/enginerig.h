@@ -17,7 +17,7 @@
 #include <functional>
 #include <memory>
 
-// A start-light engine on fake outlets and a fake clock, driven by manual 100 ms ticks. Every
+// A start-light engine on fake outlets and fake clocks, driven by manual 100 ms ticks. Every
 // outlet call is written to a trace stamped with the clock's time of day, so tests read what the
 // lights, tones, board, clients, events log and operator messages saw, and when.
 //
@@ -55,13 +55,16 @@ public:
     Vl::Tavix3::UI::Sema& sema() { return *m_sema; }
     Vl::Tavix3::UI::Displayboard& displayboard() { return m_board; }
     qint64 now() const { return m_now; }
+    // Sets the clock (a step of the time of day): the steady clock does not move.
     void setNow(qint64 ticks) { m_now = ticks; }
     void setNow(const QString& timeOfDay) { m_now = at(timeOfDay); }
+    // The engine's steady clock, in milliseconds: it goes on with runUntil, never with setNow.
+    qint64 steadyMs() const { return m_steadyMs; }
 
     // One tick at the current time, then the jobs it queued; the clock does not move.
     void tick();
     // Ticks every 100 ms (with the software timer counted down every 10 ms) up to and including
-    // the given time; each tick runs the jobs it queued.
+    // the given time, the steady clock going on with the clock; each tick runs the jobs it queued.
     void runUntil(qint64 ticks);
     void runUntil(const QString& timeOfDay) { runUntil(at(timeOfDay)); }
     void runFor(qint64 ticks) { runUntil(m_now + ticks); }
@@ -85,8 +88,10 @@ public:
     // false-start window, off offAt seconds after it. The start moment is 12:00:00 on the day
     // startDay days on; the run repeats after repetitionTicks.
     void startRedGreenOff(int redFrom, int offAt, int startDay, qint64 repetitionTicks);
-    // A timing event through the engine's slot.
-    Vl::Tavix3::UI::EntityPtr<Vl::Tavix3::UI::Event> sendEvent(qint64 ticks, int channel, bool isFalling = true);
+    // A timing event through the engine's slot. steadyMs: the moment its record was made on the
+    // steady clock; by default that of its time stamp, as though the clock had not stepped since.
+    Vl::Tavix3::UI::EntityPtr<Vl::Tavix3::UI::Event> sendEvent(
+        qint64 ticks, int channel, bool isFalling = true, boost::optional<qint64> steadyMs = boost::none);
 
     // The trace entries whose text starts with one of the prefixes, as "hh:mm:ss.zzz text".
     QStringList trace(const QStringList& prefixes) const;
@@ -171,6 +176,7 @@ private:
     EngineRig();
 
     std::atomic<qint64> m_now { 0 };
+    std::atomic<qint64> m_steadyMs { 1000000 };
     // The trace and the jobs are also written by a scheduler worker when the real scheduler ticks.
     mutable QMutex m_traceMutex;
     QList<QPair<qint64, QString>> m_trace;

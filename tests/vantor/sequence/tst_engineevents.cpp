@@ -98,6 +98,8 @@ private slots:
     void startStampedBeforeARunBeganIsNotItsOwn();
     void clockSetBackKeepsEveryStart_data();
     void clockSetBackKeepsEveryStart();
+    void lateStartKeptAcrossAClockStepAhead_data();
+    void lateStartKeptAcrossAClockStepAhead();
     void intervalInForceStepsBackFarEnough();
     void intervalInForceFollowsTheFiringOrder_data();
     void intervalInForceFollowsTheFiringOrder();
@@ -124,6 +126,8 @@ private slots:
     void lapLineLongPressStepsTheRepetitionTime();
     void lapLinePressesToldApartByTheirStamps_data();
     void lapLinePressesToldApartByTheirStamps();
+    void lapLinePressTimedOnTheSteadyClock_data();
+    void lapLinePressTimedOnTheSteadyClock();
     void lapLineResumeCountsFromTheRelease_data();
     void lapLineResumeCountsFromTheRelease();
 };
@@ -818,6 +822,56 @@ void TestEngineEvents::clockSetBackKeepsEveryStart()
     QCOMPARE(rig->texts("log "), QStringList { "log ch9 12:00:00.000" });
 }
 
+void TestEngineEvents::lateStartKeptAcrossAClockStepAhead_data()
+{
+    QTest::addColumn<QString>("eventTime");
+    QTest::addColumn<QString>("stepAt");
+    QTest::addColumn<int>("stepSeconds");
+    // How long after the step the start is handled.
+    QTest::addColumn<int>("handledAfterMs");
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("log");
+    // A MANUAL run of ALPINE SKI with its start moment at 12:00:00 ends at 12:00:11.
+    const QString sentAtEnd = QStringLiteral("event ch1 12:00:10.990 skipped bib1");
+    const QString logAtEnd = QStringLiteral("log ch9 12:00:00.000; log ch1 12:00:10.990 skipped");
+    QTest::newRow("ten minutes ahead after the run ended") << "12:00:10.990"
+                                                           << "12:00:11.300" << 600 << 200 << sentAtEnd << logAtEnd;
+    QTest::newRow("ten minutes ahead after the run ended, handled once its starts were written")
+        << "12:00:10.990"
+        << "12:00:11.300" << 600 << 1500 << sentAtEnd << logAtEnd;
+    // The run had made its start: it plays the rest of its table at once and ends.
+    QTest::newRow("an hour ahead while the run went on")
+        << "12:00:04.500"
+        << "12:00:05.000" << 3600 << 200 << "event ch1 12:00:04.500 skipped scart bib1"
+        << "log ch9 12:00:00.000; log ch1 12:00:04.500 skipped scart";
+}
+
+// A start stamped before the clock stepped ahead (a synchronisation, summer time) and handled
+// after it belongs to its run: the run's record is kept for its time on the steady clock, however
+// far the clock stepped.
+void TestEngineEvents::lateStartKeptAcrossAClockStepAhead()
+{
+    QFETCH(QString, eventTime);
+    QFETCH(QString, stepAt);
+    QFETCH(int, stepSeconds);
+    QFETCH(int, handledAfterMs);
+    QFETCH(QString, sent);
+    QFETCH(QString, log);
+
+    auto rig = EngineRig::create("11:59:30.000");
+    startAtNoonWithBibOne(*rig, SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, SemaEnum::SEQUENCE_MODE_MANUAL);
+    rig->runUntil(eventTime);
+    // The start's record is made at its time; the engine handles it only after the step.
+    const qint64 madeAtMs = rig->steadyMs();
+    rig->runUntil(stepAt);
+    rig->setNow(rig->now() + stepSeconds * kSecond);
+    rig->runFor(handledAfterMs * EngineRig::kMs);
+    rig->sendEvent(EngineRig::at(eventTime), kStartLine, true, madeAtMs);
+    QCOMPARE(rig->texts("event ch1"), QStringList { sent });
+    rig->runFor(5 * kSecond);
+    QCOMPARE(rig->texts("log ").join("; "), log);
+}
+
 // An event delivered late is judged against the interval in force at its own second, however
 // many intervals have fired since.
 void TestEngineEvents::intervalInForceStepsBackFarEnough()
@@ -1326,6 +1380,51 @@ void TestEngineEvents::lapLinePressesToldApartByTheirStamps()
     QCOMPARE(sema.timerInterval("longPress"), timerMs);
     rig->runUntil(releaseHandledAt);
     rig->sendEvent(EngineRig::at(releasedAt), kLapLine, false);
+    QVERIFY(!sema.isTimerActive("longPress"));
+    QCOMPARE(rig->repetitionTimeIndexValue, longPress ? 2 : 1);
+    QCOMPARE(sema.isOff(), !longPress);
+}
+
+void TestEngineEvents::lapLinePressTimedOnTheSteadyClock_data()
+{
+    QTest::addColumn<int>("heldMs");
+    QTest::addColumn<int>("stepSeconds");
+    // The step comes after the press was recorded and before the engine handled it, else while the
+    // key is held.
+    QTest::addColumn<bool>("beforeHandled");
+    QTest::addColumn<bool>("longPress");
+    QTest::newRow("short, the clock stepped 5 s ahead while held") << 500 << 5 << false << false;
+    QTest::newRow("short, the clock stepped an hour ahead while held") << 500 << 3600 << false << false;
+    QTest::newRow("short, the clock stepped 5 s ahead before the press was handled") << 500 << 5 << true << false;
+    QTest::newRow("long, the clock stepped 5 s back while held") << 2500 << -5 << false << true;
+    QTest::newRow("long, the clock stepped back an hour while held") << 2500 << -3600 << false << true;
+}
+
+// How long the lap-line key was held is measured on the steady clock: a step of the clock (a
+// synchronisation, summer time) while it is held neither makes a short press long nor a long one
+// short.
+void TestEngineEvents::lapLinePressTimedOnTheSteadyClock()
+{
+    QFETCH(int, heldMs);
+    QFETCH(int, stepSeconds);
+    QFETCH(bool, beforeHandled);
+    QFETCH(bool, longPress);
+
+    auto rig = runningRig();
+    Sema& sema = rig->sema();
+    rig->repetitionTimeIndexValue = 1;
+    rig->runUntil("11:59:45.000");
+    const qint64 pressedAt = rig->now();
+    const qint64 pressMadeAtMs = rig->steadyMs();
+    if (beforeHandled)
+        rig->setNow(rig->now() + stepSeconds * kSecond);
+    rig->sendEvent(pressedAt, kLapLine, true, pressMadeAtMs);
+    QCOMPARE(sema.timerInterval("longPress"), 2000);
+    rig->runFor(heldMs / 2 * EngineRig::kMs);
+    if (!beforeHandled)
+        rig->setNow(rig->now() + stepSeconds * kSecond);
+    rig->runFor(heldMs / 2 * EngineRig::kMs);
+    rig->sendEvent(rig->now(), kLapLine, false);
     QVERIFY(!sema.isTimerActive("longPress"));
     QCOMPARE(rig->repetitionTimeIndexValue, longPress ? 2 : 1);
     QCOMPARE(sema.isOff(), !longPress);

@@ -168,6 +168,8 @@ void TestEngineWiring::poolThreadsStartedByTheTickRunAtNormalPriority()
         ports.jobs = quiet;
     else
         ports.eventsLog = quiet;
+    // The end of a run ages on the steady clock: it goes on with the test's clock.
+    ports.steadyMs = [this] { return m_now.load() / DateTime::QMIL1; };
     sema.setPorts(ports);
     const qint64 day = armNoonRun(sema);
 
