@@ -595,6 +595,7 @@ void Sema::onInfoTimerTimeout()
 {
     QMutexLocker locker(&m_stateMutex);
     m_infoText.clear();
+    m_infoTextOverRun.clear();
     if (!m_currentIndex) {
         // The text had the whole board; the time of day comes back with the next second.
         board().fillRect(0, 0, Displayboard::kColumns, Displayboard::kRows, DisplayboardEnum::DISP_COLOR_OFF, false);

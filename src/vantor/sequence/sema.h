@@ -387,6 +387,9 @@ private:
     void runTick();
     bool isNewSecond(qint64 now) const;
     void drawInfoText();
+    // Over a run the info text keeps the lower half of the board: drawn again over whatever the run
+    // drew there since, before the board goes out.
+    void coverWithInfoText();
     void runIntervals(qint64 now);
     // The end of a table; onLastInterval: in the tick of its silent last interval, whose second
     // stays the ending run's own.
@@ -580,6 +583,8 @@ private:
     boost::optional<qint64> m_lapPressedAt;
     QTimer m_infoTimer;
     QString m_infoText;
+    // The info text drawn over a run, as it stands on the board.
+    QString m_infoTextOverRun;
     QMap<QString, QVariant> m_lastSentStatus;
     bool m_isBibFixed = false;
 

@@ -149,6 +149,8 @@ void Sema::showText(const QString& text, SemaEnum::SemaColor colour)
         }
         if (movesTimeOfDay)
             redrawIdleBoard();
+        // The command server publishes the board itself.
+        coverWithInfoText();
     }
     if (colourChanged)
         emitColorSignals(colour);
