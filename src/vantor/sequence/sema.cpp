@@ -474,20 +474,25 @@ void Sema::setIsShowingLedTest(bool value)
         if (value && !m_ledTestSequencer) {
             m_ledTestSequencer = std::make_unique<LedTestSequencer>(&board());
         } else {
-            // A second switch-on counts as a switch-off. The board is cleared; a run's frame, its
-            // lights included, comes back at once, or, while the screens hold the board, as soon as
-            // the engine draws it again.
-            m_ledTestSequencer.reset();
-            if (m_currentIndex && drawsBoard()) {
-                redrawFrame();
-                publishBoard();
-            } else {
-                board().reset(true);
-                markRunFrameStale();
-            }
+            // A second switch-on counts as a switch-off.
+            endLedTest();
         }
     }
     emit isShowingLedTestChanged();
+}
+
+void Sema::endLedTest()
+{
+    // The board is cleared; a run's frame, its lights included, comes back at once, or, while the
+    // screens hold the board, as soon as the engine draws it again.
+    m_ledTestSequencer.reset();
+    if (m_currentIndex && drawsBoard()) {
+        redrawFrame();
+        publishBoard();
+    } else {
+        board().reset(true);
+        markRunFrameStale();
+    }
 }
 
 QString Sema::errorMessage() const

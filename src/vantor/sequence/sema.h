@@ -390,6 +390,9 @@ private:
     // Over a run the info text keeps the lower half of the board: drawn again over whatever the run
     // drew there since, before the board goes out.
     void coverWithInfoText();
+    // Switches the continuous LED test off and gives the board back (the caller holds the state
+    // mutex and tells the screens).
+    void endLedTest();
     void runIntervals(qint64 now);
     // The end of a table; onLastInterval: in the tick of its silent last interval, whose second
     // stays the ending run's own.
