@@ -387,8 +387,8 @@ int runStatusLatency(const char* program, int seconds)
                 return;
             // The command server answers before Vantor has finished starting: the scheduler starts
             // after it, and with it the engine's tick and the start-up text on the board ("Vantor"
-            // and the version, 4 s). While an info text is on the board a run's intervals wait, and
-            // fire one per tick once it is gone; runs armed earlier would time that, not the lights.
+            // and the version, 4 s). The runs are armed once the text is gone, so that the frames
+            // measured are the runs' own (their intervals would fire at their time under it).
             const qint64 now = realtimeNs();
             if (!served)
                 served = now;
@@ -413,8 +413,7 @@ int runStatusLatency(const char* program, int seconds)
                         "status output enabled, AUTO runs of a new colour every second...\n",
                 seconds);
             std::printf("runs armed once Vantor had started: after the client's first status, the engine's tick was "
-                        "registered within %.0f ms and the start-up text left the board after %.0f ms (a run's "
-                        "intervals wait while an info text is on the board)\n",
+                        "registered within %.0f ms and the start-up text left the board after %.0f ms\n",
                 ms(ticking - served), ms(textGone - served));
             printScheduling();
             printLoadAverage("at the start");

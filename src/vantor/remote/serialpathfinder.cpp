@@ -13,6 +13,7 @@
 #include "remote/synchrocommands.h"
 #include "sequence/displayboard.h"
 #include "sequence/displayboardenum.h"
+#include "sequence/sema.h"
 
 #include <QDebug>
 #include <QMutex>
@@ -464,6 +465,11 @@ void SerialPathFinder::askToCloseNewSession()
 
 bool SerialPathFinder::showOutputScreen()
 {
+    // The board goes to the client's text: a continuous LED test ends, also under an output screen
+    // the operator opened.
+    Sema* sema = m_application->sema();
+    if (sema && sema->isShowingLedTest())
+        sema->setIsShowingLedTest(false);
     if (m_application->isInTimingMenu())
         return true;
     m_screensAsked = true;

@@ -215,6 +215,12 @@ bool Displayboard::sendPixels(qint64 time)
     return true;
 }
 
+bool Displayboard::isDirty() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_dirty;
+}
+
 QVariantList Displayboard::pixels() const
 {
     QMutexLocker locker(&m_mutex);

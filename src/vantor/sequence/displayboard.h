@@ -53,6 +53,8 @@ public:
 
     // Publishes the board at the given tick (0: at once) when it changed since the last publication.
     bool sendPixels(qint64 time);
+    // True when the board was drawn on since its last publication.
+    bool isDirty() const;
 
     // The countdown text drawSemaTime shows for a time.
     static QString semaTimeText(boost::optional<qint64> time, bool deltaShown);

@@ -476,20 +476,25 @@ void Sema::setIsShowingLedTest(bool value)
         if (value && !m_ledTestSequencer) {
             m_ledTestSequencer = std::make_unique<LedTestSequencer>(&board());
         } else {
-            // A second switch-on counts as a switch-off. The board is cleared; a run's frame, its
-            // lights included, comes back at once, or, while the screens hold the board, as soon as
-            // the engine draws it again.
-            m_ledTestSequencer.reset();
-            if (m_currentIndex && drawsBoard()) {
-                redrawFrame();
-                publishBoard();
-            } else {
-                board().reset(true);
-                markRunFrameStale();
-            }
+            // A second switch-on counts as a switch-off.
+            endLedTest();
         }
     }
     emit isShowingLedTestChanged();
+}
+
+void Sema::endLedTest()
+{
+    // The board is cleared; a run's frame, its lights included, comes back at once, or, while the
+    // screens hold the board, as soon as the engine draws it again.
+    m_ledTestSequencer.reset();
+    if (m_currentIndex && drawsBoard()) {
+        redrawFrame();
+        publishBoard();
+    } else {
+        board().reset(true);
+        markRunFrameStale();
+    }
 }
 
 QString Sema::errorMessage() const
@@ -597,6 +602,7 @@ void Sema::onInfoTimerTimeout()
 {
     QMutexLocker locker(&m_stateMutex);
     m_infoText.clear();
+    m_infoTextOverRun.clear();
     if (!m_currentIndex) {
         // The text had the whole board; the time of day comes back with the next second.
         board().fillRect(0, 0, Displayboard::kColumns, Displayboard::kRows, DisplayboardEnum::DISP_COLOR_OFF, false);

@@ -403,6 +403,12 @@ private:
     void runTick();
     bool isNewSecond(qint64 now) const;
     void drawInfoText();
+    // Over a run the info text keeps the lower half of the board: drawn again over whatever the run
+    // drew there since, before the board goes out.
+    void coverWithInfoText();
+    // Switches the continuous LED test off and gives the board back (the caller holds the state
+    // mutex and tells the screens).
+    void endLedTest();
     void runIntervals(qint64 now);
     // The end of a table; onLastInterval: in the tick of its silent last interval, whose second
     // stays the ending run's own.
@@ -599,6 +605,8 @@ private:
     boost::optional<qint64> m_lapPressedAtMs;
     QTimer m_infoTimer;
     QString m_infoText;
+    // The info text drawn over a run, as it stands on the board.
+    QString m_infoTextOverRun;
     QMap<QString, QVariant> m_lastSentStatus;
     bool m_isBibFixed = false;
 

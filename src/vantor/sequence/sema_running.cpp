@@ -138,7 +138,10 @@ void Sema::runTick()
             drawTimeOfDay();
     }
 
-    if (!m_infoText.isEmpty()) {
+    // An info text has the board while no sequence runs. Over a run it takes the lower half only,
+    // and the run goes on under it: its lights, tones and start come at their time, and the frame
+    // is drawn as it stands once the text is gone.
+    if (!m_infoText.isEmpty() && !m_currentIndex) {
         if (isNewSecond(now))
             drawInfoText();
         finishTick(now);
@@ -496,8 +499,19 @@ void Sema::finishTick(qint64 now)
 
 void Sema::publishBoard()
 {
+    coverWithInfoText();
     if (board().sendPixels(0))
         sendStatus(false);
+}
+
+void Sema::coverWithInfoText()
+{
+    if (m_infoText.isEmpty() || !m_currentIndex)
+        return;
+    if (m_infoTextOverRun == m_infoText && !board().isDirty())
+        return;
+    drawInfoText();
+    m_infoTextOverRun = m_infoText;
 }
 
 // ---- The held false-start delta ----
@@ -630,7 +644,8 @@ void Sema::redrawBoard()
         if (band)
             drawBand();
     }
-    if (!m_infoText.isEmpty())
+    // Over a run the info text is drawn as the frame goes out.
+    if (!m_infoText.isEmpty() && !m_currentIndex)
         drawInfoText();
 }
 

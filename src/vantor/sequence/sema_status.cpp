@@ -116,11 +116,18 @@ void Sema::showText(const QString& text, SemaEnum::SemaColor colour)
 {
     bool colourChanged = false;
     bool textChanged = false;
+    bool ledTestEnded = false;
     {
         // The state mutex first, as everywhere the board mutex is taken: the tick reads the same members.
         QMutexLocker locker(&m_stateMutex);
+        // The board goes to the client: a continuous LED test ends, as it does for a client's board
+        // text, and the client's picture is drawn whole on the board given back.
+        if (m_ledTestSequencer) {
+            endLedTest();
+            ledTestEnded = true;
+        }
         const bool pictureBefore = showsClientPicture();
-        bool movesTimeOfDay = false;
+        bool redrawsIdleBoard = false;
         {
             QMutexLocker boardLocker(&m_boardMutex);
             // OFF switches off the lights a client lit, though the engine itself shows none.
@@ -137,23 +144,27 @@ void Sema::showText(const QString& text, SemaEnum::SemaColor colour)
                 m_isDeltaShown = false;
             }
             // Outside the timing screens the client's picture coming or going moves the time of day:
-            // the board is drawn afresh around it.
-            movesTimeOfDay = pictureBefore != showsClientPicture() && !m_currentIndex && !application().isInTimingMenu()
-                && drawsBoard();
-            if (!movesTimeOfDay) {
-                if (colourChanged)
+            // the board is drawn afresh around it, as it is when the LED test gave it back.
+            redrawsIdleBoard = !m_currentIndex && drawsBoard()
+                && (ledTestEnded || (pictureBefore != showsClientPicture() && !application().isInTimingMenu()));
+            if (!redrawsIdleBoard) {
+                if (colourChanged || ledTestEnded)
                     drawLights(colour);
-                if (textChanged)
+                if (textChanged || ledTestEnded)
                     board().drawSemaText(m_visualizationMode, showsTimeOfDay(), text, colour);
             }
         }
-        if (movesTimeOfDay)
+        if (redrawsIdleBoard)
             redrawIdleBoard();
+        // The command server publishes the board itself.
+        coverWithInfoText();
     }
     if (colourChanged)
         emitColorSignals(colour);
     if (textChanged)
         HeldNotifications::send([this, text]() { emit semaTimeChanged(text); });
+    if (ledTestEnded)
+        emit isShowingLedTestChanged();
 }
 
 bool Sema::isLit(SemaEnum::SemaColor colour)

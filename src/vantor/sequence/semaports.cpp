@@ -70,6 +70,8 @@ void DisplayboardSemaBoard::clearTextArea(bool timeOfDayShown)
 
 bool DisplayboardSemaBoard::sendPixels(qint64 time) { return m_board && m_board->sendPixels(time); }
 
+bool DisplayboardSemaBoard::isDirty() const { return m_board && m_board->isDirty(); }
+
 void DisplayboardSemaBoard::fillRed()
 {
     if (m_board)

@@ -36,6 +36,8 @@ public:
     virtual void clearTextArea(bool timeOfDayShown) = 0;
     // Publishes the board when it changed; true when it did.
     virtual bool sendPixels(qint64 time) = 0;
+    // True when the board was drawn on since its last publication.
+    virtual bool isDirty() const = 0;
     virtual void fillRed() = 0;
     virtual void fillGreen() = 0;
     virtual void fillBlue() = 0;
@@ -60,6 +62,7 @@ public:
     void fillRect(int x, int y, int width, int height, int colour, bool send) override;
     void clearTextArea(bool timeOfDayShown) override;
     bool sendPixels(qint64 time) override;
+    bool isDirty() const override;
     void fillRed() override;
     void fillGreen() override;
     void fillBlue() override;

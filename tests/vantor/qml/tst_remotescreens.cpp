@@ -75,6 +75,8 @@ private slots:
     void repetitionEditorFollowsTheClient();
     void displayboardModeEndsTheRun();
     void noRunScreenInDisplayboardMode();
+    void clientBoardDrawingEndsTheLedTest_data();
+    void clientBoardDrawingEndsTheLedTest();
 
 private:
     // The run is active in the mode and with the bib the client asked for, on the run screen.
@@ -552,6 +554,64 @@ void TestRemoteScreens::noRunScreenInDisplayboardMode()
     QCOMPARE(TestSupport::noticesOf(notices, QStringLiteral("Displayboard mode: no sequence can run")), 1);
     QVERIFY(!app->sema()->sequenceStatus());
     QVERIFY(!app->isInTimingMenu());
+}
+
+void TestRemoteScreens::clientBoardDrawingEndsTheLedTest_data()
+{
+    QTest::addColumn<bool>("outputScreen"); // the operator has the output screen open, in display-board mode
+    QTest::addColumn<QByteArray>("request");
+    QTest::newRow("SetSema on the main menu")
+        << false << RemoteClient::frame("SetSema", items(R"([{"Color": 4, "Sound": 0, "Text": "12:34"}])"));
+    QTest::newRow("DisplayboardOutput on the output screen")
+        << true << RemoteClient::frame("DisplayboardOutput", items(R"([{"Text": "12:34"}])"));
+    QTest::newRow("raw text frame on the output screen") << true
+                                                         << QByteArray("\t\x1b"
+                                                                       "12:34\x02");
+}
+
+// The operator left the continuous LED test running; a client draws on the board. The test ends
+// before the client's drawing shows, as under a screen the request opens: no later step of the
+// test draws its pattern over the client's picture, nor once the operator leaves the output screen.
+void TestRemoteScreens::clientBoardDrawingEndsTheLedTest()
+{
+    QFETCH(bool, outputScreen);
+    QFETCH(QByteArray, request);
+    Application* app = m_fixture->app();
+    Sema* sema = app->sema();
+    holdClock(QStringLiteral("10:00:00"));
+    if (outputScreen) {
+        m_client->exchange(RemoteClient::frame("SetSettings", items(R"([{"DisplayboardMode": 1}])")));
+        QVERIFY(m_fixture->openScreen(QStringLiteral("qrc:/menu/DisplayboardOutput.qml"),
+            { { QStringLiteral("objectName"), QStringLiteral("NewSessionMenuForm") } }));
+        QVERIFY(app->isInTimingMenu());
+    }
+    sema->setIsShowingLedTest(true);
+    advance(2 * DateTime::QSEC1);
+
+    QSignalSpy switched(sema, &Sema::isShowingLedTestChanged);
+    m_client->exchange(request);
+    QVERIFY(!sema->isShowingLedTest());
+    QCOMPARE(switched.count(), 1);
+    if (outputScreen) {
+        m_fixture->menuPressed();
+        QVERIFY(!app->isInTimingMenu());
+    }
+
+    // The test's steps, one a second: a cleared board, red, cleared, green, cleared, blue, then white
+    // driver columns. None comes any more.
+    QSignalSpy frames(app->displayboard(), &Displayboard::setMatrix);
+    advance(4 * DateTime::QSEC1);
+    for (const QList<QVariant>& frame : frames) {
+        const QVariantList pixels = frame.at(1).toList();
+        const int first = pixels.first().toInt();
+        const bool filled = first != DisplayboardEnum::DISP_COLOR_OFF
+            && std::all_of(pixels.cbegin(), pixels.cend(), [first](const QVariant& p) { return p.toInt() == first; });
+        const bool white = std::any_of(pixels.cbegin(), pixels.cend(),
+            [](const QVariant& p) { return p.toInt() == DisplayboardEnum::DISP_COLOR_WHITE; });
+        QVERIFY2(!filled && !white, "a step of the LED test was drawn");
+    }
+    if (!outputScreen)
+        QVERIFY(!TestSupport::isBlankBoard(app->displayboard()->pixels()));
 }
 
 VANTOR_TEST_CLASS(TestRemoteScreens)

@@ -134,6 +134,7 @@ public:
     void fillRect(int x, int y, int width, int height, int colour, bool send) override;
     void clearTextArea(bool timeOfDayShown) override;
     bool sendPixels(qint64 time) override;
+    bool isDirty() const override { return m_board.isDirty(); }
     void fillRed() override;
     void fillGreen() override;
     void fillBlue() override;

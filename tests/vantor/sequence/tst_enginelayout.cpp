@@ -56,15 +56,17 @@ QString statusColour(EngineRig& rig)
     return rig.statusMessages().last().value(QStringLiteral("Color")).toString();
 }
 
-// An info text over the frame: none; one set at the state's moment, drawn on the next whole second
-// and gone (its timer run out) 450 ms later; or none, with the board read when it would be read
-// after such a text.
+// An info text over the frame: none; one set at the state's moment and gone (its timer run out)
+// 450 ms after the next whole second, the run going on under it; or none, with the board read when
+// it would be read after such a text.
 enum class Info { None, ShownAndGone, Absent };
 
 // A run on the run screen (AUTO, start moment 12:00:00) in one of the states below; at the state's
 // moment the settings change (each of the list in turn), and the board is read one tick later.
-// With an info text, it is read just after the whole second that follows the text's second: the
-// countdown value and the interval that the text held back have come by then, in both runs.
+// With an info text, it is read just after the second whole second that follows the state's
+// moment. In the red the text is gone before the next whole second: the frame drawn afresh once
+// the text is gone has the cut of the countdown text then shown, and layout 7 keeps the cut of the
+// wider first text ("-10") as long as it is not drawn afresh.
 // States: "red" and "green" (ALPINE SKI counting down under that light), "dots" (RALLY, three
 // yellow dots), "delta" (red with a false-start difference held on the band), "paused" (paused
 // in the red before), "stopped" (no sequence runs).
@@ -109,7 +111,7 @@ Shown showAfterChanges(
         const qint64 shown = EngineRig::at(moment) + 550 * EngineRig::kMs;
         if (info == Info::ShownAndGone)
             sema.setInfo(QStringLiteral("Next start\n12:01:00"));
-        rig->runUntil(shown + 450 * EngineRig::kMs);
+        rig->runUntil(state == QLatin1String("red") ? shown - 100 * EngineRig::kMs : shown + 450 * EngineRig::kMs);
         if (info == Info::ShownAndGone && !sema.expireTimer(QStringLiteral("info")))
             qWarning("the info text's timer did not run");
         rig->runUntil(shown + kSecond + 50 * EngineRig::kMs);
@@ -272,9 +274,8 @@ void TestEngineLayout::changesRedrawTheLightsAtOnce_data()
             }
         }
     }
-    // Paused, under a steady off mode: a blinking light skips its change while the text shows.
-    for (const int offMode :
-        { SemaEnum::SEMA_OFF_MODE_OFF, SemaEnum::SEMA_OFF_MODE_ONLY_RED, SemaEnum::SEMA_OFF_MODE_ON }) {
+    // Paused, under each off mode, a blinking light too: it blinks on under the text.
+    for (int offMode = 0; offMode < SemaEnum::MAX_SEMA_OFF_MODE; ++offMode) {
         for (const int mode : { SemaEnum::VISUALIZATION_MODE_1, SemaEnum::VISUALIZATION_MODE_4 }) {
             BoardSettings settings;
             settings.visualization = mode;

@@ -1,7 +1,9 @@
+#include "boardgrid.h"
 #include "core/orvaneenum.h"
 #include "enginerig.h"
 #include "enginetrace.h"
 #include "sequence/displayboard.h"
+#include "sequence/displayboardenum.h"
 #include "testsupport/testmain.h"
 
 #include <QSignalSpy>
@@ -46,7 +48,9 @@ private slots:
     void tableEmptiedWhileRunningGoesOff();
     void infoTextNotRunning_data();
     void infoTextNotRunning();
-    void infoTextHoldsIntervalsBack();
+    void infoTextLeavesTheRunOnTime_data();
+    void infoTextLeavesTheRunOnTime();
+    void infoTextStaysOverAClientsPicture();
     void repetitionInfoShowsEveryHour_data();
     void repetitionInfoShowsEveryHour();
     void textModePushesStatusEveryTenSeconds();
@@ -272,22 +276,141 @@ void TestEngineRunning::infoTextNotRunning()
     QVERIFY(rig->texts("draw ").isEmpty());
 }
 
-// While an info text shows on a running sequence, intervals wait; they fire once it is gone.
-void TestEngineRunning::infoTextHoldsIntervalsBack()
+namespace {
+
+using RigAction = std::function<void(EngineRig&)>;
+
+// A RALLY run with the start moment at 12:00:00, on the run screen, up to 11:59:57.990; when given,
+// the info text comes then, two seconds before the start. What the run screen and the clients
+// follow (the countdown text, the three lamps) goes into the trace.
+std::shared_ptr<EngineRig> rallyRun(bool timeOfDay, const RigAction& info = {})
 {
-    auto rig = EngineRig::create("11:59:45.000");
-    rig->startAuto(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, "12:00:00", 60 * kSecond);
-    rig->runUntil("11:59:48.000");
-    QVERIFY(rig->sema().isTimerActive("info") == false);
-    rig->sema().setInfo("Line\nTwo");
-    QCOMPARE(rig->sema().timerInterval("info"), 4000);
-    rig->runUntil("11:59:52.000");
-    QCOMPARE(rig->trace("draw ").first(), QStringLiteral("11:59:49.000 draw 1,8 Line\nTwo"));
-    QVERIFY(rig->trace("tone ").isEmpty());
+    auto rig = EngineRig::create("11:59:40.000");
+    rig->inTimingMenu = true;
+    Sema& sema = rig->sema();
+    sema.setIsShowTimeOfDay(timeOfDay);
+    EngineRig* traced = rig.get();
+    QObject::connect(&sema, &Sema::semaTimeChanged, [traced](const QString& text) { traced->record("band " + text); });
+    QObject::connect(&sema, &Sema::semaRedChanged, [traced](bool on) { traced->record(on ? "lamp red" : "lamp -"); });
+    QObject::connect(
+        &sema, &Sema::semaGreenChanged, [traced](bool on) { traced->record(on ? "lamp green" : "lamp -"); });
+    QObject::connect(
+        &sema, &Sema::semaYellowChanged, [traced](bool on) { traced->record(on ? "lamp yellow" : "lamp -"); });
+    rig->startAuto(SemaEnum::SEMA_SEQUENCE_RALLY, "12:00:00", 60 * kSecond);
+    rig->runUntil("11:59:57.990");
+    if (info)
+        info(*rig);
+    return rig;
+}
+
+// The lower half of the board with only the info text on it, drawn where the run's text goes.
+QStringList infoTextRows(const QString& text)
+{
+    Displayboard board;
+    board.drawText(1, 8, text, 2, DisplayboardEnum::DISP_COLOR_OFF, DisplayboardEnum::DISP_FONT_SMALL, false);
+    return boardGrid(board).mid(8);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(RigAction)
+
+void TestEngineRunning::infoTextLeavesTheRunOnTime_data()
+{
+    QTest::addColumn<RigAction>("info");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("timeOfDay");
+
+    const RigAction message = [](EngineRig& rig) { rig.sema().setInfo("Hello"); };
+    const RigAction twoLines = [](EngineRig& rig) { rig.sema().setInfo("Bib 7\nlate"); };
+    // A client's repetition-time index, or the operator's long press, shows the run's repetition time.
+    const RigAction repetition = [](EngineRig& rig) { rig.sema().showRepetitionTimeInfo(); };
+    for (const bool timeOfDay : { true, false }) {
+        const char* layout = timeOfDay ? "time of day shown" : "time of day hidden";
+        QTest::addRow("client's message, %s", layout) << message << "Hello" << timeOfDay;
+        QTest::addRow("two lines, %s", layout) << twoLines << "Bib 7\nlate" << timeOfDay;
+        QTest::addRow("repetition time, %s", layout) << repetition << "   01:00" << timeOfDay;
+    }
+}
+
+// An info text two seconds before the start takes the lower half of the board for its time and
+// nothing else: the dots, the green, every tone and the generated start come at their own time,
+// each group in its second, as in the same run without the text, and the run screen and the
+// clients count down all along. Every frame published meanwhile has the text on its lower half;
+// once it is gone the board shows the run's frame as it stands.
+void TestEngineRunning::infoTextLeavesTheRunOnTime()
+{
+    QFETCH(RigAction, info);
+    QFETCH(QString, shown);
+    QFETCH(bool, timeOfDay);
+    const QStringList run { "lights ", "tone ", "event ", "log ", "band ", "lamp ", "tod " };
+
+    // The same run without the text (the rigs share the clock: one after the other).
+    QStringList plainBoard;
+    QStringList plainRun;
+    {
+        auto plain = rallyRun(timeOfDay);
+        plain->runUntil("12:00:01.990");
+        plainBoard = boardGrid(plain->displayboard());
+        plain->runUntil("12:00:25.000");
+        for (const QString& what : run)
+            plainRun << timetable(*plain, what);
+    }
+
+    auto rig = rallyRun(timeOfDay, info);
+    QList<QPair<qint64, QStringList>> frames;
+    QObject::connect(
+        &rig->displayboard(), &Displayboard::setMatrix, [&frames, &rig](const QVariant&, const QVariantList& pixels) {
+            Displayboard frame;
+            for (int i = 0; i < pixels.size(); ++i)
+                frame.fillRect(
+                    i % Displayboard::kColumns, i / Displayboard::kColumns, 1, 1, pixels.at(i).toInt(), false);
+            frames << qMakePair(rig->now(), boardGrid(frame));
+        });
+    rig->runUntil("12:00:01.990");
+    QVERIFY(rig->sema().isTimerActive("info"));
+    QVERIFY(!frames.isEmpty());
+    QCOMPARE(EngineRig::stamp(frames.first().first), QStringLiteral("11:59:58.000"));
+    for (const auto& frame : frames)
+        QCOMPARE(frame.second.mid(8), infoTextRows(shown));
+
+    // The text's time runs out: the run's frame comes back at once, as it stands (its lights drawn
+    // again, which is no change of the light).
+    QStringList runBefore;
+    for (const QString& what : run)
+        runBefore << timetable(*rig, what);
     QVERIFY(rig->sema().expireTimer("info"));
-    QCOMPARE(rig->texts("fill ").last(), QStringLiteral("fill 0,8,48,8"));
-    rig->runUntil("11:59:52.300");
-    QCOMPARE(timetable(*rig, "tone "), QStringLiteral("11:59:52.100 460 1000"));
+    COMPARE_BOARD(rig->displayboard(), plainBoard);
+    QCOMPARE(frames.last().second, plainBoard);
+
+    rig->clearTrace();
+    rig->runUntil("12:00:25.000");
+    for (int i = 0; i < run.size(); ++i) {
+        QStringList parts { runBefore.at(i), timetable(*rig, run.at(i)) };
+        parts.removeAll(QString());
+        QCOMPARE(parts.join("; "), plainRun.at(i));
+    }
+    QCOMPARE(runBefore.at(1),
+        QStringLiteral("11:59:50 460 1000; 11:59:55 922 300; 11:59:56 922 300; 11:59:57 922 300; "
+                       "11:59:58 922 300; 11:59:59 922 300; 12:00:00 1840 1000"));
+    QCOMPARE(runBefore.at(2), QStringLiteral("12:00:00 ch9 12:00:00.000 bib- auto"));
+    QCOMPARE(runBefore.at(0),
+        QStringLiteral("11:59:50 RED; 11:59:55 YELLOW_PIXEL dots 5; 11:59:56 PIXEL dots 4; 11:59:57 PIXEL dots 3; "
+                       "11:59:58 PIXEL dots 2; 11:59:59 PIXEL dots 1; 12:00:00 GREEN"));
+    // The countdown went on under the text, a value each second.
+    for (const char* second : { "11:59:58 ", "11:59:59 ", "12:00:00 ", "12:00:01 " })
+        QVERIFY2(runBefore.at(4).contains(QLatin1String(second)), second);
+}
+
+// A client's picture (SetSema) during a run, while an info text is shown: the command server
+// publishes the board itself, and the text keeps the lower half there too.
+void TestEngineRunning::infoTextStaysOverAClientsPicture()
+{
+    auto rig = rallyRun(true, [](EngineRig& each) { each.sema().setInfo("Hello"); });
+    rig->runUntil("11:59:58.500");
+    rig->sema().showText("12:34", SemaEnum::SEMA_COLOR_GREEN);
+    QVERIFY(rig->displayboard().sendPixels(0));
+    QCOMPARE(boardGrid(rig->displayboard()).mid(8), infoTextRows("Hello"));
 }
 
 void TestEngineRunning::repetitionInfoShowsEveryHour_data()
@@ -313,7 +436,9 @@ void TestEngineRunning::repetitionInfoShowsEveryHour()
     rig->clearTrace();
     rig->sema().showRepetitionTimeInfo();
     rig->runUntil("11:59:42.500");
-    QCOMPARE(rig->texts("draw "), QStringList { "draw 1,8 " + shown });
+    QStringList drawn = rig->texts("draw ");
+    drawn.removeDuplicates();
+    QCOMPARE(drawn, QStringList { "draw 1,8 " + shown });
     QVERIFY(1 + Displayboard::textWidth(shown) <= Displayboard::kColumns);
 }
 

@@ -1,3 +1,4 @@
+#include "boardgrid.h"
 #include "core/orvaneenum.h"
 #include "enginerig.h"
 #include "enginetrace.h"
@@ -396,6 +397,8 @@ private slots:
     void secondSwitchOnStops();
     void switchOffWithoutTest();
     void switchingWhileTicking();
+    void clientPictureEndsTheTest_data();
+    void clientPictureEndsTheTest();
 };
 
 void TestLedTest::cycleOrder()
@@ -468,6 +471,73 @@ void TestLedTest::switchingWhileTicking()
     ticker.join();
     QVERIFY(ticks > 0);
     QVERIFY(!rig->sema().isShowingLedTest());
+}
+
+void TestLedTest::clientPictureEndsTheTest_data()
+{
+    QTest::addColumn<QString>("state");
+    // The same picture was sent before the test: the engine has it already, the board not any more.
+    QTest::addColumn<bool>("shownBefore");
+    for (const char* state : { "main menu", "run screen", "run" }) {
+        QTest::addRow("%s", state) << state << false;
+        QTest::addRow("%s, the same picture again", state) << state << true;
+    }
+}
+
+// A client's picture (SetSema) during the continuous LED test ends the test before it is drawn, as
+// a client's board text does: the screens hear that the test is off, the board shows the client's
+// picture whole, as without the test, and no later step draws a pattern over it.
+void TestLedTest::clientPictureEndsTheTest()
+{
+    QFETCH(QString, state);
+    QFETCH(bool, shownBefore);
+    // The board right after the client's picture came and was published, and three seconds later;
+    // with the test on, the trace of the test's steps after the picture came too.
+    struct Seen
+    {
+        QStringList atOnce;
+        QStringList later;
+        QStringList steps;
+        int switchedOff = 0;
+        bool testOn = false;
+    };
+    // The rigs share the clock: one after the other.
+    const auto seen = [&state](bool ledTest, bool sentBefore) {
+        auto rig = EngineRig::create("11:59:40.000");
+        Sema& sema = rig->sema();
+        rig->inTimingMenu = state != QLatin1String("main menu");
+        if (state == QLatin1String("run"))
+            rig->startAuto(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, "12:00:00", 60 * kSecond);
+        if (sentBefore)
+            sema.showText(QStringLiteral("12:34"), SemaEnum::SEMA_COLOR_GREEN);
+        rig->runUntil("11:59:41.000");
+        if (ledTest)
+            sema.setIsShowingLedTest(true);
+        rig->runUntil("11:59:45.500"); // the test's board cleared at :42, red at :43, cleared, green at :45
+        if (ledTest && rig->texts({ "red", "green" }) != QStringList({ "red", "green" }))
+            qWarning("the LED test did not step");
+        QSignalSpy switched(&sema, &Sema::isShowingLedTestChanged);
+        rig->clearTrace();
+        sema.showText(QStringLiteral("12:34"), SemaEnum::SEMA_COLOR_GREEN);
+        // As the command server publishes the picture.
+        rig->displayboard().sendPixels(0);
+        Seen result;
+        result.atOnce = boardGrid(rig->displayboard());
+        result.switchedOff = switched.count();
+        result.testOn = sema.isShowingLedTest();
+        rig->runUntil("11:59:48.500");
+        result.later = boardGrid(rig->displayboard());
+        result.steps = rig->texts({ "red", "green", "blue", "drivers" });
+        return result;
+    };
+    // Without the test, the picture sent once: drawn whole on a board that had nothing of it.
+    const Seen plain = seen(false, false);
+    const Seen shown = seen(true, shownBefore);
+    QVERIFY(!shown.testOn);
+    QCOMPARE(shown.switchedOff, 1);
+    QCOMPARE(shown.atOnce, plain.atOnce);
+    QCOMPARE(shown.steps, QStringList());
+    QCOMPARE(shown.later, plain.later);
 }
 
 // The tick's registration with the real scheduler, ticked by hand.

@@ -7,8 +7,9 @@ import velmora.Orvane 1.0
 // log, export, settings, drives, folders that do not answer, a client's change of the display-board
 // mode, a notice on two lines, starting-list entries not started and runs skipped) each over the
 // screen the operator has open when it comes, and the status bar's mark of an events log that cannot
-// be written, the wait overlay, the splash window, in display-board mode the output screen and the
-// LED mirror window after a remote text, and the mirror window with a client's text on the main menu.
+// be written, the wait overlay, the splash window, the mirror window with a client's message over a
+// running sequence, in display-board mode the output screen and the LED mirror window after a remote
+// text, and the mirror window with a client's text on the main menu.
 //
 // steps(theme, language) lists the steps for one theme and language. A step is
 //   { name, claim, act(), ready(), window } and, for a screen of several pages,
@@ -394,6 +395,16 @@ Item {
              shows(function(screen) {
                  return screen.page === 2 && sema.sequenceStatus && screen.timeOfDay.text !== ""
              }))
+        // A client's message during the run takes the lower half of the board; the time of day stays
+        // above it and the run goes on under it.
+        step("mirror-run-message", "the mirror window with a client's message over the running sequence",
+             function() {
+            if (!tourSupport.sendRequest("SetMessage", [{ "Message": "BIB 12" }]))
+                throw new Error("cannot send the message")
+        }, function() {
+            return mirrorLit(1, 0, 46, 6) && mirrorLit(1, 8, 35, 14) && !mirrorLit(37, 8, 47, 15)
+                    && sema.sequenceStatus
+        }, { "window": "mirror" })
         step("run-auto-edit-repetition", "the repetition time while running",
              function() { top().editRepetitionTouch.clicked(null) },
              shows(function(screen) { return screen.page === 3 }))
