@@ -31,6 +31,8 @@ public:
     static qlonglong getOnlyDate(qlonglong dateTime) { return dateTime / kTicksPerDay; }
     static qlonglong getOnlyTime(qlonglong dateTime) { return dateTime % kTicksPerDay; }
     static bool isDateValid(int day, int month, int year) { return TickTime::isDateValid(day, month, year); }
+    static constexpr qint64 floorDiv(qint64 value, qint64 unit) { return TickTime::floorDiv(value, unit); }
+    static constexpr qint64 floorToSecond(qint64 ticks) { return TickTime::floorToSecond(ticks); }
     static QString resultTime(int sign, const QString& timeStringA, const QString& dateStringA,
         const QString& timeStringB, const QString& dateStringB)
     {

@@ -55,6 +55,10 @@ public:
     static constexpr int kDayFirst = 0;
     static constexpr int kMonthFirst = 1;
 
+    // value / unit rounded toward minus infinity (unit > 0), and ticks down to their whole second.
+    static constexpr qint64 floorDiv(qint64 value, qint64 unit) { return value / unit - (value % unit < 0 ? 1 : 0); }
+    static constexpr qint64 floorToSecond(qint64 ticks) { return floorDiv(ticks, kTicksPerSecond) * kTicksPerSecond; }
+
     static DateParts ticksToDate(qint64 ticks);
     static qint64 dateToTicks(const DateParts& date);
     static bool isDateValid(int day, int month, int year);

@@ -25,11 +25,7 @@ constexpr uint kCronoFormat = 0x4025;
 // less than the late limit before it.
 qint64 firstPointNotLate(qint64 now, qint64 anchor, qint64 period)
 {
-    const qint64 distance = now - kLateLimit - anchor;
-    qint64 periods = distance / period;
-    if (distance % period != 0 && distance < 0)
-        --periods;
-    return anchor + (periods + 1) * period;
+    return anchor + (DateTime::floorDiv(now - kLateLimit - anchor, period) + 1) * period;
 }
 
 QString crono(qint64 ticks) { return DateTime::displayCronoTime(ticks, kCronoFormat).trimmed(); }

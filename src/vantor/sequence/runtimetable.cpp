@@ -1,5 +1,7 @@
 #include "sequence/runtimetable.h"
 
+#include "common/ticktime.h"
+
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -67,10 +69,7 @@ qint64 RunTimetable::endMoment() const
     qint64 firing = std::numeric_limits<qint64>::min();
     for (int index = 0; index < m_intervals.size(); ++index)
         firing = firingMoment(index, firing);
-    qint64 second = firing / kTicksPerSecond;
-    if (firing % kTicksPerSecond < 0)
-        --second;
-    return (second + 1) * kTicksPerSecond;
+    return Vl::Common::TickTime::floorToSecond(firing) + kTicksPerSecond;
 }
 
 bool RunTimetable::isFalseStartWindow(int index) const

@@ -17,18 +17,9 @@ namespace Vl::Tavix3::UI {
 
 namespace {
 
-constexpr qint64 kSecond = Sema::kTicksPerSecond;
 constexpr qint64 kTicksPerMs = Sema::kTicksPerSecond / 1000;
 // False-start deltas are shown in tenths, truncated toward zero.
 constexpr qint64 kDeltaUnit = DateTime::QDEC1;
-
-qint64 floorToSecond(qint64 ticks)
-{
-    qint64 seconds = ticks / kSecond;
-    if (ticks % kSecond < 0)
-        --seconds;
-    return seconds * kSecond;
-}
 
 } // namespace
 
@@ -99,11 +90,11 @@ void Sema::evaluateStart(const EntityPtr<Event>& event)
     // whose time it was, or the run switched on since before it.
     followClock(DateTime::getDateTime());
     const qint64 stamp = event->ticks;
-    const qint64 second = floorToSecond(stamp);
+    const qint64 second = DateTime::floorToSecond(stamp);
     // The tick of the start's second may not have run yet (the scheduler's thread follows the clock
     // a little behind): it runs first, so that a run that ended at that second is over.
     if (m_currentIndex && !m_isOff && m_lastRefresh && second > *m_lastRefresh
-        && floorToSecond(DateTime::getDateTime()) >= second)
+        && DateTime::floorToSecond(DateTime::getDateTime()) >= second)
         sequenceTick(0);
     const bool boardShowsARun = m_currentIndex && !m_isOff;
     for (EndedRun& ended : m_endedRuns) {

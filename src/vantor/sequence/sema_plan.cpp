@@ -30,14 +30,6 @@ const QString kWarningColour = QStringLiteral("#d29730");
 // The bibs one notice names; the diagnostic log names every one.
 constexpr int kNoticeBibs = 10;
 
-qint64 floorToSecond(qint64 ticks)
-{
-    qint64 seconds = ticks / kSecond;
-    if (ticks % kSecond < 0)
-        --seconds;
-    return seconds * kSecond;
-}
-
 QString crono(qint64 ticks)
 {
     return DateTime::displayTime(ticks, kFormatCrono, false, false, 0, false, nullptr).trimmed();
@@ -94,7 +86,7 @@ void Sema::followClockSteps(qint64 clock, qint64 now)
     if (moved <= -kStepBack) {
         // In whole seconds, so that a run keeps its moments on the second: what passed between
         // the two ticks is well below half a second.
-        m_stepBack += floorToSecond(moved + kSecond / 2);
+        m_stepBack += DateTime::floorToSecond(moved + kSecond / 2);
     } else if (steppedAhead) {
         m_steppedAhead = true;
     }

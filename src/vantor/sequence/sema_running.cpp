@@ -28,14 +28,6 @@ constexpr uint kFormatTimeOfDay = 0x1005;
 constexpr uint kFormatCountdown = 0x2025;
 constexpr uint kFormatDelta = 0x2023;
 
-qint64 floorToSecond(qint64 ticks)
-{
-    qint64 seconds = ticks / kSecond;
-    if (ticks % kSecond < 0)
-        --seconds;
-    return seconds * kSecond;
-}
-
 } // namespace
 
 // ---- Registration ----
@@ -90,7 +82,7 @@ void Sema::sequenceTick(quint8)
 void Sema::runTick()
 {
     const qint64 clock = DateTime::getDateTime();
-    const qint64 now = floorToSecond(clock);
+    const qint64 now = DateTime::floorToSecond(clock);
     SemaApplicationState& app = application();
 
     followClock(clock);

@@ -21,20 +21,10 @@ constexpr uint kOperatorStartBeepMs = 300;
 const QString kInfoColour = QStringLiteral("#007743");
 const QString kWarningColour = QStringLiteral("#d29730");
 
-qint64 floorDiv(qint64 value, qint64 unit)
-{
-    qint64 quotient = value / unit;
-    if (value % unit < 0)
-        --quotient;
-    return quotient;
-}
-
-qint64 floorToSecond(qint64 ticks) { return floorDiv(ticks, kSecond) * kSecond; }
-
-qint64 ceilToSecond(qint64 ticks) { return -floorToSecond(-ticks); }
+qint64 ceilToSecond(qint64 ticks) { return -DateTime::floorToSecond(-ticks); }
 
 // A time exactly on a minute gives the following minute.
-qint64 nextWholeMinute(qint64 ticks) { return (floorDiv(ticks, kMinute) + 1) * kMinute; }
+qint64 nextWholeMinute(qint64 ticks) { return (DateTime::floorDiv(ticks, kMinute) + 1) * kMinute; }
 
 } // namespace
 
@@ -99,7 +89,7 @@ void Sema::startSequenceAt(qint64 moment, StartingListPlan::Reason passedReason)
         setSemaTime(boost::none, false, SemaEnum::SEMA_COLOR_OFF);
         QList<StartingListPlan::PassedOver> passedOver;
         const QSharedPointer<StartingListEntry> entry
-            = m_listPlan.takeNext(floorToSecond(moment), passedReason, passedOver);
+            = m_listPlan.takeNext(DateTime::floorToSecond(moment), passedReason, passedOver);
         reportPassedOver(passedOver);
         if (!entry) {
             m_bib = boost::none;
@@ -140,7 +130,7 @@ void Sema::startSequenceAt(qint64 moment, StartingListPlan::Reason passedReason)
         if (!hasRepetitionTime())
             return;
 
-        m_plannedStart = firstAutoRunAt(floorToSecond(std::min(moment, qint64(DateTime::getDateTime()))));
+        m_plannedStart = firstAutoRunAt(DateTime::floorToSecond(std::min(moment, qint64(DateTime::getDateTime()))));
 
         m_currentIndex = 0;
         lightsOff();
@@ -233,7 +223,7 @@ void Sema::setIsOffAt(bool off, qint64 moment)
                 m_currentIndex = 0;
         } else {
             if (m_isRestartWithNextMinute) {
-                const qint64 next = nextWholeMinute(floorToSecond(moment));
+                const qint64 next = nextWholeMinute(DateTime::floorToSecond(moment));
                 const qint64 timeOfDay = next % DateTime::kTicksPerDay;
                 m_startTime = timeOfDay;
                 m_startDate = next - timeOfDay;
@@ -290,7 +280,7 @@ void Sema::applyActivationTime(boost::optional<qint64> time, bool fromSerial, bo
         return;
     if (m_isOff && m_currentIndex) {
         const qint64 activation = ceilToSecond(*m_activationTime);
-        m_activationTime = floorToSecond(*m_activationTime);
+        m_activationTime = DateTime::floorToSecond(*m_activationTime);
         m_plannedStart = activation - offset;
         m_shownTime = offset;
         application().applySynchroAtTime(m_plannedStart, false);
@@ -344,7 +334,7 @@ qint64 Sema::remoteStartMoment(qint64 startTime, boost::optional<qint64> startDa
     if (startDate)
         return *startDate + startTime;
     const qint64 day = DateTime::kTicksPerDay;
-    qint64 moment = floorDiv(now, day) * day + startTime;
+    qint64 moment = DateTime::floorDiv(now, day) * day + startTime;
     if (now - moment >= day / 2)
         moment += day;
     else if (moment - now > day / 2)
@@ -352,7 +342,7 @@ qint64 Sema::remoteStartMoment(qint64 startTime, boost::optional<qint64> startDa
     return moment;
 }
 
-bool Sema::isRemoteStartPast(qint64 moment, qint64 now) { return moment < floorToSecond(now); }
+bool Sema::isRemoteStartPast(qint64 moment, qint64 now) { return moment < DateTime::floorToSecond(now); }
 
 bool Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime, boost::optional<qint64> startDate,
     boost::optional<qint64> repetitionTime, const QVariant& bib, boost::optional<qint64> requestedAt)
@@ -424,7 +414,7 @@ bool Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime, b
 QSharedPointer<StartingListEntry> Sema::getNextStartingListEntry() const
 {
     QMutexLocker locker(&m_stateMutex);
-    return m_listPlan.peekNext(floorToSecond(DateTime::getDateTime()));
+    return m_listPlan.peekNext(DateTime::floorToSecond(DateTime::getDateTime()));
 }
 
 void Sema::showNextStartInfo()

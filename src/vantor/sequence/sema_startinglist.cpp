@@ -125,7 +125,7 @@ bool Sema::setStartingList(const QJsonDocument& document)
     m_listPlan.release(m_startReached);
     m_listPlan = StartingListPlan(list, m_listPlan);
     startSequence();
-    warnCrowdedList(DateTime::getDateTime() / kTicksPerSecond * kTicksPerSecond);
+    warnCrowdedList(DateTime::floorToSecond(DateTime::getDateTime()));
     locker.unlock();
     emit startListNameChanged();
     return true;

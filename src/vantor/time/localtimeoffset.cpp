@@ -1,5 +1,7 @@
 #include "time/localtimeoffset.h"
 
+#include "common/ticktime.h"
+
 #include <QDateTime>
 
 namespace Vl::Tavix3::UI {
@@ -9,18 +11,10 @@ namespace {
 constexpr qint64 kMsPerSecond = 1000;
 constexpr qint64 kHalfSecondMs = 500;
 
-qint64 floorDiv(qint64 value, qint64 divisor)
-{
-    qint64 quotient = value / divisor;
-    if (value % divisor < 0)
-        --quotient;
-    return quotient;
-}
-
 // The first half second (x.500) strictly after utcMs.
 qint64 nextHalfSecond(qint64 utcMs)
 {
-    return (floorDiv(utcMs - kHalfSecondMs, kMsPerSecond) + 1) * kMsPerSecond + kHalfSecondMs;
+    return (Vl::Common::TickTime::floorDiv(utcMs - kHalfSecondMs, kMsPerSecond) + 1) * kMsPerSecond + kHalfSecondMs;
 }
 
 } // namespace
