@@ -5,6 +5,8 @@
 #include "core/steadyclock.h"
 #include "device/pcspeakertonesink.h"
 #include "device/recordingtonesink.h"
+#include "device/retiredoutputs.h"
+#include "device/soundcardstatus.h"
 #include "device/soundcardtonesink.h"
 #include "device/systemhw.h"
 #include "device/tonegenerator.h"
@@ -21,10 +23,13 @@
 #include "tonechecks.h"
 #include "ui/infobarmessage.h"
 
+#include <QAudioOutput>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -177,6 +182,41 @@ private:
     bool m_finished = false;
 };
 
+// A closed output as Qt's own are: its destructor runs the thread's events, after waiting on its
+// device (here until the test lets it end) when told to. It has no device (Qt's null output, which
+// asks no audio system), and counts its deletion.
+class OutputRunningEventsAtItsEnd : public QAudioOutput
+{
+public:
+    struct Wait
+    {
+        QSemaphore deleting;
+        QSemaphore mayEnd;
+    };
+
+    explicit OutputRunningEventsAtItsEnd(std::atomic<int>* deleted, Wait* wait = nullptr)
+        : QAudioOutput(QAudioDeviceInfo(), QAudioFormat())
+        , m_deleted(deleted)
+        , m_wait(wait)
+    {
+    }
+    ~OutputRunningEventsAtItsEnd() override
+    {
+        if (m_wait) {
+            m_wait->deleting.release();
+            m_wait->mayEnd.acquire();
+        }
+        QCoreApplication::processEvents();
+        ++*m_deleted;
+    }
+    OutputRunningEventsAtItsEnd(const OutputRunningEventsAtItsEnd&) = delete;
+    OutputRunningEventsAtItsEnd& operator=(const OutputRunningEventsAtItsEnd&) = delete;
+
+private:
+    std::atomic<int>* m_deleted;
+    Wait* m_wait;
+};
+
 } // namespace
 
 // The sound card path as Vantor plays it, through Qt Multimedia and ALSA to a device of the test's
@@ -207,6 +247,7 @@ private slots:
     void startUpDoesNotWaitForACardThatDoesNotAnswer();
     void outputThreadWaitingOnTheCardIsGivenUp();
     void closingDoesNotWaitForAThreadWaitingOnTheCard();
+    void closingWhileClosedOutputsAreDeletedLosesNone();
     void speakerStandingInThatTakesNoTonesIsReported();
 };
 
@@ -712,6 +753,51 @@ void TestSoundCardOutput::closingDoesNotWaitForAThreadWaitingOnTheCard()
     QVERIFY2(closingMs < SoundCardToneSink::kStopWaitMs + 1500, qPrintable(QStringLiteral("%1 ms").arg(closingMs)));
     QCOMPARE(leftWaiting, 1);
     QVERIFY(ended);
+}
+
+void TestSoundCardOutput::closingWhileClosedOutputsAreDeletedLosesNone()
+{
+    // The stream's closed outputs are being deleted on its thread, the first one waiting on its
+    // device, when the sound card is closed: the events that output's destructor runs then close
+    // the stream, which closes its last output and goes, and its closed outputs with it; another
+    // stream is made at once (a card opened anew), in the memory the first one left. The deletion
+    // under way deletes the rest, the last one included, and touches nothing that went.
+    const auto status = std::make_shared<SoundCardStatus>();
+    std::atomic<int> deleted { 0 };
+    OutputRunningEventsAtItsEnd::Wait wait;
+    QThread thread;
+    thread.start();
+    QObject* stream = new QObject;
+    auto* retired = new RetiredOutputs(status, stream);
+    stream->moveToThread(&thread);
+    std::unique_ptr<QObject> nextStream;
+    QMetaObject::invokeMethod(
+        stream,
+        [&] {
+            retired->add(new OutputRunningEventsAtItsEnd(&deleted));
+            retired->add(new OutputRunningEventsAtItsEnd(&deleted, &wait));
+        },
+        Qt::QueuedConnection);
+    const bool deleting = wait.deleting.tryAcquire(1, kWaitMs);
+    QMetaObject::invokeMethod(
+        stream,
+        [&] {
+            retired->add(new OutputRunningEventsAtItsEnd(&deleted));
+            delete stream;
+            nextStream = std::make_unique<QObject>();
+            new RetiredOutputs(status, nextStream.get());
+        },
+        Qt::QueuedConnection);
+    wait.mayEnd.release();
+    const bool allDeleted = QTest::qWaitFor([&] { return deleted == 3; }, kWaitMs);
+    QTest::qWait(10); // nothing more
+    thread.quit();
+    thread.wait();
+    nextStream.reset();
+
+    QVERIFY(deleting);
+    QVERIFY(allDeleted);
+    QCOMPARE(deleted.load(), 3);
 }
 
 void TestSoundCardOutput::speakerStandingInThatTakesNoTonesIsReported()
