@@ -7,6 +7,7 @@
 #include "device/recordingtonesink.h"
 #include "device/retiredoutputs.h"
 #include "device/soundcardstatus.h"
+#include "device/soundcardthread.h"
 #include "device/soundcardtonesink.h"
 #include "device/systemhw.h"
 #include "device/tonegenerator.h"
@@ -17,7 +18,6 @@
 #include "testsupport/fullpipe.h"
 #include "testsupport/signalstacksurvey.h"
 #include "testsupport/testmain.h"
-#include "testsupport/threadnames.h"
 #include "testsupport/watchdog.h"
 #include "time/realtimescheduling.h"
 #include "tonechecks.h"
@@ -725,10 +725,8 @@ void TestSoundCardOutput::closingDoesNotWaitForAThreadWaitingOnTheCard()
 {
     // The card's sound server restarts and the new one does not answer: the output thread, which
     // opens the card again at once, waits in that open. Vantor is closed meanwhile: the close waits
-    // for the thread a bounded time and leaves it, and the thread ends on its own once the server
-    // answers.
-    const QString outputThread = QStringLiteral("Tone output thread");
-    const int threadsBefore = TestSupport::threadsNamed(outputThread);
+    // for the thread a bounded time and leaves the card to it, and the thread closes the card on its
+    // own once the server answers.
     ServicesOnTestCard services;
     QVERIFY(services.isReady());
     AlsaTestDevice& device = services.device();
@@ -744,15 +742,14 @@ void TestSoundCardOutput::closingDoesNotWaitForAThreadWaitingOnTheCard()
     closing.start();
     services.finish();
     const qint64 closingMs = closing.elapsed();
-    const int leftWaiting = TestSupport::threadsNamed(outputThread) - threadsBefore;
+    const int leftClosing = SoundCardThread::closingStreams();
     answer.rescueNow();
-    const bool ended
-        = QTest::qWaitFor([&] { return TestSupport::threadsNamed(outputThread) == threadsBefore; }, kWaitMs);
+    const bool closed = QTest::qWaitFor([] { return SoundCardThread::closingStreams() == 0; }, kWaitMs);
 
     QVERIFY(firstRecorded);
     QVERIFY2(closingMs < SoundCardToneSink::kStopWaitMs + 1500, qPrintable(QStringLiteral("%1 ms").arg(closingMs)));
-    QCOMPARE(leftWaiting, 1);
-    QVERIFY(ended);
+    QCOMPARE(leftClosing, 1);
+    QVERIFY(closed);
 }
 
 void TestSoundCardOutput::closingWhileClosedOutputsAreDeletedLosesNone()
