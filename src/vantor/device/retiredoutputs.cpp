@@ -10,31 +10,35 @@ namespace Vl::Tavix3::UI {
 
 RetiredOutputs::RetiredOutputs(std::shared_ptr<SoundCardStatus> status, QObject* parent)
     : QObject(parent)
-    , m_status(std::move(status))
+    , m_waiting(std::make_shared<Waiting>())
 {
+    m_waiting->status = std::move(status);
 }
 
+// Within a round (this object is deleted from an output's destructor) the round deletes the rest.
 RetiredOutputs::~RetiredOutputs() { deleteAll(); }
 
 void RetiredOutputs::add(QAudioOutput* output)
 {
-    m_outputs.push_back(output);
+    m_waiting->outputs.push_back(output);
     QMetaObject::invokeMethod(this, &RetiredOutputs::deleteAll, Qt::QueuedConnection);
 }
 
 void RetiredOutputs::deleteAll()
 {
-    if (m_deleting)
+    // Only the local reference is used from here on: this object may be gone after any deletion.
+    const std::shared_ptr<Waiting> waiting = m_waiting;
+    if (waiting->deleting)
         return;
-    m_deleting = true;
-    while (!m_outputs.empty()) {
-        QAudioOutput* output = m_outputs.back();
-        m_outputs.pop_back();
-        m_status->beginWaiting(SteadyClock::nowNs());
+    waiting->deleting = true;
+    while (!waiting->outputs.empty()) {
+        QAudioOutput* output = waiting->outputs.back();
+        waiting->outputs.pop_back();
+        waiting->status->beginWaiting(SteadyClock::nowNs());
         delete output;
-        m_status->endWaiting();
+        waiting->status->endWaiting();
     }
-    m_deleting = false;
+    waiting->deleting = false;
 }
 
 } // namespace Vl::Tavix3::UI

@@ -15,6 +15,10 @@ class SoundCardStatus;
 // runs the thread's events (Qt's outputs do): it is not deleted where the stream is changing
 // devices, but from the thread's event loop, and one at a time, so that the destructor of one never
 // finds another being deleted. Deleting one can wait on its device: the status knows meanwhile.
+//
+// The events an output's destructor runs can delete the owner, and with it this object (the sound
+// card is closed meanwhile): the outputs still waiting, those its owner closed last included, are
+// then deleted by the round under way, which never touches this object again.
 class RetiredOutputs : public QObject
 {
     Q_OBJECT
@@ -29,9 +33,15 @@ public:
     void deleteAll();
 
 private:
-    std::shared_ptr<SoundCardStatus> m_status;
-    std::vector<QAudioOutput*> m_outputs;
-    bool m_deleting = false;
+    // What a round of deletion needs, kept by that round while this object may go.
+    struct Waiting
+    {
+        std::shared_ptr<SoundCardStatus> status;
+        std::vector<QAudioOutput*> outputs;
+        bool deleting = false;
+    };
+
+    const std::shared_ptr<Waiting> m_waiting;
 };
 
 } // namespace Vl::Tavix3::UI

@@ -16,8 +16,8 @@ namespace Vl::Tavix3::UI {
 // that can wait on the device or has left a tone waiting. The thread can wait there for ever (a
 // sound server that does not answer), so the program never waits for it: start-up waits a bounded
 // time for the first answer, and the watch gives the card up when the thread has not answered
-// for too long while tones depend on it. Outlives the sink while an output thread that was left
-// to end on its own still reports to it.
+// for too long while tones depend on it. Outlives the sink while the output thread, left to close
+// the sink's stream on its own, still reports to it.
 class SoundCardStatus
 {
 public:

@@ -2,10 +2,12 @@
 
 #include "core/signalstack.h"
 #include "core/steadyclock.h"
+#include "device/soundcardthread.h"
 #include "time/realtimescheduling.h"
 
 #include <QDebug>
 #include <QMetaObject>
+#include <QSemaphore>
 #include <QThread>
 
 namespace Vl::Tavix3::UI {
@@ -34,12 +36,8 @@ SoundCardToneSink::SoundCardToneSink(SoundCardStream::DeviceLister devices)
     SignalStack::installOnStart(m_watch);
     m_watch->start();
 
-    m_thread = new QThread;
-    m_thread->setObjectName(QStringLiteral("Tone output thread"));
-    SignalStack::installOnStart(m_thread);
     m_stream = new SoundCardStream(std::move(devices), m_status);
-    m_stream->moveToThread(m_thread);
-    m_thread->start();
+    m_stream->moveToThread(SoundCardThread::instance());
     SoundCardStream* stream = m_stream;
     QMetaObject::invokeMethod(
         stream,
@@ -81,10 +79,10 @@ SoundCardToneSink::~SoundCardToneSink()
     stopThreads();
 }
 
-// The output thread may wait for ever on a device that does not answer (an open, a close): it is
-// given a bounded time, then left to end on its own. What it still touches then is its own: the
-// stream, deleted on it once it gets there, and the status, which it shares and which tells nobody
-// any more.
+// The output thread may wait for ever on a device that does not answer (an open, a close): the
+// stream's close is given a bounded time, then left to the thread. What the thread still touches
+// then is its own: the stream, deleted there once it gets there, and the status, which it shares
+// and which tells nobody any more.
 void SoundCardToneSink::stopThreads()
 {
     m_status->stopWatching();
@@ -93,27 +91,23 @@ void SoundCardToneSink::stopThreads()
     m_watch = nullptr;
 
     SoundCardStream* stream = m_stream;
-    QThread* thread = m_thread;
     m_stream = nullptr;
-    m_thread = nullptr;
-    // The stream's output and timers belong to its thread: it is deleted there, and the thread
-    // ends after it.
+    const bool onItsThread = QThread::currentThread() == stream->thread();
+    // The stream's outputs and timers belong to its thread: it is deleted there.
+    const auto closed = std::make_shared<QSemaphore>();
+    SoundCardThread::closingBegins();
     QMetaObject::invokeMethod(
         stream,
-        [stream]() {
+        [stream, closed]() {
             delete stream;
-            QThread::currentThread()->quit();
+            SoundCardThread::closingEnds();
+            closed->release();
         },
         Qt::QueuedConnection);
-    if (thread != QThread::currentThread() && thread->wait(kStopWaitMs)) {
-        delete thread;
+    if (onItsThread || closed->tryAcquire(1, kStopWaitMs))
         return;
-    }
-    qWarning().noquote() << "The tone output thread has not ended within" << kStopWaitMs
-                         << "ms: it waits on the sound card; it is left to end on its own";
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    if (thread->isFinished())
-        thread->deleteLater();
+    qWarning().noquote() << "The tone output thread has not closed the sound card within" << kStopWaitMs
+                         << "ms: it waits on the sound card; it is left to close it on its own";
 }
 
 void SoundCardToneSink::start(uint frequencyHz, uint durationMs)

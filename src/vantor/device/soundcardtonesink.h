@@ -15,15 +15,17 @@ class QThread;
 namespace Vl::Tavix3::UI {
 
 // Tones through the sound card: a generated sine pushed to a Qt Multimedia output that stays
-// open on a thread of its own ("Tone output thread", under the scheduler's real-time scheduling
-// where the process may use it), so a tone starts as soon as that thread has handed its first
-// samples to the device. A new tone replaces the one sounding. A device that goes away is opened
-// again, or another one; the audibility observer hears when none opens and when one is back.
+// open on the sound card's thread ("Tone output thread", see SoundCardThread; under the
+// scheduler's real-time scheduling where the process may use it), so a tone starts as soon as that
+// thread has handed its first samples to the device. A new tone replaces the one sounding. A
+// device that goes away is opened again, or another one; the audibility observer hears when none
+// opens and when one is back.
 //
 // Nothing outside that thread waits for it without a limit, since a sound server that does not
 // answer can hold it for ever: start-up waits a bounded time for the card, a watch ("Tone output
 // watch") gives the card up when the thread stops answering while tones depend on it, and closing
-// waits a bounded time for the thread to end, after which it is left to end on its own.
+// waits a bounded time for the thread to close the card, after which it is left to close it on its
+// own.
 class SoundCardToneSink : public ToneSink
 {
 public:
@@ -32,7 +34,7 @@ public:
     // How long the output thread may leave a tone waiting, or wait inside a call on the device,
     // before the card counts as not playing.
     static constexpr int kAnswerMs = 2000;
-    // How long closing waits for the output thread to end.
+    // How long closing waits for the output thread to close the card.
     static constexpr int kStopWaitMs = 2000;
 
     // The devices worth trying, best first: the platform's default output, then the default
@@ -68,9 +70,8 @@ private:
     void stopThreads();
 
     const std::shared_ptr<SoundCardStatus> m_status;
-    QThread* m_thread = nullptr;
     QThread* m_watch = nullptr;
-    SoundCardStream* m_stream = nullptr; // lives on m_thread
+    SoundCardStream* m_stream = nullptr; // lives on the sound card's thread
 };
 
 } // namespace Vl::Tavix3::UI

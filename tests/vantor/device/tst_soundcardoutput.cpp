@@ -5,6 +5,9 @@
 #include "core/steadyclock.h"
 #include "device/pcspeakertonesink.h"
 #include "device/recordingtonesink.h"
+#include "device/retiredoutputs.h"
+#include "device/soundcardstatus.h"
+#include "device/soundcardthread.h"
 #include "device/soundcardtonesink.h"
 #include "device/systemhw.h"
 #include "device/tonegenerator.h"
@@ -15,16 +18,18 @@
 #include "testsupport/fullpipe.h"
 #include "testsupport/signalstacksurvey.h"
 #include "testsupport/testmain.h"
-#include "testsupport/threadnames.h"
 #include "testsupport/watchdog.h"
 #include "time/realtimescheduling.h"
 #include "tonechecks.h"
 #include "ui/infobarmessage.h"
 
+#include <QAudioOutput>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -177,6 +182,41 @@ private:
     bool m_finished = false;
 };
 
+// A closed output as Qt's own are: its destructor runs the thread's events, after waiting on its
+// device (here until the test lets it end) when told to. It has no device (Qt's null output, which
+// asks no audio system), and counts its deletion.
+class OutputRunningEventsAtItsEnd : public QAudioOutput
+{
+public:
+    struct Wait
+    {
+        QSemaphore deleting;
+        QSemaphore mayEnd;
+    };
+
+    explicit OutputRunningEventsAtItsEnd(std::atomic<int>* deleted, Wait* wait = nullptr)
+        : QAudioOutput(QAudioDeviceInfo(), QAudioFormat())
+        , m_deleted(deleted)
+        , m_wait(wait)
+    {
+    }
+    ~OutputRunningEventsAtItsEnd() override
+    {
+        if (m_wait) {
+            m_wait->deleting.release();
+            m_wait->mayEnd.acquire();
+        }
+        QCoreApplication::processEvents();
+        ++*m_deleted;
+    }
+    OutputRunningEventsAtItsEnd(const OutputRunningEventsAtItsEnd&) = delete;
+    OutputRunningEventsAtItsEnd& operator=(const OutputRunningEventsAtItsEnd&) = delete;
+
+private:
+    std::atomic<int>* m_deleted;
+    Wait* m_wait;
+};
+
 } // namespace
 
 // The sound card path as Vantor plays it, through Qt Multimedia and ALSA to a device of the test's
@@ -207,6 +247,7 @@ private slots:
     void startUpDoesNotWaitForACardThatDoesNotAnswer();
     void outputThreadWaitingOnTheCardIsGivenUp();
     void closingDoesNotWaitForAThreadWaitingOnTheCard();
+    void closingWhileClosedOutputsAreDeletedLosesNone();
     void speakerStandingInThatTakesNoTonesIsReported();
 };
 
@@ -684,10 +725,8 @@ void TestSoundCardOutput::closingDoesNotWaitForAThreadWaitingOnTheCard()
 {
     // The card's sound server restarts and the new one does not answer: the output thread, which
     // opens the card again at once, waits in that open. Vantor is closed meanwhile: the close waits
-    // for the thread a bounded time and leaves it, and the thread ends on its own once the server
-    // answers.
-    const QString outputThread = QStringLiteral("Tone output thread");
-    const int threadsBefore = TestSupport::threadsNamed(outputThread);
+    // for the thread a bounded time and leaves the card to it, and the thread closes the card on its
+    // own once the server answers.
     ServicesOnTestCard services;
     QVERIFY(services.isReady());
     AlsaTestDevice& device = services.device();
@@ -703,15 +742,59 @@ void TestSoundCardOutput::closingDoesNotWaitForAThreadWaitingOnTheCard()
     closing.start();
     services.finish();
     const qint64 closingMs = closing.elapsed();
-    const int leftWaiting = TestSupport::threadsNamed(outputThread) - threadsBefore;
+    const int leftClosing = SoundCardThread::closingStreams();
     answer.rescueNow();
-    const bool ended
-        = QTest::qWaitFor([&] { return TestSupport::threadsNamed(outputThread) == threadsBefore; }, kWaitMs);
+    const bool closed = QTest::qWaitFor([] { return SoundCardThread::closingStreams() == 0; }, kWaitMs);
 
     QVERIFY(firstRecorded);
     QVERIFY2(closingMs < SoundCardToneSink::kStopWaitMs + 1500, qPrintable(QStringLiteral("%1 ms").arg(closingMs)));
-    QCOMPARE(leftWaiting, 1);
-    QVERIFY(ended);
+    QCOMPARE(leftClosing, 1);
+    QVERIFY(closed);
+}
+
+void TestSoundCardOutput::closingWhileClosedOutputsAreDeletedLosesNone()
+{
+    // The stream's closed outputs are being deleted on its thread, the first one waiting on its
+    // device, when the sound card is closed: the events that output's destructor runs then close
+    // the stream, which closes its last output and goes, and its closed outputs with it; another
+    // stream is made at once (a card opened anew), in the memory the first one left. The deletion
+    // under way deletes the rest, the last one included, and touches nothing that went.
+    const auto status = std::make_shared<SoundCardStatus>();
+    std::atomic<int> deleted { 0 };
+    OutputRunningEventsAtItsEnd::Wait wait;
+    QThread thread;
+    thread.start();
+    QObject* stream = new QObject;
+    auto* retired = new RetiredOutputs(status, stream);
+    stream->moveToThread(&thread);
+    std::unique_ptr<QObject> nextStream;
+    QMetaObject::invokeMethod(
+        stream,
+        [&] {
+            retired->add(new OutputRunningEventsAtItsEnd(&deleted));
+            retired->add(new OutputRunningEventsAtItsEnd(&deleted, &wait));
+        },
+        Qt::QueuedConnection);
+    const bool deleting = wait.deleting.tryAcquire(1, kWaitMs);
+    QMetaObject::invokeMethod(
+        stream,
+        [&] {
+            retired->add(new OutputRunningEventsAtItsEnd(&deleted));
+            delete stream;
+            nextStream = std::make_unique<QObject>();
+            new RetiredOutputs(status, nextStream.get());
+        },
+        Qt::QueuedConnection);
+    wait.mayEnd.release();
+    const bool allDeleted = QTest::qWaitFor([&] { return deleted == 3; }, kWaitMs);
+    QTest::qWait(10); // nothing more
+    thread.quit();
+    thread.wait();
+    nextStream.reset();
+
+    QVERIFY(deleting);
+    QVERIFY(allDeleted);
+    QCOMPARE(deleted.load(), 3);
 }
 
 void TestSoundCardOutput::speakerStandingInThatTakesNoTonesIsReported()

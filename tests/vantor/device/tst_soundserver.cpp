@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "cardoutputs.h"
+#include "device/soundcardthread.h"
 #include "device/soundcardtonesink.h"
 #include "device/systemhw.h"
 #include "device/tonesinkchooser.h"
@@ -8,12 +9,10 @@
 #include "testsupport/applicationfixture.h"
 #include "testsupport/soundserver.h"
 #include "testsupport/testmain.h"
-#include "testsupport/threadnames.h"
 #include "testsupport/watchdog.h"
 #include "tonechecks.h"
 #include "ui/infobarmessage.h"
 
-#include <QAudioDeviceInfo>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -106,7 +105,10 @@ private:
 // not play, takes it back when it does, and never waits for it.
 //
 // Qt keeps one connection to the sound server for the whole process; the tests share one server,
-// which each leaves running, and the connection is made once, on the test's thread.
+// which each leaves running. The connection is made on the sound card's thread, as in Vantor: the
+// tests never ask Qt Multimedia for devices themselves (Qt's connection lives on the thread that
+// asks first, and a server that goes away has it released there, under the outputs of the sound
+// card's thread).
 class TestSoundServer : public QObject
 {
     Q_OBJECT
@@ -131,7 +133,6 @@ void TestSoundServer::initTestCase()
         QSKIP(qPrintable(m_server->error()));
     QVERIFY2(m_server->isRunning(), qPrintable(m_server->error()));
     QVERIFY2(m_server->startRecording(), qPrintable(m_server->error()));
-    QVERIFY(QAudioDeviceInfo::defaultOutputDevice().deviceName() == QLatin1String("tones"));
 }
 
 // A test that failed half-way leaves the server as the next one needs it.
@@ -192,9 +193,7 @@ void TestSoundServer::closingDoesNotWaitForAStoppedServer()
 {
     // The sound server stops; the card is given up, and its output thread tries it again, asking
     // the server first. Vantor is closed meanwhile: the output thread never waits on the server
-    // for long, so it ends with the close, and the close does not wait for the server.
-    const QString outputThread = QStringLiteral("Tone output thread");
-    const int threadsBefore = TestSupport::threadsNamed(outputThread);
+    // for long, so it closes the card with the close, and the close does not wait for the server.
     ServicesOnSoundServer services;
     QVERIFY(services.isReady());
     Watchdog answer(3 * SoundCardToneSink::kStopWaitMs + 4000, Watchdog::AtEnd::Rescue, [this] { m_server->resume(); });
@@ -207,11 +206,11 @@ void TestSoundServer::closingDoesNotWaitForAStoppedServer()
     closing.start();
     services.close();
     const qint64 closingMs = closing.elapsed();
-    const int leftWaiting = TestSupport::threadsNamed(outputThread) - threadsBefore;
+    const int leftClosing = SoundCardThread::closingStreams();
 
     QVERIFY(lost);
     QVERIFY2(closingMs < SoundCardToneSink::kStopWaitMs, qPrintable(QStringLiteral("%1 ms").arg(closingMs)));
-    QCOMPARE(leftWaiting, 0);
+    QCOMPARE(leftClosing, 0);
 }
 
 void TestSoundServer::firstToneAfterARestartSounds()

@@ -335,7 +335,7 @@ void TestToneOutput::soundCardOfThisMachineOpensOrIsSkipped()
     // blocks nor crashes, and a device that opens takes tones at once.
     QElapsedTimer clock;
     clock.start();
-    std::shared_ptr<SoundCardToneSink> sink = SoundCardToneSink::open(SoundCardToneSink::outputDevices());
+    std::shared_ptr<SoundCardToneSink> sink = SoundCardToneSink::open(&SoundCardToneSink::outputDevices);
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     if (sink) {
         QVERIFY(!sink->deviceName().isEmpty());

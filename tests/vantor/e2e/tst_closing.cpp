@@ -66,9 +66,8 @@ void TestClosing::closesWhileItsSoundCardDoesNotAnswer()
     QVERIFY2(lost, qPrintable(log));
     QVERIFY2(ended, qPrintable(log));
     QVERIFY2(!answer.fired(), qPrintable(QStringLiteral("closed after %1 ms, once the card answered").arg(closingMs)));
-    QVERIFY2(
-        log.contains(
-            QStringLiteral("The tone output thread has not ended within %1 ms").arg(SoundCardToneSink::kStopWaitMs)),
+    QVERIFY2(log.contains(QStringLiteral("The tone output thread has not closed the sound card within %1 ms")
+                              .arg(SoundCardToneSink::kStopWaitMs)),
         qPrintable(log));
     QVERIFY2(log.contains(QStringLiteral("********~OrvaneApplication********")), qPrintable(log));
     QVERIFY(!vantor.crashed());
