@@ -108,6 +108,9 @@ private slots:
 private:
     // How the lines that waited reach the file once it takes them.
     static void waysBack();
+    // A folder the log cannot be opened in (a plain file stands there, which stops even root), or,
+    // with a size, the folder of a disk of that many KiB; empty when no such disk can be made here.
+    QString unwritableFolder(std::optional<TestSupport::SmallDisk>& disk, int diskKiB = 0);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_folder;
@@ -122,6 +125,17 @@ void TestEventsLog::init()
 }
 
 void TestEventsLog::cleanup() { m_dir.reset(); }
+
+QString TestEventsLog::unwritableFolder(std::optional<TestSupport::SmallDisk>& disk, int diskKiB)
+{
+    if (diskKiB > 0) {
+        disk.emplace(m_dir->path() + QStringLiteral("/disk"), diskKiB);
+        return disk->isMounted() ? disk->folder() : QString();
+    }
+    const QString folder = m_dir->path() + QStringLiteral("/blocked");
+    QFile blocker(folder);
+    return blocker.open(QIODevice::WriteOnly) ? folder : QString();
+}
 
 void TestEventsLog::fileNameAndHeader()
 {
@@ -294,12 +308,9 @@ void TestEventsLog::linesWaitForAFolderThatCannotBeWritten()
     TestSupport::ApplicationFixture app(TestSupport::ApplicationFixture::Stage::Constructed);
     QSignalSpy notices(app->infoBarMessage(), &InfoBarMessage::showInfoMessage);
 
-    // A plain file where the folder should be: no one can create the log in it, not even root.
-    const QString folder = m_dir->path() + QStringLiteral("/blocked");
-    {
-        QFile blocker(folder);
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-    }
+    std::optional<TestSupport::SmallDisk> noDisk;
+    const QString folder = unwritableFolder(noDisk);
+    QVERIFY(!folder.isEmpty());
     EventsLog log;
     // Only the way under test may write the lines that waited.
     log.setRetryInterval(byRetryTimer ? 10 : kNoRetry);
@@ -435,16 +446,10 @@ void TestEventsLog::exportHoldsTheLinesThatWait()
 {
     QFETCH(bool, fullDisk);
     std::optional<TestSupport::SmallDisk> disk;
-    QString folder = m_dir->path() + QStringLiteral("/blocked");
-    if (fullDisk) {
-        disk.emplace(m_dir->path() + QStringLiteral("/disk"), 64);
-        if (!disk->isMounted())
-            QSKIP(qPrintable(disk->error()));
-        folder = disk->folder();
-    } else {
-        QFile blocker(folder);
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-    }
+    const QString folder = unwritableFolder(disk, fullDisk ? 64 : 0);
+    if (folder.isEmpty() && disk)
+        QSKIP(qPrintable(disk->error()));
+    QVERIFY(!folder.isEmpty());
 
     EventsLog log;
     log.setRetryInterval(kNoRetry);
@@ -587,16 +592,10 @@ void TestEventsLog::exportFailsWithoutTheWaitingLines()
     QFETCH(bool, logOpens);
     QFETCH(bool, intoLogFolder);
     std::optional<TestSupport::SmallDisk> disk;
-    QString folder = m_dir->path() + QStringLiteral("/blocked");
-    if (logOpens) {
-        disk.emplace(m_dir->path() + QStringLiteral("/disk"), 256);
-        if (!disk->isMounted())
-            QSKIP(qPrintable(disk->error()));
-        folder = disk->folder();
-    } else {
-        QFile blocker(folder);
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-    }
+    const QString folder = unwritableFolder(disk, logOpens ? 256 : 0);
+    if (folder.isEmpty() && disk)
+        QSKIP(qPrintable(disk->error()));
+    QVERIFY(!folder.isEmpty());
     EventsLog log;
     log.setRetryInterval(kNoRetry);
     if (logOpens) {
