@@ -272,22 +272,21 @@ void Sema::warnCrowdedList(qint64 now)
     QList<QSharedPointer<StartingListEntry>> notStarted;
     QList<QSharedPointer<StartingListEntry>> shortened;
     m_listPlan.findCrowded(now, firstOffset(), span, notStarted, shortened);
-    if (!notStarted.isEmpty()) {
-        const QList<int> bibs = bibsOf(notStarted);
-        qWarning().noquote() << QStringLiteral(
-            "Starting list %1: starts closer together than the sequence lasts, not to be started: bibs %2")
-                                    .arg(m_startingList->name, bibList(bibs, bibs.size()));
-        showInfo(tr("Starts closer together than the sequence lasts, will not start: bib %1").arg(bibList(bibs)),
-            kNoticeMs, kWarningColour);
-    }
-    if (!shortened.isEmpty()) {
-        const QList<int> bibs = bibsOf(shortened);
-        qWarning().noquote() << QStringLiteral(
-            "Starting list %1: starts closer together than the sequence lasts, shorter countdown: bibs %2")
-                                    .arg(m_startingList->name, bibList(bibs, bibs.size()));
-        showInfo(tr("Starts closer together than the sequence lasts, shorter countdown: bib %1").arg(bibList(bibs)),
-            kNoticeMs, kWarningColour);
-    }
+    // The diagnostic log names every bib, the notice the first few.
+    const auto tell
+        = [this](const QList<QSharedPointer<StartingListEntry>>& entries, const QString& what, const QString& notice) {
+              if (entries.isEmpty())
+                  return;
+              const QList<int> bibs = bibsOf(entries);
+              qWarning().noquote() << QStringLiteral(
+                  "Starting list %1: starts closer together than the sequence lasts, %2: bibs %3")
+                                          .arg(m_startingList->name, what, bibList(bibs, bibs.size()));
+              showInfo(notice.arg(bibList(bibs)), kNoticeMs, kWarningColour);
+          };
+    tell(notStarted, QStringLiteral("not to be started"),
+        tr("Starts closer together than the sequence lasts, will not start: bib %1"));
+    tell(shortened, QStringLiteral("shorter countdown"),
+        tr("Starts closer together than the sequence lasts, shorter countdown: bib %1"));
 }
 
 } // namespace Vl::Tavix3::UI
