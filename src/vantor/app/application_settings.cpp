@@ -249,6 +249,10 @@ void Application::setIsSynchronized(bool value)
 
 void Application::setDisplayboardMode(int value)
 {
+    // In display-board mode the engine neither draws nor fires while a timing screen is shown: a run
+    // ends, as the operator's stop ends it, before the mode changes.
+    if (value == OrvaneEnum::DISPLAYBOARD_MODE && m_displayboardMode != OrvaneEnum::DISPLAYBOARD_MODE && m_sema)
+        m_sema->setSequenceStatus(false);
     if (m_displayboardMode.exchange(value) == value)
         return;
     m_appSettings.setValue(kDisplayboardMode, value);

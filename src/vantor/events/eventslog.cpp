@@ -95,6 +95,15 @@ struct EventsLog::State
         return true;
     }
 
+    // waitIdle for at most the folder's time; a writer still at work then is told of as stalled.
+    bool waitIdleOrReportStall()
+    {
+        if (waitIdle(StallGuard::timeoutMs()))
+            return true;
+        reportStall();
+        return false;
+    }
+
     bool nothingWaits()
     {
         QMutexLocker locker(&queueMutex);
@@ -126,21 +135,15 @@ struct EventsLog::State
                                     .arg(name)
                                     .arg(StallGuard::timeoutMs());
         if (!failing)
-            Utils::showTranslatedInfoMessage("Vl::Tavix3::UI::EventsLog",
-                QT_TRANSLATE_NOOP("Vl::Tavix3::UI::EventsLog", "Events log cannot be written"), 10000,
-                Utils::kErrorColor);
+            tellCannotBeWritten();
     }
 
     // With fileMutex held, by the writer once it is done: the folder answered again.
     void stallEnded()
     {
         notifyFailingChanged();
-        if (failing)
-            return;
-        qInfo().noquote()
-            << QStringLiteral("Events log written again: %1; the events that waited are in it").arg(fileName);
-        Utils::showTranslatedInfoMessage("Vl::Tavix3::UI::EventsLog",
-            QT_TRANSLATE_NOOP("Vl::Tavix3::UI::EventsLog", "Events log written again"), 10000, Utils::kDoneColor);
+        if (!failing)
+            tellWrittenAgain();
     }
 
     // With fileMutex held: the file cannot be opened or written. Said once, when it begins; the
@@ -155,9 +158,7 @@ struct EventsLog::State
                                     .arg(what, fileName, reason);
         // A folder that did not answer has been told already.
         if (!stalled)
-            Utils::showTranslatedInfoMessage("Vl::Tavix3::UI::EventsLog",
-                QT_TRANSLATE_NOOP("Vl::Tavix3::UI::EventsLog", "Events log cannot be written"), 10000,
-                Utils::kErrorColor);
+            tellCannotBeWritten();
     }
 
     // With fileMutex held: the lines that waited are in the file. Said once, when the failure ends.
@@ -166,7 +167,20 @@ struct EventsLog::State
         failing = false;
         stalled = false; // a folder that did not answer is told of with it
         notifyFailingChanged();
-        qInfo().noquote() << QStringLiteral("Events log written again: %1; the events that waited are in it").arg(fileName);
+        tellWrittenAgain();
+    }
+
+    static void tellCannotBeWritten()
+    {
+        Utils::showTranslatedInfoMessage("Vl::Tavix3::UI::EventsLog",
+            QT_TRANSLATE_NOOP("Vl::Tavix3::UI::EventsLog", "Events log cannot be written"), 10000, Utils::kErrorColor);
+    }
+
+    // With fileMutex held.
+    void tellWrittenAgain() const
+    {
+        qInfo().noquote()
+            << QStringLiteral("Events log written again: %1; the events that waited are in it").arg(fileName);
         Utils::showTranslatedInfoMessage("Vl::Tavix3::UI::EventsLog",
             QT_TRANSLATE_NOOP("Vl::Tavix3::UI::EventsLog", "Events log written again"), 10000, Utils::kDoneColor);
     }
@@ -286,10 +300,7 @@ EventsLog::EventsLog()
     // The retry writes on the thread pool, as every other write: the timer's thread never waits
     // for the disk.
     std::shared_ptr<State> state = m_state;
-    QObject::connect(&m_retryTimer, &QTimer::timeout, &m_retryTimer, [state]() {
-        if (takeWriter(state))
-            startWriter(state);
-    });
+    QObject::connect(&m_retryTimer, &QTimer::timeout, &m_retryTimer, [state]() { wakeWriter(state); });
     m_state->retryTimer = &m_retryTimer;
 }
 
@@ -301,10 +312,8 @@ EventsLog::~EventsLog()
     }
     // A last try for the lines that wait, on the thread pool as every write: a folder that does not
     // answer is waited for at most its time. What still waits goes to the diagnostic log.
-    if (takeWriter(m_state))
-        startWriter(m_state);
-    if (!m_state->waitIdle(StallGuard::timeoutMs()))
-        m_state->reportStall();
+    wakeWriter(m_state);
+    m_state->waitIdleOrReportStall();
     QStringList unwritten;
     {
         QMutexLocker locker(&m_state->queueMutex);
@@ -336,17 +345,17 @@ void EventsLog::open(const QString& folder, const QDateTime& startTime)
         = QStringLiteral("%1/Events_%2.log").arg(folder, startTime.toString(QStringLiteral("yyyy-MM-dd_hh.mm.ss")));
     // The lines handed over before go to the file they were meant for. The file is opened by the
     // writer: the caller waits for it at most the folder's time, once.
-    bool inTime = m_state->waitIdle(StallGuard::timeoutMs());
+    const bool idleBefore = m_state->waitIdle(StallGuard::timeoutMs());
     {
         QMutexLocker locker(&m_state->queueMutex);
         m_state->chosenFileName = name;
         m_state->reopen = std::make_pair(folder, name);
     }
-    if (takeWriter(m_state))
-        startWriter(m_state);
-    inTime = inTime && m_state->waitIdle(StallGuard::timeoutMs());
-    if (!inTime)
+    wakeWriter(m_state);
+    if (!idleBefore)
         m_state->reportStall();
+    else
+        m_state->waitIdleOrReportStall();
 }
 
 void EventsLog::setFailingHandler(std::function<void()> handler)
@@ -484,6 +493,12 @@ void EventsLog::startWriter(const std::shared_ptr<State>& state)
     QThreadPool::globalInstance()->start([state]() { writeQueued(state); });
 }
 
+void EventsLog::wakeWriter(const std::shared_ptr<State>& state)
+{
+    if (takeWriter(state))
+        startWriter(state);
+}
+
 bool EventsLog::takeWriter(const std::shared_ptr<State>& state)
 {
     QMutexLocker locker(&state->queueMutex);
@@ -525,22 +540,17 @@ bool EventsLog::removeAll()
     // removes the files, the caller waiting for it at most the folder's time, once: a folder that
     // does not answer before has nothing removed; one that stops answering during the removal has
     // it finished once it answers.
-    if (!m_state->waitIdle(StallGuard::timeoutMs())) {
-        m_state->reportStall();
+    if (!m_state->waitIdleOrReportStall())
         return false;
-    }
     quint64 number = 0;
     {
         QMutexLocker locker(&m_state->queueMutex);
         number = ++m_state->removalsAsked;
         m_state->removeRequested = true;
     }
-    if (takeWriter(m_state))
-        startWriter(m_state);
-    if (!m_state->waitIdle(StallGuard::timeoutMs())) {
-        m_state->reportStall();
+    wakeWriter(m_state);
+    if (!m_state->waitIdleOrReportStall())
         return false;
-    }
     QMutexLocker locker(&m_state->queueMutex);
     return m_state->removalsDone >= number;
 }

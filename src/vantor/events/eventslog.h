@@ -81,6 +81,8 @@ private:
     // Makes the caller the one writer, when none runs and lines wait.
     static bool takeWriter(const std::shared_ptr<State>& state);
     static void startWriter(const std::shared_ptr<State>& state);
+    // Starts the writer when work waits and none runs.
+    static void wakeWriter(const std::shared_ptr<State>& state);
     static void writeQueued(const std::shared_ptr<State>& state);
 
     // Shared with the writer job, which may outlive a call that queued it.

@@ -316,13 +316,8 @@ void SettingsCommands::setSettings(SerialPathFinder& server, const CommandReques
         item.flag("IsRestartWithNextMinute", [sema](bool v) { sema->setIsRestartWithNextMinute(v); });
         item.delaySeconds("DelayFalseStart", [sema](int v) { sema->setDelayFalseStart(v); });
         item.number("OutputSoundVolume", nullptr, std::nullopt, [hw](int v) { hw->setOutputSoundVolume(v); });
-        item.number("DisplayboardMode", nullptr, std::nullopt, [application, sema](int v) {
-            // In display-board mode the engine neither draws nor fires while a timing screen is shown:
-            // a run ends, as the operator's stop ends it, before the mode changes.
-            if (v == OrvaneEnum::DISPLAYBOARD_MODE && application->displayboardMode() != OrvaneEnum::DISPLAYBOARD_MODE)
-                sema->setSequenceStatus(false);
-            application->setDisplayboardMode(v);
-        });
+        item.number(
+            "DisplayboardMode", nullptr, std::nullopt, [application](int v) { application->setDisplayboardMode(v); });
         item.number("PowerSaveTime", nullptr, std::nullopt, [hw](int v) { hw->setPowerSaveTime(v); });
         item.number("BrightnessMode", nullptr, std::nullopt, [hw](int v) { hw->setBrightnessMode(v); });
         // The brightness is an unsigned 16-bit number; a value beyond it is no brightness.

@@ -10,7 +10,7 @@ namespace Vl::Tavix3::UI {
 
 namespace {
 
-constexpr qint64 kTicksPerSecond = 50000;
+constexpr qint64 kTicksPerSecond = Vl::Common::TickTime::kTicksPerSecond;
 
 } // namespace
 

@@ -88,13 +88,14 @@ void Sema::evaluateStart(const EntityPtr<Event>& event)
     QMutexLocker locker(&m_stateMutex);
     // A start belongs to the run its time stamp falls in, whenever it is handled: an ended run
     // whose time it was, or the run switched on since before it.
-    followClock(DateTime::getDateTime());
+    const qint64 clock = DateTime::getDateTime();
+    followClock(clock);
     const qint64 stamp = event->ticks;
     const qint64 second = DateTime::floorToSecond(stamp);
     // The tick of the start's second may not have run yet (the scheduler's thread follows the clock
     // a little behind): it runs first, so that a run that ended at that second is over.
     if (m_currentIndex && !m_isOff && m_lastRefresh && second > *m_lastRefresh
-        && DateTime::floorToSecond(DateTime::getDateTime()) >= second)
+        && DateTime::floorToSecond(clock) >= second)
         sequenceTick(0);
     const bool boardShowsARun = m_currentIndex && !m_isOff;
     for (EndedRun& ended : m_endedRuns) {

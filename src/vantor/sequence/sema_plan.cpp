@@ -263,12 +263,9 @@ void Sema::warnCrowdedList(qint64 now)
     const QVector<SemaInterval> table = tableOf(m_sequenceType);
     if (table.isEmpty())
         return;
-    // The last interval fires at the latest time of the table; a lit or sounding one ends its run
-    // on the next second.
-    qint64 last = table.first().time;
-    for (const SemaInterval& interval : table)
-        last = std::max(last, interval.time);
-    const qint64 span = last * kSecond + (RunTimetable::isSilentEnd(table.last()) ? 0 : kSecond);
+    // A run ends on the second after its last interval; a silent last interval leaves that second
+    // to the next run.
+    const qint64 span = RunTimetable(table, 0).endMoment() - (RunTimetable::isSilentEnd(table.last()) ? kSecond : 0);
     QList<QSharedPointer<StartingListEntry>> notStarted;
     QList<QSharedPointer<StartingListEntry>> shortened;
     m_listPlan.findCrowded(now, firstOffset(), span, notStarted, shortened);

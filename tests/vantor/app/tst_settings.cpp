@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "core/appsettingsstore.h"
+#include "core/orvaneenum.h"
 #include "core/stallguard.h"
 #include "core/version.h"
 #include "device/gps.h"
@@ -132,6 +133,7 @@ private slots:
     void engineStoresWithoutHoldingTheLights_data();
     void engineStoresWithoutHoldingTheLights();
     void storeNotWaitedForIsStillReported();
+    void displayboardModeEndsARun();
     void unchangedValueWritesNothing_data();
     void unchangedValueWritesNothing();
     void repetitionIndexWalk_data();
@@ -638,6 +640,27 @@ void TestSettings::engineStoresWithoutHoldingTheLights()
     QTRY_VERIFY_WITH_TIMEOUT(std::all_of(onDisk.cbegin(), onDisk.cend(),
                                  [](const QString& line) { return settingsOnDisk().contains(line); }),
         kStuckMs);
+}
+
+// In display-board mode the engine draws and fires nothing on the timing screens: a run going on
+// when the mode is switched to it ends there, whoever switches, and nothing starts when it is
+// switched back.
+void TestSettings::displayboardModeEndsARun()
+{
+    using Vl::Tavix3::UI::OrvaneEnum;
+    using Vl::Tavix3::UI::SemaEnum;
+    ApplicationFixture app;
+    Vl::Tavix3::UI::Sema* sema = app->sema();
+    sema->setSequenceType(SemaEnum::SemaSequenceType(0));
+    sema->setSequenceMode(SemaEnum::SEQUENCE_MODE_MANUAL);
+    sema->setSequenceStatus(true);
+    QVERIFY(sema->sequenceStatus());
+
+    app->setDisplayboardMode(OrvaneEnum::DISPLAYBOARD_MODE);
+    QVERIFY(!sema->sequenceStatus());
+    QCOMPARE(app->displayboardMode(), int(OrvaneEnum::DISPLAYBOARD_MODE));
+    app->setDisplayboardMode(OrvaneEnum::COUNTDOWN_MODE);
+    QVERIFY(!sema->sequenceStatus());
 }
 
 void TestSettings::storeNotWaitedForIsStillReported()
