@@ -343,13 +343,13 @@ void Sema::settleEndedRuns(bool all)
 
 void Sema::followClock(qint64 clock)
 {
-    if (m_lastClock && clock < *m_lastClock) {
+    // A step back smaller than the one the runs are planned by leaves the moments kept as they are.
+    if (m_clockWatch.read(clock, steadyNowMs()).steppedBack()) {
         settleEndedRuns(true);
         m_endedRuns.clear();
         if (m_runBegin)
             m_runBegin = std::numeric_limits<qint64>::min();
     }
-    m_lastClock = clock;
 }
 
 QVector<SemaInterval> Sema::tableOf(int sequence) const

@@ -145,11 +145,13 @@ void Sema::startSequenceAt(qint64 moment, StartingListPlan::Reason passedReason)
     }
 }
 
+qint64 Sema::autoSeriesStart() const { return *m_startDate + *m_startTime + m_autoSeriesMoved; }
+
 qint64 Sema::firstAutoRunAt(qint64 now) const
 {
     // Catch up by whole repetitions, then take the first run whose first interval is not past.
     const qint64 repetition = *m_repetitionTime;
-    qint64 planned = *m_startDate + *m_startTime;
+    qint64 planned = autoSeriesStart();
     if (now > planned)
         planned += (now - planned) / repetition * repetition;
     const qint64 offset = firstOffset();
@@ -227,6 +229,7 @@ void Sema::setIsOffAt(bool off, qint64 moment)
                 const qint64 timeOfDay = next % DateTime::kTicksPerDay;
                 m_startTime = timeOfDay;
                 m_startDate = next - timeOfDay;
+                m_autoSeriesMoved = 0;
             }
             startSequenceAt(moment, StartingListPlan::Reason::Paused);
         }

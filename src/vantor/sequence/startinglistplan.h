@@ -24,6 +24,8 @@ public:
         SameTime,
         // The clock stepped ahead past its start.
         ClockMoved,
+        // The program was held up past its start.
+        Stalled,
         // Its start came while the sequence was paused.
         Paused
     };

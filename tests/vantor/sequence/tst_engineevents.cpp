@@ -791,12 +791,10 @@ void TestEngineEvents::clockSetBackKeepsEveryStart_data()
     QTest::addColumn<QString>("eventTime");
     QTest::addColumn<QString>("delta");
     // At 12:00:30 the clock is set back. The run of 12:00:00 ran from 11:59:40 to 12:00:11; the run
-    // of 12:01:00 runs since.
+    // of 12:01:00 runs since. AUTO goes on in real time: that run still starts 30 s after the step.
     QTest::newRow("into the time of the ended run") << "11:59:55.000"
                                                     << "11:59:55.400"
-                                                    << "delta -64.6";
-    // Before every run: AUTO goes on at its repetition, with the run of 12:00:00 once more, whose
-    // first interval lies ahead again.
+                                                    << "delta -29.6";
     QTest::newRow("before every run") << "11:59:30.000"
                                       << "11:59:30.400"
                                       << "delta -29.6";
