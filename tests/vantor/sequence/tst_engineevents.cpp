@@ -98,6 +98,8 @@ private slots:
     void startStampedBeforeARunBeganIsNotItsOwn();
     void clockSetBackKeepsEveryStart_data();
     void clockSetBackKeepsEveryStart();
+    void smallStepBackKeepsTheEndedRuns_data();
+    void smallStepBackKeepsTheEndedRuns();
     void lateStartKeptAcrossAClockStepAhead_data();
     void lateStartKeptAcrossAClockStepAhead();
     void intervalInForceStepsBackFarEnough();
@@ -818,6 +820,39 @@ void TestEngineEvents::clockSetBackKeepsEveryStart()
     QCOMPARE(rig->texts("event ch1"), QStringList { "event ch1 " + eventTime + " bib-" });
     QCOMPARE(rig->texts("delta "), QStringList { delta });
     QCOMPARE(rig->texts("log "), QStringList { "log ch9 12:00:00.000" });
+}
+
+void TestEngineEvents::smallStepBackKeepsTheEndedRuns_data()
+{
+    QTest::addColumn<int>("stepMs");
+    QTest::addColumn<QString>("sent");
+
+    // The run of 12:00:00 (bib 1) ended at 12:00:11; the start stamped in its last second reaches
+    // the engine after the clock went back. Judged with that run, it is later than its generated
+    // start.
+    QTest::newRow("80 ms back") << 80 << "event ch1 12:00:10.950 skipped bib1";
+    QTest::newRow("900 ms back") << 900 << "event ch1 12:00:10.950 skipped bib1";
+    // From one second on the runs are planned anew, and the moments kept of the ended runs are
+    // those of another reading of the clock: the run switched on takes the start.
+    QTest::newRow("one second back") << 1000 << "event ch1 12:00:10.950 bib2";
+}
+
+// A step of the clock back is one from the same size on for the runs planned and for the records
+// of the runs that ended: a smaller one leaves a late start with the run it was stamped in.
+void TestEngineEvents::smallStepBackKeepsTheEndedRuns()
+{
+    QFETCH(int, stepMs);
+    QFETCH(QString, sent);
+
+    auto rig = EngineRig::create("11:59:30.000");
+    startAtNoonWithBibOne(*rig, SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, SemaEnum::SEQUENCE_MODE_AUTO);
+    rig->runUntil("12:00:11.500");
+    QCOMPARE(rig->sema().bibNumber(), QStringLiteral("2"));
+    rig->setNow(rig->now() - stepMs * EngineRig::kMs);
+    // Handled before the next tick: the engine sees the step first with the start.
+    rig->runFor(50 * EngineRig::kMs);
+    rig->sendEvent(EngineRig::at("12:00:10.950"), kStartLine, true, rig->steadyMs() - 600);
+    QCOMPARE(rig->texts("event ch1"), QStringList { sent });
 }
 
 void TestEngineEvents::lateStartKeptAcrossAClockStepAhead_data()
