@@ -60,6 +60,13 @@ public:
     void setNow(const QString& timeOfDay) { m_now = at(timeOfDay); }
     // The engine's steady clock, in milliseconds: it goes on with runUntil, never with setNow.
     qint64 steadyMs() const { return m_steadyMs; }
+    // The program held up (stopped, or its threads kept from running) for so long: the clock and the
+    // steady clock go on together, and no tick runs meanwhile.
+    void stallFor(qint64 ticks)
+    {
+        m_now += ticks;
+        m_steadyMs += ticks / kMs;
+    }
 
     // One tick at the current time, then the jobs it queued; the clock does not move.
     void tick();

@@ -132,6 +132,8 @@ private slots:
     void clockStepOverAStartInEveryMode_data();
     void clockStepOverAStartInEveryMode();
     void clockStepWhileTheBoardShowsTextsWaits();
+    void stallOverAStartIsToldAsOne_data();
+    void stallOverAStartIsToldAsOne();
     void clockSetBackReplans_data();
     void clockSetBackReplans();
     void autumnChangeKeepsAutoGoing();
@@ -484,6 +486,72 @@ void TestEnginePlanning::clockStepWhileTheBoardShowsTextsWaits()
     QCOMPARE(rig->texts("info Starts from"),
         QStringList { "info Starts from 12:00:10 to 12:10:10 skipped: the clock went past them" });
     QCOMPARE(rig->texts("event "), QStringList { "event ch9 12:11:10.000 bib- auto" });
+}
+
+void TestEnginePlanning::stallOverAStartIsToldAsOne_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("stall");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("log");
+
+    // ALPINE SKI, the start of 12:00:10 with bib 4 (AUTO: every minute from 11:00:10); at
+    // 12:00:08.500 the program stops for 2.6 s, or the clock steps as far ahead.
+    QTest::newRow("AUTO, held up") << int(SemaEnum::SEQUENCE_MODE_AUTO) << true
+                                   << "12:00:11.200 info Start at 12:00:10 skipped: the program was held up"
+                                   << "^Run of 12:00:10 skipped: the program was held up past its start until "
+                                      "12:00:11$";
+    QTest::newRow("AUTO, clock stepped") << int(SemaEnum::SEQUENCE_MODE_AUTO) << false
+                                         << "12:00:11.200 info Start at 12:00:10 skipped: the clock went past it"
+                                         << "^Run of 12:00:10 skipped: the clock stepped past its start to 12:00:11$";
+    QTest::newRow("MANUAL, held up")
+        << int(SemaEnum::SEQUENCE_MODE_MANUAL) << true
+        << "12:00:11.200 info Start of bib 4 at 12:00:10 skipped: the program was held up"
+        << "^Run of 12:00:10 skipped, bib 4: the program was held up past its start until 12:00:11$";
+    QTest::newRow("AUTOSTART, held up")
+        << int(SemaEnum::SEQUENCE_MODE_AUTOSTART) << true
+        << "12:00:11.200 info Not started, the program was held up at the start: bib 4"
+        << "^Bib 4 of the starting list not started at 12:00:10 10/03/2026: the program was held up past its start$";
+    QTest::newRow("AUTOSTART, clock stepped")
+        << int(SemaEnum::SEQUENCE_MODE_AUTOSTART) << false
+        << "12:00:11.200 info Not started, the clock went past the start: bib 4"
+        << "^Bib 4 of the starting list not started at 12:00:10 10/03/2026: the clock stepped past its start$";
+}
+
+// A start moment that passed while the program was held up (stopped, its threads kept waiting) is
+// skipped as one the clock stepped past, and the operator and the diagnostic log are told the true
+// reason: the steady clock went on with the clock.
+void TestEnginePlanning::stallOverAStartIsToldAsOne()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, stall);
+    QFETCH(QString, notice);
+    QFETCH(QString, log);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(log));
+    auto rig = EngineRig::create("11:59:50.000");
+    Sema& sema = rig->sema();
+    if (mode == SemaEnum::SEQUENCE_MODE_MANUAL) {
+        sema.setSequenceType(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI);
+        sema.setRemoteStartSequence(SemaEnum::SEQUENCE_MODE_MANUAL, EngineRig::at("12:00:10") - EngineRig::day(),
+            EngineRig::day(), boost::none, QVariant(4));
+    } else if (mode == SemaEnum::SEQUENCE_MODE_AUTOSTART) {
+        installList(*rig, SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, "4 12:00:10; 5 12:01:10");
+    } else {
+        rig->startAuto(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, "11:00:10", 60 * kSecond);
+    }
+    rig->runUntil("12:00:08.500");
+    rig->clearTrace();
+    const qint64 lost = 2600 * EngineRig::kMs;
+    if (stall)
+        rig->stallFor(lost);
+    else
+        rig->setNow(rig->now() + lost);
+    rig->runUntil("12:00:30.000");
+
+    QCOMPARE(rig->trace({ "info Start", "info Not started" }), QStringList { notice });
+    QVERIFY(rig->trace("tone ").isEmpty());
+    QVERIFY(!rig->texts({ "event ch9", "log ch9" }).filter(QRegularExpression(" 12:00:10.000 (bib|$)")).size());
 }
 
 void TestEnginePlanning::clockSetBackReplans_data()
