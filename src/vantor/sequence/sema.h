@@ -484,6 +484,9 @@ private:
 
     // Start, modes and repetition.
     qint64 firstOffset() const;
+    // A run is switched on and its lights have begun: its first interval has fired, or its start
+    // moment has come.
+    bool isRunUnderWay() const;
     void goOff();
     void stopRun();
     // The run switched on ends now, or at the moment given: starts stamped before that moment are

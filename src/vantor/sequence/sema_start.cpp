@@ -34,6 +34,11 @@ qint64 Sema::firstOffset() const
     return first == m_intervals.cend() ? 0 : first->time * kSecond;
 }
 
+bool Sema::isRunUnderWay() const
+{
+    return m_currentIndex && !m_isOff && m_plannedStart && (*m_currentIndex > 0 || m_startReached);
+}
+
 bool Sema::hasRepetitionTime() const
 {
     // A repetition time of zero or less cannot space two runs: it counts as none.
@@ -56,6 +61,7 @@ void Sema::startSequence() { startSequenceAt(DateTime::getDateTime()); }
 void Sema::startSequenceAt(qint64 moment, StartingListPlan::Reason passedReason)
 {
     QMutexLocker locker(&m_stateMutex);
+    const bool starting = !m_currentIndex;
     application().applySynchroAtTime(boost::none, false);
     // A run switched on ends here, before its start moment and bib give way to the next one's; its
     // starting-list entry is done once the run has reached its start, else it waits again.
@@ -91,6 +97,10 @@ void Sema::startSequenceAt(qint64 moment, StartingListPlan::Reason passedReason)
         const QSharedPointer<StartingListEntry> entry
             = m_listPlan.takeNext(DateTime::floorToSecond(moment), passedReason, passedOver);
         reportPassedOver(passedOver);
+        // Clients send the list before they start it, perhaps with another sequence then: the list
+        // is checked against the sequence it starts with.
+        if (starting)
+            warnCrowdedList(DateTime::floorToSecond(moment));
         if (!entry) {
             m_bib = boost::none;
             m_plannedStart = boost::none;

@@ -1,5 +1,7 @@
 #include "enginerig.h"
 
+#include "boardgrid.h"
+
 #include "core/utils.h"
 #include "sequence/displayboardenum.h"
 #include "time/datetime.h"
@@ -313,9 +315,23 @@ void EngineRig::clearTextArea(bool timeOfDayShown)
 bool EngineRig::sendPixels(qint64 time)
 {
     const bool sent = m_board.sendPixels(time);
-    if (sent)
+    if (sent) {
         record(QStringLiteral("publish"));
+        const QString frame = boardGrid(m_board).join(QLatin1Char('\n'));
+        QMutexLocker locker(&m_traceMutex);
+        if (m_frames.isEmpty() || m_frames.last().second != frame)
+            m_frames.append({ m_now, frame });
+    }
     return sent;
+}
+
+QStringList EngineRig::frames() const
+{
+    QMutexLocker locker(&m_traceMutex);
+    QStringList result;
+    for (const auto& frame : m_frames)
+        result << stamp(frame.first) + QLatin1Char('\n') + frame.second;
+    return result;
 }
 
 void EngineRig::fillRed()

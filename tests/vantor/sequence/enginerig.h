@@ -113,6 +113,9 @@ public:
     QList<QJsonObject> statusMessages() const;
     // The records written to the events log so far, as "ch<n> <hh:mm:ss.zzz> [skipped] [scart] bib<b>".
     QStringList logRecords() const;
+    // The frames the board published, each "hh:mm:ss.zzz" and its rows (boardGrid) on lines of
+    // their own; a frame published again unchanged is not repeated.
+    QStringList frames() const;
 
     // Application state the tests switch.
     int displayboardModeValue = 0;
@@ -189,6 +192,7 @@ private:
     mutable QMutex m_traceMutex;
     QList<QPair<qint64, QString>> m_trace;
     QStringList m_logRecords;
+    QList<QPair<qint64, QString>> m_frames;
     QList<std::function<void()>> m_jobs;
     bool m_holdJobs = false;
     Vl::Tavix3::UI::Displayboard m_board;
