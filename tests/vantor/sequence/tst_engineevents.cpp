@@ -77,6 +77,8 @@ private slots:
     void falseStart_data();
     void falseStart();
     void startHandledBeforeTheJobRuns();
+    void generatedStartSkippedLaterIsSentAgain_data();
+    void generatedStartSkippedLaterIsSentAgain();
     void endedRunMakesItsStartOnce_data();
     void endedRunMakesItsStartOnce();
     void everyStartMomentGeneratesItsStart_data();
@@ -216,6 +218,41 @@ void TestEngineEvents::falseStart()
     // Both starts of the run reach the events log at its end, in time order.
     rig->runUntil("12:00:12.000");
     QCOMPARE(rig->texts("log ").join("; "), log);
+}
+
+void TestEngineEvents::generatedStartSkippedLaterIsSentAgain_data()
+{
+    QTest::addColumn<QString>("eventTime");
+    QTest::addColumn<QStringList>("events");
+
+    // Handled at 12:00:00.500, after the job generated the start of 12:00:00 and sent it.
+    QTest::newRow("early") << "11:59:58.437"
+                           << QStringList { "event ch1 11:59:58.437 scart bib-",
+                                  "event ch9 12:00:00.000 skipped bib- auto" };
+    QTest::newRow("at the start moment")
+        << "12:00:00.000" << QStringList { "event ch1 12:00:00.000 bib-", "event ch9 12:00:00.000 skipped bib- auto" };
+    QTest::newRow("under 0.1 s after it")
+        << "12:00:00.090" << QStringList { "event ch1 12:00:00.090 bib-", "event ch9 12:00:00.000 skipped bib- auto" };
+    // The real start is the later one: the generated start stands.
+    QTest::newRow("0.23 s after it") << "12:00:00.230" << QStringList { "event ch1 12:00:00.230 skipped scart bib-" };
+}
+
+// A real start handled after the generated start went out that makes the generated one the skipped
+// one: the clients get the generated start again, skipped, as the events log has it.
+void TestEngineEvents::generatedStartSkippedLaterIsSentAgain()
+{
+    QFETCH(QString, eventTime);
+    QFETCH(QStringList, events);
+
+    auto rig = runningRig();
+    rig->runUntil("12:00:00.500");
+    QCOMPARE(rig->texts("event "), QStringList { "event ch9 12:00:00.000 bib- auto" });
+    rig->clearTrace();
+    rig->sendEvent(EngineRig::at(eventTime), kStartLine);
+    QCOMPARE(rig->texts("event "), events);
+    rig->runUntil("12:00:12.000");
+    QCOMPARE(rig->texts("log ").filter("ch9").size(), 1);
+    QCOMPARE(rig->texts("log ").filter("ch9").first().contains("skipped"), events.size() > 1);
 }
 
 void TestEngineEvents::startHandledBeforeTheJobRuns()
