@@ -168,6 +168,9 @@ public:
     // restored: the application's three times, as they are now, become the saved ones.
     void resaveRepetitionTimes();
     Q_INVOKABLE bool setStartingListFromFile(const QString& fileName);
+    // The radio partner synchronised the clock: a run going is stopped, and the operator and the
+    // diagnostic log are told why.
+    void stopForSynchronisation();
     void startSequence();
     // The operator's or a remote start: time as given, or the moment of the request (default: now)
     // when none is given.

@@ -5,6 +5,7 @@
 #include "sequence/sema.h"
 #include "time/datetime.h"
 
+#include <QDebug>
 #include <QMutexLocker>
 
 #include <algorithm>
@@ -20,6 +21,8 @@ constexpr uint kOperatorStartBeepHz = 2000;
 constexpr uint kOperatorStartBeepMs = 300;
 const QString kInfoColour = QStringLiteral("#007743");
 const QString kWarningColour = QStringLiteral("#d29730");
+// A run stopped by something else than the operator is told this long.
+constexpr int kStopNoticeMs = 5000;
 
 qint64 ceilToSecond(qint64 ticks) { return -DateTime::floorToSecond(-ticks); }
 
@@ -203,6 +206,18 @@ void Sema::stopRun()
     m_currentIndex = boost::none;
     releaseFalseStartDelta();
     setSemaTime(boost::none, false, SemaEnum::SEMA_COLOR_OFF);
+}
+
+void Sema::stopForSynchronisation()
+{
+    {
+        QMutexLocker locker(&m_stateMutex);
+        if (!stopRunningSequence())
+            return;
+        qWarning().noquote() << QStringLiteral("Run stopped: the clock was synchronised by the radio partner");
+        showInfo(tr("Run stopped: the clock was synchronised by the radio partner"), kStopNoticeMs, kWarningColour);
+    }
+    emit sequenceStatusChanged();
 }
 
 bool Sema::stopRunningSequence()

@@ -68,6 +68,8 @@ private slots:
     void startDateCheck();
     void savedData();
     void resavedRepetitionTimes();
+    void synchronisationStopsTheRunAndSaysWhy_data();
+    void synchronisationStopsTheRunAndSaysWhy();
 };
 
 void TestEngineStart::autoChoosesTheFirstRunNotBegun_data()
@@ -700,6 +702,50 @@ void TestEngineStart::resavedRepetitionTimes()
     QCOMPARE(rig->repetitionTimes[0], 300 * kSecond);
     QCOMPARE(rig->repetitionTimes[1], 360 * kSecond);
     QCOMPARE(rig->repetitionTimes[2], 150 * kSecond);
+}
+
+void TestEngineStart::synchronisationStopsTheRunAndSaysWhy_data()
+{
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<bool>("paused");
+    QTest::addColumn<bool>("stopped");
+
+    // AUTO every minute from 12:00:00, started at 11:59:30.
+    QTest::newRow("waiting for the first interval") << "11:59:45.000" << false << true;
+    QTest::newRow("in the countdown") << "11:59:55.000" << false << true;
+    QTest::newRow("paused") << "11:59:55.000" << true << true;
+    QTest::newRow("stopped") << "11:59:55.000" << false << false;
+}
+
+// The radio partner synchronises the clock: a run going (paused included) stops, no light or tone
+// of it comes after, and the operator and the diagnostic log are told why; with no run nothing is
+// said.
+void TestEngineStart::synchronisationStopsTheRunAndSaysWhy()
+{
+    QFETCH(QString, at);
+    QFETCH(bool, paused);
+    QFETCH(bool, stopped);
+
+    if (stopped)
+        QTest::ignoreMessage(QtWarningMsg, "Run stopped: the clock was synchronised by the radio partner");
+    auto rig = EngineRig::create("11:59:30.000");
+    Sema& sema = rig->sema();
+    rig->startAuto(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, "12:00:00", 60 * kSecond);
+    rig->runUntil(at);
+    if (paused)
+        sema.setIsOff(true);
+    if (!stopped)
+        sema.setSequenceStatus(false);
+    QSignalSpy status(&sema, &Sema::sequenceStatusChanged);
+    rig->clearTrace();
+    sema.stopForSynchronisation();
+
+    QVERIFY(!sema.sequenceStatus());
+    QCOMPARE(status.count(), stopped ? 1 : 0);
+    QCOMPARE(rig->texts("info "),
+        stopped ? QStringList { "info Run stopped: the clock was synchronised by the radio partner" } : QStringList());
+    rig->runUntil("12:00:15.000");
+    QVERIFY(rig->texts({ "tone ", "event " }).isEmpty());
 }
 
 VANTOR_TEST_CLASS(TestEngineStart)
