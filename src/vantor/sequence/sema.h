@@ -181,7 +181,8 @@ public:
     void switchOn(boost::optional<qint64> begin = boost::none);
     // A remote start, planned as at the moment the request came (default: now): its day, its next
     // whole minute, its first run not yet begun. False, with nothing changed, for a MANUAL start
-    // whose moment had passed when the request came.
+    // whose moment had passed when the request came, or that comes while a MANUAL run is switched on
+    // for another moment.
     bool setRemoteStartSequence(int mode, boost::optional<qint64> startTime, boost::optional<qint64> startDate,
         boost::optional<qint64> repetitionTime, const QVariant& bib, boost::optional<qint64> requestedAt = boost::none);
     // The moment a remote MANUAL start names: the time of day on its date, or, without a date, on

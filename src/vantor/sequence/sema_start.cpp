@@ -391,6 +391,11 @@ bool Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime, b
         if (isRemoteStartPast(*activation, moment))
             return false;
     }
+    // A MANUAL run switched on takes no other start until it ends: one for another moment (or for
+    // now) would be dropped while its bib went to the run under way. The same start again is taken.
+    if (mode == SemaEnum::SEQUENCE_MODE_MANUAL && m_sequenceMode == SemaEnum::SEQUENCE_MODE_MANUAL && m_currentIndex
+        && !m_isOff && m_plannedStart && (!activation || *activation != *m_plannedStart))
+        return false;
     // The board is cleared for a start that starts or arms something: the same start again during
     // a countdown must leave the light in force alone.
     const auto clearBoard = [this]() { clearBoardAndColour(true); };

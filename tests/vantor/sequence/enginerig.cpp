@@ -117,12 +117,14 @@ void EngineRig::record(const QString& text)
 {
     QMutexLocker locker(&m_traceMutex);
     m_trace.append({ m_now, text });
+    m_traceSteadyMs.append(m_steadyMs);
 }
 
 void EngineRig::clearTrace()
 {
     QMutexLocker locker(&m_traceMutex);
     m_trace.clear();
+    m_traceSteadyMs.clear();
 }
 
 void EngineRig::tick()
@@ -215,6 +217,22 @@ QStringList EngineRig::trace(const QStringList& prefixes) const
         for (const QString& prefix : prefixes) {
             if (entry.second.startsWith(prefix)) {
                 result << stamp(entry.first) + QLatin1Char(' ') + entry.second;
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+QList<QPair<qint64, QString>> EngineRig::steadyTrace(const QStringList& prefixes) const
+{
+    QMutexLocker locker(&m_traceMutex);
+    QList<QPair<qint64, QString>> result;
+    for (int i = 0; i < m_trace.size(); ++i) {
+        const auto& entry = m_trace.at(i);
+        for (const QString& prefix : prefixes) {
+            if (entry.second.startsWith(prefix)) {
+                result.append({ m_traceSteadyMs.at(i), stamp(entry.first) + QLatin1Char(' ') + entry.second });
                 break;
             }
         }

@@ -103,6 +103,8 @@ public:
     // The trace entries whose text starts with one of the prefixes, as "hh:mm:ss.zzz text".
     QStringList trace(const QStringList& prefixes) const;
     QStringList trace(const QString& prefix) const { return trace(QStringList { prefix }); }
+    // The same entries, each with the steady clock's milliseconds when it was written.
+    QList<QPair<qint64, QString>> steadyTrace(const QStringList& prefixes) const;
     // Only the texts, without the time.
     QStringList texts(const QStringList& prefixes) const;
     QStringList texts(const QString& prefix) const { return texts(QStringList { prefix }); }
@@ -191,6 +193,7 @@ private:
     // The trace and the jobs are also written by a scheduler worker when the real scheduler ticks.
     mutable QMutex m_traceMutex;
     QList<QPair<qint64, QString>> m_trace;
+    QList<qint64> m_traceSteadyMs;
     QStringList m_logRecords;
     QList<QPair<qint64, QString>> m_frames;
     QList<std::function<void()>> m_jobs;

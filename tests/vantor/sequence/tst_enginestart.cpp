@@ -68,6 +68,8 @@ private slots:
     void startDateCheck();
     void savedData();
     void resavedRepetitionTimes();
+    void remoteManualStartWhileARunIsOn_data();
+    void remoteManualStartWhileARunIsOn();
     void synchronisationStopsTheRunAndSaysWhy_data();
     void synchronisationStopsTheRunAndSaysWhy();
 };
@@ -702,6 +704,44 @@ void TestEngineStart::resavedRepetitionTimes()
     QCOMPARE(rig->repetitionTimes[0], 300 * kSecond);
     QCOMPARE(rig->repetitionTimes[1], 360 * kSecond);
     QCOMPARE(rig->repetitionTimes[2], 150 * kSecond);
+}
+
+void TestEngineStart::remoteManualStartWhileARunIsOn_data()
+{
+    QTest::addColumn<QString>("startTime");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QStringList>("events");
+
+    // The run of bib 1 for 12:00:00 counts down; at 11:59:55 a client starts bib 2.
+    QTest::newRow("for another moment") << "12:01:00" << false
+                                        << QStringList { "event ch9 12:00:00.000 bib1 auto" };
+    QTest::newRow("for now") << QString() << false << QStringList { "event ch9 12:00:00.000 bib1 auto" };
+    // The same start again: it stands, with the bib sent now.
+    QTest::newRow("for the same moment") << "12:00:00" << true << QStringList { "event ch9 12:00:00.000 bib2 auto" };
+}
+
+// A client's MANUAL start while a MANUAL run is switched on: one for another moment cannot be given
+// and is refused before anything changes, so the run under way keeps its bib; the same start again
+// is taken.
+void TestEngineStart::remoteManualStartWhileARunIsOn()
+{
+    QFETCH(QString, startTime);
+    QFETCH(bool, taken);
+    QFETCH(QStringList, events);
+
+    auto rig = EngineRig::create("11:59:30.000");
+    Sema& sema = rig->sema();
+    sema.setSequenceType(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI);
+    QVERIFY(sema.setRemoteStartSequence(
+        SemaEnum::SEQUENCE_MODE_MANUAL, timeOfDay("12:00:00"), EngineRig::day(), boost::none, QVariant(1)));
+    rig->runUntil("11:59:55.000");
+    const boost::optional<qint64> time
+        = startTime.isEmpty() ? boost::none : boost::optional<qint64>(timeOfDay(startTime));
+    QCOMPARE(sema.setRemoteStartSequence(SemaEnum::SEQUENCE_MODE_MANUAL, time, EngineRig::day(), boost::none, QVariant(2)),
+        taken);
+    QCOMPARE(sema.bibNumber(), taken ? QStringLiteral("2") : QStringLiteral("1"));
+    rig->runUntil("12:01:15.000");
+    QCOMPARE(rig->texts("event "), events);
 }
 
 void TestEngineStart::synchronisationStopsTheRunAndSaysWhy_data()
