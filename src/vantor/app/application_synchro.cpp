@@ -194,7 +194,8 @@ void Application::synchroAtTimeTick()
         qWarning().noquote() << text.arg(crono(*skippedFrom), crono(now));
     } else if (skippedFrom) {
         const QString text = stalled
-            ? QStringLiteral("Synchronisation pulses from %1 to %2 not sent: the program was held up past them until %3")
+            ? QStringLiteral(
+                "Synchronisation pulses from %1 to %2 not sent: the program was held up past them until %3")
             : QStringLiteral("Synchronisation pulses from %1 to %2 not sent: the clock stepped past them to %3");
         qWarning().noquote() << text.arg(crono(*skippedFrom), crono(skippedTo), crono(now));
     }

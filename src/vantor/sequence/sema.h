@@ -508,8 +508,8 @@ private:
     // written at once, and the present run takes the starts that come from then on.
     void followClock(qint64 clock);
     // A step of the clock since the tick before (a synchronisation, the change to or from summer
-    // time): what it does to the runs planned. Then the starting-list entries whose start has come
-    // are passed over.
+    // time), or the ticks held up (a stall of the program): what it does to the runs planned. Then
+    // the starting-list entries whose start has come are passed over.
     void followClockSteps(qint64 clock, qint64 now);
     // What the steps noted do to the runs planned.
     void replanForClockSteps(qint64 now);

@@ -199,45 +199,36 @@ void Sema::skipJumpedRun(qint64 now, StartingListPlan::Reason why)
 void Sema::tellSkippedRuns(qint64 first, qint64 last, qint64 now, StartingListPlan::Reason why)
 {
     const bool stalled = why == StartingListPlan::Reason::Stalled;
+    const bool one = first == last;
+    // The diagnostic log says how far the clock stepped, or until when the program was held up.
+    const QString cause = stalled ? (one ? QStringLiteral("the program was held up past its start until %1")
+                                         : QStringLiteral("the program was held up past their starts until %1"))
+                                  : (one ? QStringLiteral("the clock stepped past its start to %1")
+                                         : QStringLiteral("the clock stepped past their starts to %1"));
     const QString from = crono(first);
-    if (first == last) {
+    QString run;
+    QString notice;
+    if (!one) {
+        const QString to = crono(last);
+        run = QStringLiteral("Runs from %1 to %2 skipped").arg(from, to);
+        notice = (stalled ? tr("Starts from %1 to %2 skipped: the program was held up")
+                          : tr("Starts from %1 to %2 skipped: the clock went past them"))
+                     .arg(from, to);
+    } else if (m_bib && m_sequenceMode != SemaEnum::SEQUENCE_MODE_AUTO) {
         // A MANUAL start is given with its bib; AUTO counts its bibs by the runs that start.
-        if (m_bib && m_sequenceMode != SemaEnum::SEQUENCE_MODE_AUTO) {
-            const QString bib = QString::number(*m_bib);
-            if (stalled) {
-                qWarning().noquote() << QStringLiteral("Run of %1 skipped, bib %2: the program was held up past its "
-                                                       "start until %3")
-                                            .arg(from, bib, crono(now));
-                showInfo(tr("Start of bib %1 at %2 skipped: the program was held up").arg(bib, from), kNoticeMs,
-                    kWarningColour);
-            } else {
-                qWarning().noquote() << QStringLiteral("Run of %1 skipped, bib %2: the clock stepped past its start to %3")
-                                            .arg(from, bib, crono(now));
-                showInfo(tr("Start of bib %1 at %2 skipped: the clock went past it").arg(bib, from), kNoticeMs,
-                    kWarningColour);
-            }
-        } else if (stalled) {
-            qWarning().noquote() << QStringLiteral("Run of %1 skipped: the program was held up past its start until %2")
-                                        .arg(from, crono(now));
-            showInfo(tr("Start at %1 skipped: the program was held up").arg(from), kNoticeMs, kWarningColour);
-        } else {
-            qWarning().noquote()
-                << QStringLiteral("Run of %1 skipped: the clock stepped past its start to %2").arg(from, crono(now));
-            showInfo(tr("Start at %1 skipped: the clock went past it").arg(from), kNoticeMs, kWarningColour);
-        }
-        return;
+        const QString bib = QString::number(*m_bib);
+        run = QStringLiteral("Run of %1 skipped, bib %2").arg(from, bib);
+        notice = (stalled ? tr("Start of bib %1 at %2 skipped: the program was held up")
+                          : tr("Start of bib %1 at %2 skipped: the clock went past it"))
+                     .arg(bib, from);
+    } else {
+        run = QStringLiteral("Run of %1 skipped").arg(from);
+        notice = (stalled ? tr("Start at %1 skipped: the program was held up")
+                          : tr("Start at %1 skipped: the clock went past it"))
+                     .arg(from);
     }
-    const QString to = crono(last);
-    if (stalled) {
-        qWarning().noquote() << QStringLiteral("Runs from %1 to %2 skipped: the program was held up past their starts "
-                                               "until %3")
-                                    .arg(from, to, crono(now));
-        showInfo(tr("Starts from %1 to %2 skipped: the program was held up").arg(from, to), kNoticeMs, kWarningColour);
-        return;
-    }
-    qWarning().noquote() << QStringLiteral("Runs from %1 to %2 skipped: the clock stepped past their starts to %3")
-                                .arg(from, to, crono(now));
-    showInfo(tr("Starts from %1 to %2 skipped: the clock went past them").arg(from, to), kNoticeMs, kWarningColour);
+    qWarning().noquote() << run + QStringLiteral(": ") + cause.arg(crono(now));
+    showInfo(notice, kNoticeMs, kWarningColour);
 }
 
 // ---- Starting-list entries not started ----

@@ -532,8 +532,8 @@ void TestRemoteStart::listSelectedDuringACountdownKeepsItsStart()
         "StartingList": [{"BibNumber": 1, "Time": "10:00:00", "Date": "01/01/2099"}]}])")
                                  .at(0)
                                  .toObject();
-    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame("SetStartingList", { list }))),
-        QStringList());
+    QCOMPARE(
+        RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame("SetStartingList", { list }))), QStringList());
     m_client->exchange(RemoteClient::frame("SetEnableOutputStatus"));
 
     const QDateTime startMoment = QDateTime::currentDateTime().addSecs(14);
@@ -547,12 +547,12 @@ void TestRemoteStart::listSelectedDuringACountdownKeepsItsStart()
     const QJsonObject countdown
         = waitForStatus([](const QJsonObject& s) { return s.value("Time").toString().trimmed() == "-5"; }, 30000);
     QVERIFY2(!countdown.isEmpty(), "the countdown did not reach -5");
-    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame("SetCurrentStartingListId",
-                 { QJsonObject { { "StartingListId", "countdown-list" } } }))),
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame(
+                 "SetCurrentStartingListId", { QJsonObject { { "StartingListId", "countdown-list" } } }))),
         QStringList());
 
-    const QByteArray message = m_client->waitForMessage(
-        [](const QByteArray& m) { return m.contains("\"Section\":\"Event\""); }, 20000);
+    const QByteArray message
+        = m_client->waitForMessage([](const QByteArray& m) { return m.contains("\"Section\":\"Event\""); }, 20000);
     QVERIFY2(!message.isEmpty(), "no start reached the client");
     const QJsonObject event = RemoteClient::firstData(RemoteClient::parse(message));
     QCOMPARE(event.value("PhysicalChannel").toInt(), 9);

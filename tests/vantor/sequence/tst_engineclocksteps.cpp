@@ -71,13 +71,11 @@ public:
     {
         const QHash<QString, qint64> common { { "idle", -39100 }, { "first countdown", -4100 } };
         const QHash<QString, qint64> manual { { "armed", -25100 }, { "just before the start", -1100 },
-            { "start second", 900 },
-            { "after the start", 4900 }, { "between runs", 11900 }, { "countdown", 55900 }, { "paused", -5100 },
-            { "stopped", -5100 } };
+            { "start second", 900 }, { "after the start", 4900 }, { "between runs", 11900 }, { "countdown", 55900 },
+            { "paused", -5100 }, { "stopped", -5100 } };
         const QHash<QString, qint64> planned { { "armed", -14100 }, { "countdown", 25900 },
-            { "just before the start", 28900 },
-            { "start second", 30900 }, { "after the start", 34900 }, { "between runs", 45900 },
-            { "paused", 24900 }, { "stopped", 24900 } };
+            { "just before the start", 28900 }, { "start second", 30900 }, { "after the start", 34900 },
+            { "between runs", 45900 }, { "paused", 24900 }, { "stopped", 24900 } };
         if (common.contains(m_state))
             return common.value(m_state);
         return (isManual() ? manual : planned).value(m_state);
@@ -138,16 +136,19 @@ public:
             QJsonArray entries;
             for (int k = 0; k < 4; ++k) {
                 const qint64 at = zero + k * kRepetitionMs * kMs;
-                entries.append(QJsonObject { { "BibNumber", k + 1 }, { "Time", timeText(at) }, { "Date", dateText(at) } });
+                entries.append(
+                    QJsonObject { { "BibNumber", k + 1 }, { "Time", timeText(at) }, { "Date", dateText(at) } });
             }
-            const QJsonDocument list(
-                QJsonObject { { "StartingListName", "Race" }, { "StartingListId", "race" }, { "StartingList", entries } });
-            steps << qMakePair(qint64(-30000), std::function<void()>([&sema, list]() { QVERIFY(sema.setStartingList(list)); }));
+            const QJsonDocument list(QJsonObject {
+                { "StartingListName", "Race" }, { "StartingListId", "race" }, { "StartingList", entries } });
+            steps << qMakePair(
+                qint64(-30000), std::function<void()>([&sema, list]() { QVERIFY(sema.setStartingList(list)); }));
         } else {
             steps << qMakePair(qint64(-30000), std::function<void()>([&sema]() { sema.setSequenceStatus(true); }));
         }
         if (isManual()) {
-            steps << qMakePair(qint64(-20000), std::function<void()>([this, &sema, zero]() { m_accepted[1] = remoteStart(sema, zero, 1); }))
+            steps << qMakePair(qint64(-20000),
+                std::function<void()>([this, &sema, zero]() { m_accepted[1] = remoteStart(sema, zero, 1); }))
                   << qMakePair(qint64(12000), std::function<void()>([this, &sema, zero]() {
                          m_accepted[2] = remoteStart(sema, zero + 60 * kSecond, 2);
                      }));
@@ -162,9 +163,7 @@ public:
         }
         std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
-        const auto runTo = [&rig, startSteady](qint64 ms) {
-            rig.runFor((startSteady + ms - rig.steadyMs()) * kMs);
-        };
+        const auto runTo = [&rig, startSteady](qint64 ms) { rig.runFor((startSteady + ms - rig.steadyMs()) * kMs); };
         for (const auto& timed : steps) {
             runTo(timed.first);
             timed.second();
@@ -212,14 +211,13 @@ struct SentStart
 
 QList<SentStart> sentStarts(const EngineRig& rig)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^(\\S+) event ch9 (\\S+) (skipped )?bib(\\S+) auto$"));
+    static const QRegularExpression pattern(QStringLiteral("^(\\S+) event ch9 (\\S+) (skipped )?bib(\\S+) auto$"));
     QList<SentStart> starts;
     for (const auto& entry : rig.steadyTrace({ "event ch9" })) {
         const QRegularExpressionMatch match = pattern.match(entry.second);
         if (match.hasMatch()) {
-            starts.append(SentStart { entry.first, match.captured(1), match.captured(2), !match.captured(3).isEmpty(),
-                match.captured(4) });
+            starts.append(SentStart {
+                entry.first, match.captured(1), match.captured(2), !match.captured(3).isEmpty(), match.captured(4) });
         }
     }
     return starts;
@@ -319,8 +317,8 @@ void TestEngineClockSteps::everyStartOnceAndOnItsSecond()
         // repetition, except where it reports the runs it skipped. A series whose first start had
         // not come when the clock went back begins at that start, its written time.
         const bool held = state == QLatin1String("paused") || state == QLatin1String("stopped");
-        const qint64 from = held ? std::max(race.stepSteadyMs(), race.zeroSteadyMs() + SteppedRace::kResumeMs)
-                                 : race.stepSteadyMs();
+        const qint64 from
+            = held ? std::max(race.stepSteadyMs(), race.zeroSteadyMs() + SteppedRace::kResumeMs) : race.stepSteadyMs();
         QList<qint64> after;
         QStringList stamps;
         for (const SentStart& start : starts) {

@@ -229,8 +229,9 @@ void TestEngineEvents::generatedStartSkippedLaterIsSentAgain_data()
     QTest::newRow("early") << "11:59:58.437"
                            << QStringList { "event ch1 11:59:58.437 scart bib-",
                                   "event ch9 12:00:00.000 skipped bib- auto" };
-    QTest::newRow("at the start moment")
-        << "12:00:00.000" << QStringList { "event ch1 12:00:00.000 bib-", "event ch9 12:00:00.000 skipped bib- auto" };
+    QTest::newRow("at the start moment") << "12:00:00.000"
+                                         << QStringList { "event ch1 12:00:00.000 bib-",
+                                                "event ch9 12:00:00.000 skipped bib- auto" };
     QTest::newRow("under 0.1 s after it")
         << "12:00:00.090" << QStringList { "event ch1 12:00:00.090 bib-", "event ch9 12:00:00.000 skipped bib- auto" };
     // The real start is the later one: the generated start stands.

@@ -20,8 +20,8 @@ namespace {
 constexpr qint64 kSecond = EngineRig::kSecond;
 
 // The starting list of every run here: bibs 1 to 6, every 30 s from 12:00:00 on the rig's day.
-const QList<QPair<int, QString>> kStarts { { 1, "12:00:00" }, { 2, "12:00:30" }, { 3, "12:01:00" },
-    { 4, "12:01:30" }, { 5, "12:02:00" }, { 6, "12:02:30" } };
+const QList<QPair<int, QString>> kStarts { { 1, "12:00:00" }, { 2, "12:00:30" }, { 3, "12:01:00" }, { 4, "12:01:30" },
+    { 5, "12:02:00" }, { 6, "12:02:30" } };
 const QString kDate = QStringLiteral("10/03/2026");
 
 QJsonObject listObject(const QList<QPair<int, QString>>& starts)
@@ -90,8 +90,10 @@ public:
             { moment(), [&rig, &action]() { action(rig); } },
         };
         if (manual) {
-            steps << qMakePair(QString("11:59:40.000"), std::function<void()>([&sema]() { sema.setActivationTime(false); }))
-                  << qMakePair(QString("12:00:12.000"), std::function<void()>([&sema]() { sema.setActivationTime(false); }));
+            steps << qMakePair(
+                QString("11:59:40.000"), std::function<void()>([&sema]() { sema.setActivationTime(false); }))
+                  << qMakePair(
+                         QString("12:00:12.000"), std::function<void()>([&sema]() { sema.setActivationTime(false); }));
         }
         const QString holdAt = manual ? "11:59:52.000" : "12:00:22.000";
         if (m_state == QLatin1String("paused")) {
@@ -99,7 +101,8 @@ public:
                   << qMakePair(QString("12:00:40.000"), std::function<void()>([&sema]() { sema.setIsOff(false); }));
         } else if (m_state == QLatin1String("stopped")) {
             steps << qMakePair(holdAt, std::function<void()>([&sema]() { sema.setSequenceStatus(false); }))
-                  << qMakePair(QString("12:00:40.000"), std::function<void()>([&sema]() { sema.setSequenceStatus(true); }));
+                  << qMakePair(
+                         QString("12:00:40.000"), std::function<void()>([&sema]() { sema.setSequenceStatus(true); }));
         }
         std::stable_sort(steps.begin(), steps.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& step : steps) {
@@ -168,8 +171,8 @@ void TestEngineLists::initTestCase()
     QVERIFY2(python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0,
         python.readAllStandardError().constData());
 
-    QVERIFY(!FileSystemProxyModel::storeCustomDocument(FileSystemProxyModel::DocumentKind::StartingList,
-        listObject(kStarts))
+    QVERIFY(!FileSystemProxyModel::storeCustomDocument(
+        FileSystemProxyModel::DocumentKind::StartingList, listObject(kStarts))
                  .isEmpty());
 }
 
@@ -247,8 +250,8 @@ void TestEngineLists::listInstalledLeavesTheRunsAlone()
 void TestEngineLists::otherListDuringACountdownKeepsThatStart()
 {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Starting list Race: starts closer together"));
-    QTest::ignoreMessage(
-        QtWarningMsg, QRegularExpression("^Bib 8 of the starting list not started at 12:00:35 .*during the run of bib 2$"));
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression("^Bib 8 of the starting list not started at 12:00:35 .*during the run of bib 2$"));
     auto rig = EngineRig::create("11:59:00.000");
     Sema& sema = rig->sema();
     sema.setSequenceType(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI);
@@ -286,10 +289,10 @@ void TestEngineLists::crowdedListToldWhenAutostartStarts()
 {
     QFETCH(QString, start);
 
-    QTest::ignoreMessage(QtWarningMsg,
-        "Starting list Race: starts closer together than the sequence lasts, not to be started: bibs 3");
-    QTest::ignoreMessage(QtWarningMsg,
-        "Starting list Race: starts closer together than the sequence lasts, shorter countdown: bibs 4");
+    QTest::ignoreMessage(
+        QtWarningMsg, "Starting list Race: starts closer together than the sequence lasts, not to be started: bibs 3");
+    QTest::ignoreMessage(
+        QtWarningMsg, "Starting list Race: starts closer together than the sequence lasts, shorter countdown: bibs 4");
     auto rig = EngineRig::create("11:59:00.000");
     Sema& sema = rig->sema();
     QVERIFY(sema.setStartingList(

@@ -663,7 +663,9 @@ void TestEnginePlanning::stepBackBetweenAutoRunsKeepsTheRepetition_data()
     // A synchronisation sets the clock back five minutes, to before the first start time, between
     // the runs of 12:00:30 and 12:01:00: the next run comes 15 s later.
     QTest::newRow("set back to before the first start time")
-        << kDay << "12:00:00" << 30 << "12:00:45.000" << "11:55:45.000" << "11:57:05.000"
+        << kDay << "12:00:00" << 30 << "12:00:45.000"
+        << "11:55:45.000"
+        << "11:57:05.000"
         << QStringList { "event ch9 11:56:00.000 bib- auto", "event ch9 11:56:30.000 bib- auto",
                "event ch9 11:57:00.000 bib- auto" };
 }
@@ -686,8 +688,8 @@ void TestEnginePlanning::stepBackBetweenAutoRunsKeepsTheRepetition()
     startAutoOn(*rig, SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, day, from, every * kSecond);
     rig->runUntil(EngineRig::at(day, stepAt));
     rig->clearTrace();
-    rig->setNow(stepTo.isEmpty() ? EngineRig::localTicks(QDateTime(day, QTime(1, 0), Qt::UTC))
-                                 : EngineRig::at(day, stepTo));
+    rig->setNow(
+        stepTo.isEmpty() ? EngineRig::localTicks(QDateTime(day, QTime(1, 0), Qt::UTC)) : EngineRig::at(day, stepTo));
     rig->runUntil(EngineRig::at(day, until));
 
     QCOMPARE(rig->texts("event "), events);

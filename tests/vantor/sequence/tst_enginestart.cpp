@@ -713,8 +713,7 @@ void TestEngineStart::remoteManualStartWhileARunIsOn_data()
     QTest::addColumn<QStringList>("events");
 
     // The run of bib 1 for 12:00:00 counts down; at 11:59:55 a client starts bib 2.
-    QTest::newRow("for another moment") << "12:01:00" << false
-                                        << QStringList { "event ch9 12:00:00.000 bib1 auto" };
+    QTest::newRow("for another moment") << "12:01:00" << false << QStringList { "event ch9 12:00:00.000 bib1 auto" };
     QTest::newRow("for now") << QString() << false << QStringList { "event ch9 12:00:00.000 bib1 auto" };
     // The same start again: it stands, with the bib sent now.
     QTest::newRow("for the same moment") << "12:00:00" << true << QStringList { "event ch9 12:00:00.000 bib2 auto" };
@@ -737,7 +736,8 @@ void TestEngineStart::remoteManualStartWhileARunIsOn()
     rig->runUntil("11:59:55.000");
     const boost::optional<qint64> time
         = startTime.isEmpty() ? boost::none : boost::optional<qint64>(timeOfDay(startTime));
-    QCOMPARE(sema.setRemoteStartSequence(SemaEnum::SEQUENCE_MODE_MANUAL, time, EngineRig::day(), boost::none, QVariant(2)),
+    QCOMPARE(
+        sema.setRemoteStartSequence(SemaEnum::SEQUENCE_MODE_MANUAL, time, EngineRig::day(), boost::none, QVariant(2)),
         taken);
     QCOMPARE(sema.bibNumber(), taken ? QStringLiteral("2") : QStringLiteral("1"));
     rig->runUntil("12:01:15.000");
