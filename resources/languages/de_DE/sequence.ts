@@ -147,6 +147,26 @@ Die Mindestzeit beträgt %1</translation>
         <source>Starts closer together than the sequence lasts, shorter countdown: bib %1</source>
         <translation>Starts dichter als die Dauer der Sequenz, kürzerer Countdown: Startnummer %1</translation>
     </message>
+    <message>
+        <source>Start of bib %1 at %2 skipped: the program was held up</source>
+        <translation>Start von Startnummer %1 um %2 übersprungen: das Programm war angehalten</translation>
+    </message>
+    <message>
+        <source>Start at %1 skipped: the program was held up</source>
+        <translation>Start um %1 übersprungen: das Programm war angehalten</translation>
+    </message>
+    <message>
+        <source>Starts from %1 to %2 skipped: the program was held up</source>
+        <translation>Starts von %1 bis %2 übersprungen: das Programm war angehalten</translation>
+    </message>
+    <message>
+        <source>Not started, the program was held up at the start: bib %1</source>
+        <translation>Nicht gestartet, das Programm war beim Start angehalten: Startnummer %1</translation>
+    </message>
+    <message>
+        <source>Run stopped: the clock was synchronised by the radio partner</source>
+        <translation>Lauf gestoppt: die Uhr wurde vom Funkpartner synchronisiert</translation>
+    </message>
 </context>
 <context>
     <name>Vl::Tavix3::UI::StartingListWorkbook</name>

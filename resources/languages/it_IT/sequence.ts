@@ -147,6 +147,26 @@ Il tempo minimo è %1</translation>
         <source>Starts closer together than the sequence lasts, shorter countdown: bib %1</source>
         <translation>Partenze più ravvicinate della durata della sequenza, conto alla rovescia ridotto: pettorale %1</translation>
     </message>
+    <message>
+        <source>Start of bib %1 at %2 skipped: the program was held up</source>
+        <translation>Partenza del pettorale %1 alle %2 saltata: il programma era fermo</translation>
+    </message>
+    <message>
+        <source>Start at %1 skipped: the program was held up</source>
+        <translation>Partenza delle %1 saltata: il programma era fermo</translation>
+    </message>
+    <message>
+        <source>Starts from %1 to %2 skipped: the program was held up</source>
+        <translation>Partenze dalle %1 alle %2 saltate: il programma era fermo</translation>
+    </message>
+    <message>
+        <source>Not started, the program was held up at the start: bib %1</source>
+        <translation>Non partito, il programma era fermo alla partenza: pettorale %1</translation>
+    </message>
+    <message>
+        <source>Run stopped: the clock was synchronised by the radio partner</source>
+        <translation>Sequenza fermata: l'orologio è stato sincronizzato dal partner radio</translation>
+    </message>
 </context>
 <context>
     <name>Vl::Tavix3::UI::StartingListWorkbook</name>

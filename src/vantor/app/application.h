@@ -23,6 +23,7 @@
 #include "events/eventgenerator.h"
 #include "events/eventslog.h"
 #include "events/eventslogexporter.h"
+#include "time/clockstepwatch.h"
 #include "time/timersoftware.h"
 #include "ui/infobarmessage.h"
 #include "ui/keyemitter.h"
@@ -274,6 +275,9 @@ public:
     void setConfirmationHandler(std::function<bool(const QString&)> handler) { m_confirm = std::move(handler); }
     // for unit testing: one tick of the synchronisation-at-time timer, as its 100 ms period brings it.
     void tickSynchroAtTime() { synchroAtTimeTick(); }
+    // for unit testing: the steady clock (milliseconds) the synchronisation at a time tells a step of
+    // the clock from a stall by.
+    void setSteadyClock(std::function<qint64()> steadyMs) { m_steadyMs = std::move(steadyMs); }
 
 public slots:
     void onShowMessageBox(const QString& text, int timeout);
@@ -409,8 +413,9 @@ private:
     bool m_synchroAtTimeFired = false;
     // The time last given by a caller: a repetition set back by the clock goes on no earlier.
     boost::optional<qint64> m_synchroAtTimeWritten;
-    // The clock reading of the timer's last tick, against which a step back is seen.
-    boost::optional<qint64> m_synchroLastTick;
+    // The clock readings of the timer's ticks, against which a step of the clock or a stall is seen.
+    ClockStepWatch m_synchroClockWatch;
+    std::function<qint64()> m_steadyMs;
     QTimer m_synchroAtTimeTimer;
 
     std::array<TimerSoftware, 7> m_timerSoftware;

@@ -2,6 +2,7 @@
 // again after a fixed interval.
 #include "app/application.h"
 
+#include "core/steadyclock.h"
 #include "device/systemhw.h"
 #include "time/datetime.h"
 
@@ -17,8 +18,6 @@ constexpr qint64 kFinishDelay = 25000;  // 0.5 s after the time: arm the next on
 // A pulse that the tick finds this long after its time was stepped over by the clock (or the timer
 // stood still as long): it is not sent late.
 constexpr qint64 kLateLimit = DateTime::QSEC1;
-// A tick that finds the clock this far behind the tick before: the clock was set back.
-constexpr qint64 kStepBack = DateTime::QSEC1;
 constexpr uint kCronoFormat = 0x4025;
 
 // The first point of the series anchor + k × period (k of either sign) that is not late at now:
@@ -76,7 +75,7 @@ void Application::armSynchroAtTime(boost::optional<qint64> ticks, bool written)
         if (ticks)
             m_synchroAtTimeFired = false;
         else
-            m_synchroLastTick = boost::none;
+            m_synchroClockWatch.reset();
     }
     if (ticks) {
         if (!m_synchroAtTimeTimer.isActive())
@@ -128,10 +127,14 @@ void Application::synchroAtTimeTick()
     // The pulses not sent, from the first to the last of their series.
     boost::optional<qint64> skippedFrom;
     qint64 skippedTo = 0;
+    bool stalled = false;
     {
         QMutexLocker locker(&m_synchroMutex);
-        const bool steppedBack = m_synchroLastTick && now - *m_synchroLastTick <= -kStepBack;
-        m_synchroLastTick = now;
+        const ClockStepWatch::Reading reading
+            = m_synchroClockWatch.read(now, m_steadyMs ? m_steadyMs() : SteadyClock::nowMs());
+        const bool steppedBack = reading.steppedBack();
+        // What made a pulse late: a step of the clock, or a stall of the program as long.
+        stalled = !reading.steppedAhead();
         const qint64 repetition
             = m_repetitionSynchroAtTime && *m_repetitionSynchroAtTime > 0 ? *m_repetitionSynchroAtTime : 0;
         if (m_synchroAtTime && steppedBack) {
@@ -185,11 +188,15 @@ void Application::synchroAtTimeTick()
         }
     }
     if (skippedFrom && *skippedFrom == skippedTo) {
-        const QString text = QStringLiteral("Synchronisation pulse of %1 not sent: the clock stepped past it to %2");
+        const QString text = stalled
+            ? QStringLiteral("Synchronisation pulse of %1 not sent: the program was held up past it until %2")
+            : QStringLiteral("Synchronisation pulse of %1 not sent: the clock stepped past it to %2");
         qWarning().noquote() << text.arg(crono(*skippedFrom), crono(now));
     } else if (skippedFrom) {
-        const QString text
-            = QStringLiteral("Synchronisation pulses from %1 to %2 not sent: the clock stepped past them to %3");
+        const QString text = stalled
+            ? QStringLiteral(
+                "Synchronisation pulses from %1 to %2 not sent: the program was held up past them until %3")
+            : QStringLiteral("Synchronisation pulses from %1 to %2 not sent: the clock stepped past them to %3");
         qWarning().noquote() << text.arg(crono(*skippedFrom), crono(skippedTo), crono(now));
     }
     if (sent) {
@@ -204,7 +211,7 @@ void Application::synchroAtTimeTick()
         } else {
             {
                 QMutexLocker locker(&m_synchroMutex);
-                m_synchroLastTick = boost::none;
+                m_synchroClockWatch.reset();
             }
             if (disarm && m_systemHw)
                 m_systemHw->setHwSynchroAtTime(0, 0, 3);

@@ -341,7 +341,8 @@ void SequenceCommands::setStartSequence(SerialPathFinder& server, const CommandR
         server.sendError(request, Error::ErrorShowSequenceScreen);
         return;
     }
-    // Refused only for a MANUAL moment already past when the request came, which was answered above.
+    // Refused for a MANUAL moment already past when the request came (answered above), or while a
+    // MANUAL run is switched on for another moment.
     if (!sema->setRemoteStartSequence(
             mode, startTime, startDate, repetitionTime, bibNumber ? QVariant(*bibNumber) : QVariant(), requestedAt))
         server.sendError(request, Error::ErrorStartTime);

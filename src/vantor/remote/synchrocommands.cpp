@@ -72,7 +72,7 @@ void SynchroCommands::switchRequest(SerialPathFinder& server, const SerialInfoTy
         Q_UNUSED(partnerTime);
         app->setIsAmbrelSynchronized(true);
         if (Sema* sema = app->sema()) {
-            sema->setSequenceStatus(false);
+            sema->stopForSynchronisation();
             sema->startSequenceCyclic();
         }
         Application* application = app.data();

@@ -392,6 +392,8 @@ bool Sema::setOptionalTick(boost::optional<qint64>& member, const QVariant& valu
         member = boost::none;
     else
         member = value.toLongLong();
+    // Another series: it begins at the time it is given.
+    m_autoSeriesMoved = 0;
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "sequence/semaports.h"
 #include "sequence/startinglist.h"
 #include "sequence/startinglistplan.h"
+#include "time/clockstepwatch.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -167,6 +168,9 @@ public:
     // restored: the application's three times, as they are now, become the saved ones.
     void resaveRepetitionTimes();
     Q_INVOKABLE bool setStartingListFromFile(const QString& fileName);
+    // The radio partner synchronised the clock: a run going is stopped, and the operator and the
+    // diagnostic log are told why.
+    void stopForSynchronisation();
     void startSequence();
     // The operator's or a remote start: time as given, or the moment of the request (default: now)
     // when none is given.
@@ -177,7 +181,8 @@ public:
     void switchOn(boost::optional<qint64> begin = boost::none);
     // A remote start, planned as at the moment the request came (default: now): its day, its next
     // whole minute, its first run not yet begun. False, with nothing changed, for a MANUAL start
-    // whose moment had passed when the request came.
+    // whose moment had passed when the request came, or that comes while a MANUAL run is switched on
+    // for another moment.
     bool setRemoteStartSequence(int mode, boost::optional<qint64> startTime, boost::optional<qint64> startDate,
         boost::optional<qint64> repetitionTime, const QVariant& bib, boost::optional<qint64> requestedAt = boost::none);
     // The moment a remote MANUAL start names: the time of day on its date, or, without a date, on
@@ -483,6 +488,9 @@ private:
 
     // Start, modes and repetition.
     qint64 firstOffset() const;
+    // A run is switched on and its lights have begun: its first interval has fired, or its start
+    // moment has come.
+    bool isRunUnderWay() const;
     void goOff();
     void stopRun();
     // The run switched on ends now, or at the moment given: starts stamped before that moment are
@@ -500,23 +508,30 @@ private:
     // written at once, and the present run takes the starts that come from then on.
     void followClock(qint64 clock);
     // A step of the clock since the tick before (a synchronisation, the change to or from summer
-    // time): what it does to the runs planned. Then the starting-list entries whose start has come
-    // are passed over.
+    // time), or the ticks held up (a stall of the program): what it does to the runs planned. Then
+    // the starting-list entries whose start has come are passed over.
     void followClockSteps(qint64 clock, qint64 now);
     // What the steps noted do to the runs planned.
     void replanForClockSteps(qint64 now);
     // The clock went back by step (whole seconds, negative): a run that made its start goes on in
-    // its own time; one whose first interval lies ahead again is armed afresh, AUTO on its
-    // repetition from the first run not yet begun.
+    // its own time; one whose first interval lies ahead again waits for its start moment, armed
+    // afresh (AUTO before its series began: its first start time).
     void replanAfterStepBack(qint64 now, qint64 step);
-    // The clock stepped past the start moment of the run switched on, before the run reached it: the
-    // run is skipped whole, without a start, the operator told, and the next one planned.
-    void skipJumpedRun(qint64 now);
+    // An AUTO series whose first start time had come when the clock, then reading before, went back
+    // by step: it goes on in real time, each run a repetition after the one before, the run planned
+    // included. False when there is no such series.
+    bool moveBegunAutoSeries(qint64 before, qint64 step);
+    // The clock stepped past the start moment of the run switched on, or the program was held up
+    // past it (ClockMoved, Stalled), before the run reached it: the run is skipped whole, without a
+    // start, the operator told why, and the next one planned.
+    void skipJumpedRun(qint64 now, StartingListPlan::Reason why);
     // Tells the operator and the diagnostic log of the runs from first to last (their start
-    // moments) that the clock stepped past, now reading now.
-    void tellSkippedRuns(qint64 first, qint64 last, qint64 now);
-    // The first AUTO run from the start date and time, a repetition apart, whose first interval is
-    // not before now.
+    // moments) that the clock stepped past or the program was held up past (why), now reading now.
+    void tellSkippedRuns(qint64 first, qint64 last, qint64 now, StartingListPlan::Reason why);
+    // The start date and time of the AUTO series, moved with it by the steps of the clock back that
+    // came after it began.
+    qint64 autoSeriesStart() const;
+    // The first AUTO run of the series, a repetition apart, whose first interval is not before now.
     qint64 firstAutoRunAt(qint64 now) const;
     // Starting-list entries not started: each one to the operator, the diagnostic log, the events
     // log and the clients (a skipped generated start with its bib at its time).
@@ -626,13 +641,17 @@ private:
     boost::optional<qint64> m_runBegin;
     // Ended runs, oldest first.
     QList<EndedRun> m_endedRuns;
-    // The latest clock reading the engine has seen.
-    boost::optional<qint64> m_lastClock;
-    // The clock reading of the last tick, and the steps of the clock noted since and not yet
-    // re-planned for: back by so much (whole seconds), ahead.
-    boost::optional<qint64> m_lastTickClock;
+    // Every clock reading the engine takes, against the steady clock.
+    ClockStepWatch m_clockWatch;
+    // The clock readings of the ticks, and the steps of the clock noted since and not yet
+    // re-planned for: back by so much (whole seconds), ahead, or the ticks held up as long.
+    ClockStepWatch m_tickClockWatch;
     qint64 m_stepBack = 0;
     bool m_steppedAhead = false;
+    bool m_stalled = false;
+    // How far steps of the clock back have moved the AUTO series since it began (whole seconds,
+    // negative); nothing once its start date, start time or repetition time changes.
+    qint64 m_autoSeriesMoved = 0;
     // Serialises the scheduler registration, which must not run under the state mutex.
     QMutex m_registrationMutex;
     QPointer<CyclicHandler> m_scheduler;

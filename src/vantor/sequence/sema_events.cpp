@@ -148,16 +148,23 @@ void Sema::judgeStart(const EntityPtr<Event>& event, qint64 second, const Judgin
 
     // Of a real and a generated start the later one is skipped; within 0.1 s the generated one.
     // Once a run's starts are written, its generated start stands as written.
+    bool generatedSkipped = false;
     if (m_isGenerateStart && run.generatedStart) {
-        if (m_falseStartDelta > 0 || run.isLogged)
+        if (m_falseStartDelta > 0 || run.isLogged) {
             event->isSkipped = true;
-        else
+        } else {
             run.generatedStart->isSkipped = true;
+            generatedSkipped = true;
+        }
     }
 
     event->bibNumber = run.bib;
     event->isAuto = false;
     m_ports.remote->sendEvent(event);
+    // The clients have the generated start as made: they get it again, skipped, as the events log
+    // will have it.
+    if (generatedSkipped)
+        m_ports.remote->sendEvent(run.generatedStart);
     if (run.isLogged)
         m_ports.eventsLog->writeEventRecord(event);
     else if (run.receivedStart)
@@ -343,13 +350,13 @@ void Sema::settleEndedRuns(bool all)
 
 void Sema::followClock(qint64 clock)
 {
-    if (m_lastClock && clock < *m_lastClock) {
+    // A step back smaller than the one the runs are planned by leaves the moments kept as they are.
+    if (m_clockWatch.read(clock, steadyNowMs()).steppedBack()) {
         settleEndedRuns(true);
         m_endedRuns.clear();
         if (m_runBegin)
             m_runBegin = std::numeric_limits<qint64>::min();
     }
-    m_lastClock = clock;
 }
 
 QVector<SemaInterval> Sema::tableOf(int sequence) const

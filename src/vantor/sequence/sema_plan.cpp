@@ -16,11 +16,10 @@ namespace Vl::Tavix3::UI {
 namespace {
 
 constexpr qint64 kSecond = Sema::kTicksPerSecond;
-// A tick that finds the clock at least this far behind the tick before: the clock was set back.
-constexpr qint64 kStepBack = kSecond;
-// A tick that finds the clock at least this far ahead of the tick before: the clock stepped ahead
-// (or the ticks stood still as long); a start moment passed meanwhile was never shown.
-constexpr qint64 kStepAhead = 2 * kSecond;
+// A tick that finds the clock at least this far ahead of the tick before: the clock stepped ahead,
+// or the ticks were held up as long (a stall of the program, told from a step by the steady clock);
+// a start moment passed meanwhile was never shown.
+constexpr qint64 kJumpAhead = 2 * kSecond;
 // While the sequence is paused an entry is passed over this long after its start: a resume by the
 // operator's key, handled a little later, still counts from the key's own moment.
 constexpr qint64 kPausedGrace = 2 * kSecond;
@@ -65,6 +64,8 @@ QString logReason(const StartingListPlan::PassedOver& passed)
         return QStringLiteral("its start is that of bib %1").arg(other);
     case StartingListPlan::Reason::ClockMoved:
         return QStringLiteral("the clock stepped past its start");
+    case StartingListPlan::Reason::Stalled:
+        return QStringLiteral("the program was held up past its start");
     case StartingListPlan::Reason::Paused:
         return QStringLiteral("its start came while the sequence was paused");
     case StartingListPlan::Reason::Passed:
@@ -79,16 +80,20 @@ QString logReason(const StartingListPlan::PassedOver& passed)
 
 void Sema::followClockSteps(qint64 clock, qint64 now)
 {
-    const boost::optional<qint64> last = m_lastTickClock;
-    m_lastTickClock = clock;
-    const qint64 moved = last ? clock - *last : 0;
-    const bool steppedAhead = moved >= kStepAhead;
-    if (moved <= -kStepBack) {
+    const ClockStepWatch::Reading reading = m_tickClockWatch.read(clock, steadyNowMs());
+    const bool jumped = reading.moved >= kJumpAhead;
+    const bool steppedAhead = jumped && reading.steppedAhead();
+    const bool stalled = jumped && !steppedAhead;
+    if (reading.steppedBack()) {
         // In whole seconds, so that a run keeps its moments on the second: what passed between
         // the two ticks is well below half a second.
-        m_stepBack += DateTime::floorToSecond(moved + kSecond / 2);
+        const qint64 step = DateTime::floorToSecond(reading.step() + kSecond / 2);
+        if (!moveBegunAutoSeries(clock - reading.moved, step))
+            m_stepBack += step;
     } else if (steppedAhead) {
         m_steppedAhead = true;
+    } else if (stalled) {
+        m_stalled = true;
     }
     // What a step does to the run is drawn on the board: it waits while the board shows something
     // else (the remote texts of display-board mode, a service test).
@@ -111,11 +116,28 @@ void Sema::replanForClockSteps(qint64 now)
 {
     if (m_stepBack != 0)
         replanAfterStepBack(now, m_stepBack);
-    if (m_steppedAhead && m_currentIndex && !m_isOff && m_plannedStart && !m_startReached
+    if ((m_steppedAhead || m_stalled) && m_currentIndex && !m_isOff && m_plannedStart && !m_startReached
         && now - *m_plannedStart >= kSecond)
-        skipJumpedRun(now);
+        skipJumpedRun(now, m_steppedAhead ? StartingListPlan::Reason::ClockMoved : StartingListPlan::Reason::Stalled);
     m_stepBack = 0;
     m_steppedAhead = false;
+    m_stalled = false;
+}
+
+bool Sema::moveBegunAutoSeries(qint64 before, qint64 step)
+{
+    if (m_sequenceMode != SemaEnum::SEQUENCE_MODE_AUTO || !m_startTime || !m_startDate || !hasRepetitionTime()
+        || autoSeriesStart() > before)
+        return false;
+    m_autoSeriesMoved += step;
+    if (!m_plannedStart)
+        return true;
+    // The run planned comes as long after the one before as its repetition says, whatever the clock
+    // reads: its countdown goes on, and a run between two others waits no longer than it did.
+    *m_plannedStart += step;
+    if (m_currentIndex && !m_isOff)
+        application().applySynchroAtTime(m_plannedStart, false);
+    return true;
 }
 
 void Sema::replanAfterStepBack(qint64 now, qint64 step)
@@ -133,8 +155,8 @@ void Sema::replanAfterStepBack(qint64 now, qint64 step)
     if (*m_plannedStart + firstOffset() <= now)
         return;
     // Its first interval lies ahead again: the run waits for it, lights off, counting down to its
-    // start moment. A starting-list entry and a MANUAL start keep the time they were given; AUTO
-    // goes on with the first run not yet begun on its repetition, not an hour later.
+    // start moment. A starting-list entry and a MANUAL start keep the time they were given, the
+    // first run of an AUTO series its first start time.
     if (*m_currentIndex > 0) {
         m_currentIndex = 0;
         lightsOff();
@@ -150,51 +172,63 @@ void Sema::replanAfterStepBack(qint64 now, qint64 step)
     }
 }
 
-void Sema::skipJumpedRun(qint64 now)
+void Sema::skipJumpedRun(qint64 now, StartingListPlan::Reason why)
 {
     if (m_sequenceMode == SemaEnum::SEQUENCE_MODE_AUTOSTART && m_listPlan.taken()) {
         // Told together with the entries after it that the clock stepped past too.
         QList<StartingListPlan::PassedOver> passedOver;
-        m_listPlan.passTaken(StartingListPlan::Reason::ClockMoved, passedOver);
-        m_listPlan.passDue(now, StartingListPlan::Reason::ClockMoved, passedOver);
+        m_listPlan.passTaken(why, passedOver);
+        m_listPlan.passDue(now, why, passedOver);
         reportPassedOver(passedOver);
     } else if (m_sequenceMode != SemaEnum::SEQUENCE_MODE_AUTO || !hasRepetitionTime()) {
-        tellSkippedRuns(*m_plannedStart, *m_plannedStart, now);
+        tellSkippedRuns(*m_plannedStart, *m_plannedStart, now, why);
     }
     const qint64 skipped = *m_plannedStart;
     // Its lights go off at once, and no start is made or written for it. Its bib is not used.
     lightsOff();
     endRunAt(now);
     m_currentIndex = 0;
-    // AUTO tells of it with the runs after it that the clock stepped past as well.
-    planNextRun(now, false, StartingListPlan::Reason::ClockMoved, skipped);
+    // AUTO tells of it with the runs after it that were passed as well.
+    planNextRun(now, false, why, skipped);
     m_intervalEnd = boost::none;
     setSemaTime(boost::none, false, SemaEnum::SEMA_COLOR_OFF);
     if (m_plannedStart)
         m_runBegin = now;
 }
 
-void Sema::tellSkippedRuns(qint64 first, qint64 last, qint64 now)
+void Sema::tellSkippedRuns(qint64 first, qint64 last, qint64 now, StartingListPlan::Reason why)
 {
+    const bool stalled = why == StartingListPlan::Reason::Stalled;
+    const bool one = first == last;
+    // The diagnostic log says how far the clock stepped, or until when the program was held up.
+    const QString cause = stalled ? (one ? QStringLiteral("the program was held up past its start until %1")
+                                         : QStringLiteral("the program was held up past their starts until %1"))
+                                  : (one ? QStringLiteral("the clock stepped past its start to %1")
+                                         : QStringLiteral("the clock stepped past their starts to %1"));
     const QString from = crono(first);
-    if (first == last) {
+    QString run;
+    QString notice;
+    if (!one) {
+        const QString to = crono(last);
+        run = QStringLiteral("Runs from %1 to %2 skipped").arg(from, to);
+        notice = (stalled ? tr("Starts from %1 to %2 skipped: the program was held up")
+                          : tr("Starts from %1 to %2 skipped: the clock went past them"))
+                     .arg(from, to);
+    } else if (m_bib && m_sequenceMode != SemaEnum::SEQUENCE_MODE_AUTO) {
         // A MANUAL start is given with its bib; AUTO counts its bibs by the runs that start.
-        if (m_bib && m_sequenceMode != SemaEnum::SEQUENCE_MODE_AUTO) {
-            qWarning().noquote() << QStringLiteral("Run of %1 skipped, bib %2: the clock stepped past its start to %3")
-                                        .arg(from, QString::number(*m_bib), crono(now));
-            showInfo(tr("Start of bib %1 at %2 skipped: the clock went past it").arg(*m_bib).arg(from), kNoticeMs,
-                kWarningColour);
-        } else {
-            qWarning().noquote()
-                << QStringLiteral("Run of %1 skipped: the clock stepped past its start to %2").arg(from, crono(now));
-            showInfo(tr("Start at %1 skipped: the clock went past it").arg(from), kNoticeMs, kWarningColour);
-        }
-        return;
+        const QString bib = QString::number(*m_bib);
+        run = QStringLiteral("Run of %1 skipped, bib %2").arg(from, bib);
+        notice = (stalled ? tr("Start of bib %1 at %2 skipped: the program was held up")
+                          : tr("Start of bib %1 at %2 skipped: the clock went past it"))
+                     .arg(bib, from);
+    } else {
+        run = QStringLiteral("Run of %1 skipped").arg(from);
+        notice = (stalled ? tr("Start at %1 skipped: the program was held up")
+                          : tr("Start at %1 skipped: the clock went past it"))
+                     .arg(from);
     }
-    const QString to = crono(last);
-    qWarning().noquote() << QStringLiteral("Runs from %1 to %2 skipped: the clock stepped past their starts to %3")
-                                .arg(from, to, crono(now));
-    showInfo(tr("Starts from %1 to %2 skipped: the clock went past them").arg(from, to), kNoticeMs, kWarningColour);
+    qWarning().noquote() << run + QStringLiteral(": ") + cause.arg(crono(now));
+    showInfo(notice, kNoticeMs, kWarningColour);
 }
 
 // ---- Starting-list entries not started ----
@@ -246,6 +280,9 @@ void Sema::reportPassedOver(const QList<StartingListPlan::PassedOver>& passedOve
             break;
         case StartingListPlan::Reason::ClockMoved:
             text = tr("Not started, the clock went past the start: bib %1").arg(bibs);
+            break;
+        case StartingListPlan::Reason::Stalled:
+            text = tr("Not started, the program was held up at the start: bib %1").arg(bibs);
             break;
         case StartingListPlan::Reason::Paused:
             text = tr("Not started, start time passed during the pause: bib %1").arg(bibs);

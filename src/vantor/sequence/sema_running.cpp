@@ -319,7 +319,9 @@ void Sema::planNextRun(
             if (behind >= repetition)
                 *m_plannedStart += (behind + repetition - 1) / repetition * repetition;
             if (skippedFrom || *m_plannedStart != next)
-                tellSkippedRuns(skippedFrom.value_or(next), *m_plannedStart - repetition, now);
+                tellSkippedRuns(skippedFrom.value_or(next), *m_plannedStart - repetition, now,
+                    passedReason == StartingListPlan::Reason::Stalled ? passedReason
+                                                                      : StartingListPlan::Reason::ClockMoved);
             application().applySynchroAtTime(m_plannedStart, false);
             showNextStartInfo();
         } else {

@@ -5,6 +5,7 @@
 #include "sequence/sema.h"
 #include "time/datetime.h"
 
+#include <QDebug>
 #include <QMutexLocker>
 
 #include <algorithm>
@@ -20,6 +21,8 @@ constexpr uint kOperatorStartBeepHz = 2000;
 constexpr uint kOperatorStartBeepMs = 300;
 const QString kInfoColour = QStringLiteral("#007743");
 const QString kWarningColour = QStringLiteral("#d29730");
+// A run stopped by something else than the operator is told this long.
+constexpr int kStopNoticeMs = 5000;
 
 qint64 ceilToSecond(qint64 ticks) { return -DateTime::floorToSecond(-ticks); }
 
@@ -32,6 +35,11 @@ qint64 Sema::firstOffset() const
 {
     const auto first = m_intervals.constFind(IntervalKey(0, m_sequenceType));
     return first == m_intervals.cend() ? 0 : first->time * kSecond;
+}
+
+bool Sema::isRunUnderWay() const
+{
+    return m_currentIndex && !m_isOff && m_plannedStart && (*m_currentIndex > 0 || m_startReached);
 }
 
 bool Sema::hasRepetitionTime() const
@@ -56,6 +64,7 @@ void Sema::startSequence() { startSequenceAt(DateTime::getDateTime()); }
 void Sema::startSequenceAt(qint64 moment, StartingListPlan::Reason passedReason)
 {
     QMutexLocker locker(&m_stateMutex);
+    const bool starting = !m_currentIndex;
     application().applySynchroAtTime(boost::none, false);
     // A run switched on ends here, before its start moment and bib give way to the next one's; its
     // starting-list entry is done once the run has reached its start, else it waits again.
@@ -91,6 +100,10 @@ void Sema::startSequenceAt(qint64 moment, StartingListPlan::Reason passedReason)
         const QSharedPointer<StartingListEntry> entry
             = m_listPlan.takeNext(DateTime::floorToSecond(moment), passedReason, passedOver);
         reportPassedOver(passedOver);
+        // Clients send the list before they start it, perhaps with another sequence then: the list
+        // is checked against the sequence it starts with.
+        if (starting)
+            warnCrowdedList(DateTime::floorToSecond(moment));
         if (!entry) {
             m_bib = boost::none;
             m_plannedStart = boost::none;
@@ -145,11 +158,13 @@ void Sema::startSequenceAt(qint64 moment, StartingListPlan::Reason passedReason)
     }
 }
 
+qint64 Sema::autoSeriesStart() const { return *m_startDate + *m_startTime + m_autoSeriesMoved; }
+
 qint64 Sema::firstAutoRunAt(qint64 now) const
 {
     // Catch up by whole repetitions, then take the first run whose first interval is not past.
     const qint64 repetition = *m_repetitionTime;
-    qint64 planned = *m_startDate + *m_startTime;
+    qint64 planned = autoSeriesStart();
     if (now > planned)
         planned += (now - planned) / repetition * repetition;
     const qint64 offset = firstOffset();
@@ -193,6 +208,18 @@ void Sema::stopRun()
     setSemaTime(boost::none, false, SemaEnum::SEMA_COLOR_OFF);
 }
 
+void Sema::stopForSynchronisation()
+{
+    {
+        QMutexLocker locker(&m_stateMutex);
+        if (!stopRunningSequence())
+            return;
+        qWarning().noquote() << QStringLiteral("Run stopped: the clock was synchronised by the radio partner");
+        showInfo(tr("Run stopped: the clock was synchronised by the radio partner"), kStopNoticeMs, kWarningColour);
+    }
+    emit sequenceStatusChanged();
+}
+
 bool Sema::stopRunningSequence()
 {
     QMutexLocker locker(&m_stateMutex);
@@ -227,6 +254,7 @@ void Sema::setIsOffAt(bool off, qint64 moment)
                 const qint64 timeOfDay = next % DateTime::kTicksPerDay;
                 m_startTime = timeOfDay;
                 m_startDate = next - timeOfDay;
+                m_autoSeriesMoved = 0;
             }
             startSequenceAt(moment, StartingListPlan::Reason::Paused);
         }
@@ -363,6 +391,11 @@ bool Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime, b
         if (isRemoteStartPast(*activation, moment))
             return false;
     }
+    // A MANUAL run switched on takes no other start until it ends: one for another moment (or for
+    // now) would be dropped while its bib went to the run under way. The same start again is taken.
+    if (mode == SemaEnum::SEQUENCE_MODE_MANUAL && m_sequenceMode == SemaEnum::SEQUENCE_MODE_MANUAL && m_currentIndex
+        && !m_isOff && m_plannedStart && (!activation || *activation != *m_plannedStart))
+        return false;
     // The board is cleared for a start that starts or arms something: the same start again during
     // a countdown must leave the light in force alone.
     const auto clearBoard = [this]() { clearBoardAndColour(true); };

@@ -122,10 +122,28 @@ bool Sema::setStartingList(const QJsonDocument& document)
         return false;
     }
     m_startingList = list;
-    m_listPlan.release(m_startReached);
-    m_listPlan = StartingListPlan(list, m_listPlan);
-    startSequence();
-    warnCrowdedList(DateTime::floorToSecond(DateTime::getDateTime()));
+    const qint64 now = DateTime::floorToSecond(DateTime::getDateTime());
+    if (m_sequenceMode != SemaEnum::SEQUENCE_MODE_AUTOSTART || isRunUnderWay()
+        || (m_currentIndex && m_isOff && m_plannedStart)) {
+        // The list is taken for the runs to come: a run whose lights have begun goes on as it is
+        // (its entry, when the list holds it, is done with once it has started), a paused sequence
+        // stays paused, and AUTO and MANUAL, which do not follow a list, are left as they are.
+        m_listPlan = StartingListPlan(list, m_listPlan);
+        if (m_sequenceMode == SemaEnum::SEQUENCE_MODE_AUTOSTART) {
+            QList<StartingListPlan::PassedOver> passedOver;
+            m_listPlan.passDue(now, StartingListPlan::Reason::Passed, passedOver);
+            reportPassedOver(passedOver);
+        }
+        warnCrowdedList(now);
+    } else {
+        // AUTOSTART plans its next run from the list; started now, it warns of a crowded list.
+        const bool running = bool(m_currentIndex);
+        m_listPlan.release(m_startReached);
+        m_listPlan = StartingListPlan(list, m_listPlan);
+        startSequenceAt(DateTime::getDateTime());
+        if (running)
+            warnCrowdedList(now);
+    }
     locker.unlock();
     emit startListNameChanged();
     return true;

@@ -24,7 +24,31 @@ StartingListPlan::StartingListPlan(const QSharedPointer<StartingList>& list, con
         if (--it.value() == 0)
             done.erase(it);
     }
+    if (const QSharedPointer<StartingListEntry> running = before.taken())
+        take(running);
     skipDone();
+}
+
+void StartingListPlan::take(const QSharedPointer<StartingListEntry>& running)
+{
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const StartingListEntry& entry = *m_entries.at(i);
+        if (m_states.at(i) == State::Waiting && entry.bibNumber == running->bibNumber
+            && entry.startTick == running->startTick) {
+            m_states[i] = State::Taken;
+            m_taken = i;
+            return;
+        }
+    }
+    // Not in the list: the run goes on all the same, and the entries of the list come after it.
+    const auto at = std::upper_bound(m_entries.begin(), m_entries.end(), running,
+        [](const QSharedPointer<StartingListEntry>& a, const QSharedPointer<StartingListEntry>& b) {
+            return a->startTick < b->startTick;
+        });
+    m_taken = int(at - m_entries.begin());
+    m_entries.insert(m_taken, running);
+    m_states.insert(m_taken, State::Taken);
+    m_first = std::min(m_first, m_taken);
 }
 
 StartingListPlan::StartingListPlan(const QSharedPointer<StartingList>& list)

@@ -24,6 +24,8 @@ public:
         SameTime,
         // The clock stepped ahead past its start.
         ClockMoved,
+        // The program was held up past its start.
+        Stalled,
         // Its start came while the sequence was paused.
         Paused
     };
@@ -39,7 +41,9 @@ public:
     StartingListPlan() = default;
     explicit StartingListPlan(const QSharedPointer<StartingList>& list);
     // The plan of a list installed after another: entries that the plan before had done with (the
-    // same bib at the same time, started or passed over) are done with in this one too.
+    // same bib at the same time, started or passed over) are done with in this one too, and the entry
+    // it had taken (a run that goes on) is taken in this one: the same bib at the same time of the
+    // list, or that entry itself when the list does not hold it.
     StartingListPlan(const QSharedPointer<StartingList>& list, const StartingListPlan& before);
 
     bool isEmpty() const { return m_entries.isEmpty(); }
@@ -69,6 +73,9 @@ private:
     enum class State : quint8 { Waiting, Taken, Done };
 
     void pass(int index, Reason reason, const QSharedPointer<StartingListEntry>& other, QList<PassedOver>& passedOver);
+    // Takes the entry of a run that goes on: the same bib at the same time, waiting, or the entry
+    // itself in its place in time.
+    void take(const QSharedPointer<StartingListEntry>& running);
     void skipDone();
 
     // The entries in the order they start, and what became of each.

@@ -53,6 +53,7 @@ public:
         , m_now(at(startTime))
     {
         DateTime::setClock([this]() { return m_now.load(); });
+        m_app->setSteadyClock([this]() { return m_steadyMs.load(); });
         QObject::connect(m_app.get(), &Application::synchSent, [this]() { m_sent << stamp(m_now); });
     }
     ~PulseRig() { DateTime::resetClock(); }
@@ -62,11 +63,18 @@ public:
     Application& app() const { return *m_app.get(); }
     // A step of the clock: the timer's next tick finds it at the time given.
     void setNow(qint64 ticks) { m_now = ticks; }
+    // The program held up so long: the clock and the steady clock go on, and the timer does not tick.
+    void stallFor(qint64 ticks)
+    {
+        m_now += ticks;
+        m_steadyMs += ticks / kMs;
+    }
     // The timer's ticks, 100 ms apart, up to and including the time given.
     void runUntil(qint64 ticks)
     {
         while (m_now + kTick <= ticks) {
             m_now += kTick;
+            m_steadyMs += kTick / kMs;
             m_app->tickSynchroAtTime();
         }
     }
@@ -75,6 +83,7 @@ public:
 private:
     ApplicationFixture m_app;
     std::atomic<qint64> m_now;
+    std::atomic<qint64> m_steadyMs { 1000000 };
     QStringList m_sent;
 };
 
@@ -93,6 +102,8 @@ private slots:
 
     void pulsesAcrossClockSteps_data();
     void pulsesAcrossClockSteps();
+    void pulsesMissedInAStall_data();
+    void pulsesMissedInAStall();
 };
 
 void TestSynchroAtTime::pulsesAcrossClockSteps_data()
@@ -205,6 +216,50 @@ void TestSynchroAtTime::pulsesAcrossClockSteps()
     QCOMPARE(rig.sent(), sent);
     const boost::optional<qint64> left = rig.app().synchroAtTime();
     QCOMPARE(left ? stamp(*left) : QString(), pending);
+    QCOMPARE(caught.texts().filter(QStringLiteral("Synchronisation pulse")), warnings);
+}
+
+void TestSynchroAtTime::pulsesMissedInAStall_data()
+{
+    QTest::addColumn<QString>("repetition");
+    QTest::addColumn<int>("stallMs");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QStringList>("warnings");
+
+    // The pulse of 12:00:00; at 11:59:59.900 the program stops for a while.
+    QTest::newRow("one pulse, 1.7 s") << QString() << 1700 << QStringList()
+                                      << QStringList { "Synchronisation pulse of 12:00:00 not sent: the program was "
+                                                       "held up past it until 12:00:01" };
+    QTest::newRow("repeated every 30 s, 2.6 s")
+        << "00:00:30" << 2600 << QStringList { "12:00:30.300", "12:01:00.300" }
+        << QStringList { "Synchronisation pulse of 12:00:00 not sent: the program was held up past it until 12:00:02" };
+    // The series goes on with its first time not yet a second late, 12:00:02.
+    QTest::newRow("repeated every second, 2.6 s")
+        << "00:00:01" << 2600 << QStringList { "12:00:02.700", "12:00:03.300", "12:00:04.300" }
+        << QStringList { "Synchronisation pulses from 12:00:00 to 12:00:01 not sent: the program was held up past "
+                         "them until 12:00:02" };
+    QTest::newRow("one pulse, 0.5 s") << QString() << 500 << QStringList { "12:00:00.500" } << QStringList();
+}
+
+// A pulse whose time passed while the program was held up (stopped, its timer kept waiting) is not
+// sent late either, and the diagnostic log says why: the steady clock went on with the clock, which
+// did not step.
+void TestSynchroAtTime::pulsesMissedInAStall()
+{
+    QFETCH(QString, repetition);
+    QFETCH(int, stallMs);
+    QFETCH(QStringList, sent);
+    QFETCH(QStringList, warnings);
+
+    const CaughtMessages caught(QtWarningMsg);
+    PulseRig rig("11:59:50.000");
+    rig.app().setRepetitionSynchroAtTime(repetition);
+    rig.app().applySynchroAtTime(at("12:00:00.000"), false);
+    rig.runUntil(at("11:59:59.900"));
+    rig.stallFor(stallMs * kMs);
+    rig.runUntil(at("12:01:05.000"));
+
+    QCOMPARE(rig.sent().mid(0, sent.size()), sent);
     QCOMPARE(caught.texts().filter(QStringLiteral("Synchronisation pulse")), warnings);
 }
 

@@ -82,6 +82,7 @@ private slots:
     void startNotReadAsWrittenChangesNothing_data();
     void startNotReadAsWrittenChangesNothing();
     void generatedStartOfATableEndingAtItsStartMoment();
+    void listSelectedDuringACountdownKeepsItsStart();
 
 private:
     // Waits for a pushed status whose data satisfies the test; the data, or an empty object.
@@ -520,6 +521,43 @@ void TestRemoteStart::generatedStartOfATableEndingAtItsStartMoment()
     const QStringList fields = record.split(QLatin1Char(';'));
     QCOMPARE(fields.value(2), QStringLiteral("9"));
     QCOMPARE(fields.value(3).left(8), startTime);
+    m_client->exchange(RemoteClient::frame("SetStopSequence"));
+}
+
+// AUTO counts down to a start when a client selects a stored starting list: the start is made at
+// its second all the same, and the next run comes a repetition later.
+void TestRemoteStart::listSelectedDuringACountdownKeepsItsStart()
+{
+    const QJsonObject list = items(R"([{"StartingListId": "countdown-list", "StartingListName": "Countdown",
+        "StartingList": [{"BibNumber": 1, "Time": "10:00:00", "Date": "01/01/2099"}]}])")
+                                 .at(0)
+                                 .toObject();
+    QCOMPARE(
+        RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame("SetStartingList", { list }))), QStringList());
+    m_client->exchange(RemoteClient::frame("SetEnableOutputStatus"));
+
+    const QDateTime startMoment = QDateTime::currentDateTime().addSecs(14);
+    const QString startTime = startMoment.toString(QStringLiteral("HH:mm:ss"));
+    const QJsonObject start { { "SequenceMode", 1 }, { "StartTime", startTime },
+        { "StartDate", startMoment.toString(QStringLiteral("dd/MM/yyyy")) }, { "RepetitionTime", "00:00:30" },
+        { "SequenceId", kAlpineId } };
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame("SetStartSequence", { start }), 20000)),
+        QStringList());
+    // Five seconds before the start, as the board shows it.
+    const QJsonObject countdown
+        = waitForStatus([](const QJsonObject& s) { return s.value("Time").toString().trimmed() == "-5"; }, 30000);
+    QVERIFY2(!countdown.isEmpty(), "the countdown did not reach -5");
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame(
+                 "SetCurrentStartingListId", { QJsonObject { { "StartingListId", "countdown-list" } } }))),
+        QStringList());
+
+    const QByteArray message
+        = m_client->waitForMessage([](const QByteArray& m) { return m.contains("\"Section\":\"Event\""); }, 20000);
+    QVERIFY2(!message.isEmpty(), "no start reached the client");
+    const QJsonObject event = RemoteClient::firstData(RemoteClient::parse(message));
+    QCOMPARE(event.value("PhysicalChannel").toInt(), 9);
+    QCOMPARE(event.value("IsSkipped").toBool(), false);
+    QCOMPARE(event.value("Time").toString().left(8), startTime);
     m_client->exchange(RemoteClient::frame("SetStopSequence"));
 }
 

@@ -175,7 +175,7 @@ QJsonObject TestSynchroFrames::runStatus()
 }
 
 // A synchronisation by the partner during a run stops the run: the clock it counted down by has
-// been set, and nothing goes on counting.
+// been set, and nothing goes on counting. The diagnostic log says why the run stopped.
 void TestSynchroFrames::synchronisationStopsTheRun()
 {
     const QJsonObject start { { "SequenceId", "FB5BC35B-EAF3-4E19-BB64-F5387B230522" }, { "SequenceMode", 1 },
@@ -191,6 +191,7 @@ void TestSynchroFrames::synchronisationStopsTheRun()
     QCOMPARE(runStatus(), running);
     QCOMPARE(answers(switchRequest("FF800000", "01"), 1), QList<QByteArray> { kSwitchAnswer });
     QCOMPARE(runStatus(), QJsonObject({ { "IsActive", false }, { "IsRunning", false } }));
+    QVERIFY(m_vantor->waitForLog(QStringLiteral("Run stopped: the clock was synchronised by the radio partner")));
 
     QCOMPARE(answers(switchRequest("80000000", "00"), 1), QList<QByteArray> { kSwitchAnswer });
     m_client->exchange(RemoteClient::frame("SetStopSequence"));

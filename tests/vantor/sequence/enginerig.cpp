@@ -1,5 +1,6 @@
 #include "enginerig.h"
 
+#include "boardgrid.h"
 #include "core/utils.h"
 #include "sequence/displayboardenum.h"
 #include "time/datetime.h"
@@ -115,12 +116,14 @@ void EngineRig::record(const QString& text)
 {
     QMutexLocker locker(&m_traceMutex);
     m_trace.append({ m_now, text });
+    m_traceSteadyMs.append(m_steadyMs);
 }
 
 void EngineRig::clearTrace()
 {
     QMutexLocker locker(&m_traceMutex);
     m_trace.clear();
+    m_traceSteadyMs.clear();
 }
 
 void EngineRig::tick()
@@ -213,6 +216,22 @@ QStringList EngineRig::trace(const QStringList& prefixes) const
         for (const QString& prefix : prefixes) {
             if (entry.second.startsWith(prefix)) {
                 result << stamp(entry.first) + QLatin1Char(' ') + entry.second;
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+QList<QPair<qint64, QString>> EngineRig::steadyTrace(const QStringList& prefixes) const
+{
+    QMutexLocker locker(&m_traceMutex);
+    QList<QPair<qint64, QString>> result;
+    for (int i = 0; i < m_trace.size(); ++i) {
+        const auto& entry = m_trace.at(i);
+        for (const QString& prefix : prefixes) {
+            if (entry.second.startsWith(prefix)) {
+                result.append({ m_traceSteadyMs.at(i), stamp(entry.first) + QLatin1Char(' ') + entry.second });
                 break;
             }
         }
@@ -313,9 +332,23 @@ void EngineRig::clearTextArea(bool timeOfDayShown)
 bool EngineRig::sendPixels(qint64 time)
 {
     const bool sent = m_board.sendPixels(time);
-    if (sent)
+    if (sent) {
         record(QStringLiteral("publish"));
+        const QString frame = boardGrid(m_board).join(QLatin1Char('\n'));
+        QMutexLocker locker(&m_traceMutex);
+        if (m_frames.isEmpty() || m_frames.last().second != frame)
+            m_frames.append({ m_now, frame });
+    }
     return sent;
+}
+
+QStringList EngineRig::frames() const
+{
+    QMutexLocker locker(&m_traceMutex);
+    QStringList result;
+    for (const auto& frame : m_frames)
+        result << stamp(frame.first) + QLatin1Char('\n') + frame.second;
+    return result;
 }
 
 void EngineRig::fillRed()

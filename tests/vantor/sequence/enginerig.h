@@ -60,6 +60,13 @@ public:
     void setNow(const QString& timeOfDay) { m_now = at(timeOfDay); }
     // The engine's steady clock, in milliseconds: it goes on with runUntil, never with setNow.
     qint64 steadyMs() const { return m_steadyMs; }
+    // The program held up (stopped, or its threads kept from running) for so long: the clock and the
+    // steady clock go on together, and no tick runs meanwhile.
+    void stallFor(qint64 ticks)
+    {
+        m_now += ticks;
+        m_steadyMs += ticks / kMs;
+    }
 
     // One tick at the current time, then the jobs it queued; the clock does not move.
     void tick();
@@ -96,6 +103,8 @@ public:
     // The trace entries whose text starts with one of the prefixes, as "hh:mm:ss.zzz text".
     QStringList trace(const QStringList& prefixes) const;
     QStringList trace(const QString& prefix) const { return trace(QStringList { prefix }); }
+    // The same entries, each with the steady clock's milliseconds when it was written.
+    QList<QPair<qint64, QString>> steadyTrace(const QStringList& prefixes) const;
     // Only the texts, without the time.
     QStringList texts(const QStringList& prefixes) const;
     QStringList texts(const QString& prefix) const { return texts(QStringList { prefix }); }
@@ -106,6 +115,9 @@ public:
     QList<QJsonObject> statusMessages() const;
     // The records written to the events log so far, as "ch<n> <hh:mm:ss.zzz> [skipped] [scart] bib<b>".
     QStringList logRecords() const;
+    // The frames the board published, each "hh:mm:ss.zzz" and its rows (boardGrid) on lines of
+    // their own; a frame published again unchanged is not repeated.
+    QStringList frames() const;
 
     // Application state the tests switch.
     int displayboardModeValue = 0;
@@ -181,7 +193,9 @@ private:
     // The trace and the jobs are also written by a scheduler worker when the real scheduler ticks.
     mutable QMutex m_traceMutex;
     QList<QPair<qint64, QString>> m_trace;
+    QList<qint64> m_traceSteadyMs;
     QStringList m_logRecords;
+    QList<QPair<qint64, QString>> m_frames;
     QList<std::function<void()>> m_jobs;
     bool m_holdJobs = false;
     Vl::Tavix3::UI::Displayboard m_board;

@@ -77,6 +77,8 @@ private slots:
     void falseStart_data();
     void falseStart();
     void startHandledBeforeTheJobRuns();
+    void generatedStartSkippedLaterIsSentAgain_data();
+    void generatedStartSkippedLaterIsSentAgain();
     void endedRunMakesItsStartOnce_data();
     void endedRunMakesItsStartOnce();
     void everyStartMomentGeneratesItsStart_data();
@@ -98,6 +100,8 @@ private slots:
     void startStampedBeforeARunBeganIsNotItsOwn();
     void clockSetBackKeepsEveryStart_data();
     void clockSetBackKeepsEveryStart();
+    void smallStepBackKeepsTheEndedRuns_data();
+    void smallStepBackKeepsTheEndedRuns();
     void lateStartKeptAcrossAClockStepAhead_data();
     void lateStartKeptAcrossAClockStepAhead();
     void intervalInForceStepsBackFarEnough();
@@ -214,6 +218,42 @@ void TestEngineEvents::falseStart()
     // Both starts of the run reach the events log at its end, in time order.
     rig->runUntil("12:00:12.000");
     QCOMPARE(rig->texts("log ").join("; "), log);
+}
+
+void TestEngineEvents::generatedStartSkippedLaterIsSentAgain_data()
+{
+    QTest::addColumn<QString>("eventTime");
+    QTest::addColumn<QStringList>("events");
+
+    // Handled at 12:00:00.500, after the job generated the start of 12:00:00 and sent it.
+    QTest::newRow("early") << "11:59:58.437"
+                           << QStringList { "event ch1 11:59:58.437 scart bib-",
+                                  "event ch9 12:00:00.000 skipped bib- auto" };
+    QTest::newRow("at the start moment") << "12:00:00.000"
+                                         << QStringList { "event ch1 12:00:00.000 bib-",
+                                                "event ch9 12:00:00.000 skipped bib- auto" };
+    QTest::newRow("under 0.1 s after it")
+        << "12:00:00.090" << QStringList { "event ch1 12:00:00.090 bib-", "event ch9 12:00:00.000 skipped bib- auto" };
+    // The real start is the later one: the generated start stands.
+    QTest::newRow("0.23 s after it") << "12:00:00.230" << QStringList { "event ch1 12:00:00.230 skipped scart bib-" };
+}
+
+// A real start handled after the generated start went out that makes the generated one the skipped
+// one: the clients get the generated start again, skipped, as the events log has it.
+void TestEngineEvents::generatedStartSkippedLaterIsSentAgain()
+{
+    QFETCH(QString, eventTime);
+    QFETCH(QStringList, events);
+
+    auto rig = runningRig();
+    rig->runUntil("12:00:00.500");
+    QCOMPARE(rig->texts("event "), QStringList { "event ch9 12:00:00.000 bib- auto" });
+    rig->clearTrace();
+    rig->sendEvent(EngineRig::at(eventTime), kStartLine);
+    QCOMPARE(rig->texts("event "), events);
+    rig->runUntil("12:00:12.000");
+    QCOMPARE(rig->texts("log ").filter("ch9").size(), 1);
+    QCOMPARE(rig->texts("log ").filter("ch9").first().contains("skipped"), events.size() > 1);
 }
 
 void TestEngineEvents::startHandledBeforeTheJobRuns()
@@ -791,12 +831,10 @@ void TestEngineEvents::clockSetBackKeepsEveryStart_data()
     QTest::addColumn<QString>("eventTime");
     QTest::addColumn<QString>("delta");
     // At 12:00:30 the clock is set back. The run of 12:00:00 ran from 11:59:40 to 12:00:11; the run
-    // of 12:01:00 runs since.
+    // of 12:01:00 runs since. AUTO goes on in real time: that run still starts 30 s after the step.
     QTest::newRow("into the time of the ended run") << "11:59:55.000"
                                                     << "11:59:55.400"
-                                                    << "delta -64.6";
-    // Before every run: AUTO goes on at its repetition, with the run of 12:00:00 once more, whose
-    // first interval lies ahead again.
+                                                    << "delta -29.6";
     QTest::newRow("before every run") << "11:59:30.000"
                                       << "11:59:30.400"
                                       << "delta -29.6";
@@ -820,6 +858,39 @@ void TestEngineEvents::clockSetBackKeepsEveryStart()
     QCOMPARE(rig->texts("event ch1"), QStringList { "event ch1 " + eventTime + " bib-" });
     QCOMPARE(rig->texts("delta "), QStringList { delta });
     QCOMPARE(rig->texts("log "), QStringList { "log ch9 12:00:00.000" });
+}
+
+void TestEngineEvents::smallStepBackKeepsTheEndedRuns_data()
+{
+    QTest::addColumn<int>("stepMs");
+    QTest::addColumn<QString>("sent");
+
+    // The run of 12:00:00 (bib 1) ended at 12:00:11; the start stamped in its last second reaches
+    // the engine after the clock went back. Judged with that run, it is later than its generated
+    // start.
+    QTest::newRow("80 ms back") << 80 << "event ch1 12:00:10.950 skipped bib1";
+    QTest::newRow("900 ms back") << 900 << "event ch1 12:00:10.950 skipped bib1";
+    // From one second on the runs are planned anew, and the moments kept of the ended runs are
+    // those of another reading of the clock: the run switched on takes the start.
+    QTest::newRow("one second back") << 1000 << "event ch1 12:00:10.950 bib2";
+}
+
+// A step of the clock back is one from the same size on for the runs planned and for the records
+// of the runs that ended: a smaller one leaves a late start with the run it was stamped in.
+void TestEngineEvents::smallStepBackKeepsTheEndedRuns()
+{
+    QFETCH(int, stepMs);
+    QFETCH(QString, sent);
+
+    auto rig = EngineRig::create("11:59:30.000");
+    startAtNoonWithBibOne(*rig, SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, SemaEnum::SEQUENCE_MODE_AUTO);
+    rig->runUntil("12:00:11.500");
+    QCOMPARE(rig->sema().bibNumber(), QStringLiteral("2"));
+    rig->setNow(rig->now() - stepMs * EngineRig::kMs);
+    // Handled before the next tick: the engine sees the step first with the start.
+    rig->runFor(50 * EngineRig::kMs);
+    rig->sendEvent(EngineRig::at("12:00:10.950"), kStartLine, true, rig->steadyMs() - 600);
+    QCOMPARE(rig->texts("event ch1"), QStringList { sent });
 }
 
 void TestEngineEvents::lateStartKeptAcrossAClockStepAhead_data()

@@ -111,6 +111,7 @@ int typeOf(const QString& shape)
 
 const QDate kSpringChange(2026, 3, 29);
 const QDate kAutumnChange(2026, 10, 25);
+const QDate kDay(2026, 3, 10);
 
 } // namespace
 
@@ -131,9 +132,13 @@ private slots:
     void clockStepOverAStartInEveryMode_data();
     void clockStepOverAStartInEveryMode();
     void clockStepWhileTheBoardShowsTextsWaits();
+    void stallOverAStartIsToldAsOne_data();
+    void stallOverAStartIsToldAsOne();
     void clockSetBackReplans_data();
     void clockSetBackReplans();
     void autumnChangeKeepsAutoGoing();
+    void stepBackBetweenAutoRunsKeepsTheRepetition_data();
+    void stepBackBetweenAutoRunsKeepsTheRepetition();
     void autumnChangeStartsEveryEntryOnce_data();
     void autumnChangeStartsEveryEntryOnce();
     void springChangeSkipsTheStartsItJumps_data();
@@ -333,15 +338,16 @@ void TestEnginePlanning::clockStepOverAStartSkipsTheRun_data()
             << QStringList { "event ch9 12:01:10.000 bib- auto" }
             << "12:00:37.100 info Start at 12:00:10 skipped: the clock went past it"
             << "12:00:37.000" << nextInterval << false;
-        // Set back, the run of 12:00:10 waits for its first interval again and AUTO takes the first
-        // run not yet begun, 11:56:10; stepped ahead again, the clock jumps that one's start.
+        // Set back, AUTO goes on in real time: the run of 12:00:10 starts three seconds later, at
+        // 11:55:10; stepped ahead again, the clock jumps the start of the next run, 11:56:10, and
+        // those up to 12:00:10.
         QTest::addRow("%s, back 300 s, then ahead 300 s", qPrintable(shape))
             << shape
-            << QStringList { "12:00:07.000>11:55:07.000", "run 11:55:20.000", "11:55:20.000>12:00:20.000",
+            << QStringList { "12:00:07.000>11:55:07.000", "run 11:55:50.000", "11:55:50.000>12:00:50.000",
                    "run 12:01:15.000" }
-            << QStringList { "event ch9 12:01:10.000 bib- auto" }
-            << "12:00:20.100 info Starts from 11:56:10 to 12:00:10 skipped: the clock went past them"
-            << "11:55:07.000" << nextInterval << false;
+            << QStringList { "event ch9 11:55:10.000 bib- auto", "event ch9 12:01:10.000 bib- auto" }
+            << "12:00:50.100 info Starts from 11:56:10 to 12:00:10 skipped: the clock went past them"
+            << "12:00:50.000" << nextInterval << false;
         // A run that made its start is not skipped: the rest of its table follows at once, one group
         // of intervals a tick, and the runs after it that the clock stepped past are told when it
         // ends.
@@ -482,6 +488,72 @@ void TestEnginePlanning::clockStepWhileTheBoardShowsTextsWaits()
     QCOMPARE(rig->texts("event "), QStringList { "event ch9 12:11:10.000 bib- auto" });
 }
 
+void TestEnginePlanning::stallOverAStartIsToldAsOne_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("stall");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QString>("log");
+
+    // ALPINE SKI, the start of 12:00:10 with bib 4 (AUTO: every minute from 11:00:10); at
+    // 12:00:08.500 the program stops for 2.6 s, or the clock steps as far ahead.
+    QTest::newRow("AUTO, held up") << int(SemaEnum::SEQUENCE_MODE_AUTO) << true
+                                   << "12:00:11.200 info Start at 12:00:10 skipped: the program was held up"
+                                   << "^Run of 12:00:10 skipped: the program was held up past its start until "
+                                      "12:00:11$";
+    QTest::newRow("AUTO, clock stepped") << int(SemaEnum::SEQUENCE_MODE_AUTO) << false
+                                         << "12:00:11.200 info Start at 12:00:10 skipped: the clock went past it"
+                                         << "^Run of 12:00:10 skipped: the clock stepped past its start to 12:00:11$";
+    QTest::newRow("MANUAL, held up")
+        << int(SemaEnum::SEQUENCE_MODE_MANUAL) << true
+        << "12:00:11.200 info Start of bib 4 at 12:00:10 skipped: the program was held up"
+        << "^Run of 12:00:10 skipped, bib 4: the program was held up past its start until 12:00:11$";
+    QTest::newRow("AUTOSTART, held up")
+        << int(SemaEnum::SEQUENCE_MODE_AUTOSTART) << true
+        << "12:00:11.200 info Not started, the program was held up at the start: bib 4"
+        << "^Bib 4 of the starting list not started at 12:00:10 10/03/2026: the program was held up past its start$";
+    QTest::newRow("AUTOSTART, clock stepped")
+        << int(SemaEnum::SEQUENCE_MODE_AUTOSTART) << false
+        << "12:00:11.200 info Not started, the clock went past the start: bib 4"
+        << "^Bib 4 of the starting list not started at 12:00:10 10/03/2026: the clock stepped past its start$";
+}
+
+// A start moment that passed while the program was held up (stopped, its threads kept waiting) is
+// skipped as one the clock stepped past, and the operator and the diagnostic log are told the true
+// reason: the steady clock went on with the clock.
+void TestEnginePlanning::stallOverAStartIsToldAsOne()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, stall);
+    QFETCH(QString, notice);
+    QFETCH(QString, log);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(log));
+    auto rig = EngineRig::create("11:59:50.000");
+    Sema& sema = rig->sema();
+    if (mode == SemaEnum::SEQUENCE_MODE_MANUAL) {
+        sema.setSequenceType(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI);
+        sema.setRemoteStartSequence(SemaEnum::SEQUENCE_MODE_MANUAL, EngineRig::at("12:00:10") - EngineRig::day(),
+            EngineRig::day(), boost::none, QVariant(4));
+    } else if (mode == SemaEnum::SEQUENCE_MODE_AUTOSTART) {
+        installList(*rig, SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, "4 12:00:10; 5 12:01:10");
+    } else {
+        rig->startAuto(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, "11:00:10", 60 * kSecond);
+    }
+    rig->runUntil("12:00:08.500");
+    rig->clearTrace();
+    const qint64 lost = 2600 * EngineRig::kMs;
+    if (stall)
+        rig->stallFor(lost);
+    else
+        rig->setNow(rig->now() + lost);
+    rig->runUntil("12:00:30.000");
+
+    QCOMPARE(rig->trace({ "info Start", "info Not started" }), QStringList { notice });
+    QVERIFY(rig->trace("tone ").isEmpty());
+    QVERIFY(!rig->texts({ "event ch9", "log ch9" }).filter(QRegularExpression(" 12:00:10.000 (bib|$)")).size());
+}
+
 void TestEnginePlanning::clockSetBackReplans_data()
 {
     QTest::addColumn<int>("mode");
@@ -492,14 +564,16 @@ void TestEnginePlanning::clockSetBackReplans_data()
 
     // ALPINE SKI, the start of 12:00:10 (AUTO: every minute from 11:00:10); the clock goes back an
     // hour.
-    // Three seconds before the start: the run waits for its first interval again. A starting-list
-    // entry keeps its time and starts an hour later, once; AUTO goes on with its next run.
+    // Three seconds before the start. A starting-list entry keeps its time: the run waits for its
+    // first interval again and starts an hour later, once. AUTO, whose series has begun, goes on in
+    // real time: the run counts down on and starts three seconds later.
     QTest::newRow("AUTOSTART before the start")
         << int(SemaEnum::SEQUENCE_MODE_AUTOSTART) << "12:00:07.000"
         << "12:00:15.000" << QStringList { "event ch9 12:00:10.000 bib7 auto" } << "11:00:08.000 time -3602";
     QTest::newRow("AUTO before the start")
         << int(SemaEnum::SEQUENCE_MODE_AUTO) << "12:00:07.000"
-        << "11:01:15.000" << QStringList { "event ch9 11:01:10.000 bib- auto" } << "11:00:08.000 time -62";
+        << "11:01:15.000" << QStringList { "event ch9 11:00:10.000 bib- auto", "event ch9 11:01:10.000 bib- auto" }
+        << "11:00:08.000 time -2";
     // Two seconds after the start: the rest of the run follows in its own time, no second start.
     QTest::newRow("AUTOSTART after the start")
         << int(SemaEnum::SEQUENCE_MODE_AUTOSTART) << "12:00:12.000"
@@ -555,6 +629,73 @@ void TestEnginePlanning::autumnChangeKeepsAutoGoing()
     for (const int value : countdownValues(*rig))
         QVERIFY2(value >= -20, qPrintable(QString::number(value)));
     QVERIFY(rig->texts("log ").contains("log ch9 02:00:10.000"));
+}
+
+void TestEnginePlanning::stepBackBetweenAutoRunsKeepsTheRepetition_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("every");
+    // The last clock reading before the step, and the first after it (empty: the end of summer
+    // time, by the time zone's own rules).
+    QTest::addColumn<QString>("stepAt");
+    QTest::addColumn<QString>("stepTo");
+    QTest::addColumn<QString>("until");
+    QTest::addColumn<QStringList>("events");
+
+    // ALPINE SKI (-10 ... +10 s). The runs of 02:59:15 and 02:59:45 summer time have been; the next
+    // one, 03:00:15, would count down from 03:00:05: it comes 15 s after the change, at 02:00:15.
+    QTest::newRow("end of summer time between two runs")
+        << kAutumnChange << "02:59:15" << 30 << "02:59:59.900" << QString() << "02:01:20.000"
+        << QStringList { "event ch9 02:00:15.000 bib- auto", "event ch9 02:00:45.000 bib- auto",
+               "event ch9 02:01:15.000 bib- auto" };
+    // The run of 03:00:00 summer time counts down when the clock goes back: it starts on time, at
+    // 02:00:00.
+    QTest::newRow("end of summer time in the countdown")
+        << kAutumnChange << "02:59:00" << 30 << "02:59:59.900" << QString() << "02:01:05.000"
+        << QStringList { "event ch9 02:00:00.000 bib- auto", "event ch9 02:00:30.000 bib- auto",
+               "event ch9 02:01:00.000 bib- auto" };
+    // The change as the last run of summer time ends.
+    QTest::newRow("end of summer time at the end of a run")
+        << kAutumnChange << "02:59:10" << 20 << "02:59:59.900" << QString() << "02:00:55.000"
+        << QStringList { "event ch9 02:00:10.000 bib- auto", "event ch9 02:00:30.000 bib- auto",
+               "event ch9 02:00:50.000 bib- auto" };
+    // A synchronisation sets the clock back five minutes, to before the first start time, between
+    // the runs of 12:00:30 and 12:01:00: the next run comes 15 s later.
+    QTest::newRow("set back to before the first start time")
+        << kDay << "12:00:00" << 30 << "12:00:45.000"
+        << "11:55:45.000"
+        << "11:57:05.000"
+        << QStringList { "event ch9 11:56:00.000 bib- auto", "event ch9 11:56:30.000 bib- auto",
+               "event ch9 11:57:00.000 bib- auto" };
+}
+
+// A step of the clock back (the end of summer time, a synchronisation) after AUTO has begun: its
+// runs go on a repetition apart in real time, however far back the clock reads; none waits for the
+// clock to reach the first start time again, and none is made twice.
+void TestEnginePlanning::stepBackBetweenAutoRunsKeepsTheRepetition()
+{
+    QFETCH(QDate, day);
+    QFETCH(QString, from);
+    QFETCH(int, every);
+    QFETCH(QString, stepAt);
+    QFETCH(QString, stepTo);
+    QFETCH(QString, until);
+    QFETCH(QStringList, events);
+
+    auto rig = EngineRig::create();
+    rig->setNow(EngineRig::at(day, from) - 30 * kSecond);
+    startAutoOn(*rig, SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, day, from, every * kSecond);
+    rig->runUntil(EngineRig::at(day, stepAt));
+    rig->clearTrace();
+    rig->setNow(
+        stepTo.isEmpty() ? EngineRig::localTicks(QDateTime(day, QTime(1, 0), Qt::UTC)) : EngineRig::at(day, stepTo));
+    rig->runUntil(EngineRig::at(day, until));
+
+    QCOMPARE(rig->texts("event "), events);
+    for (const int value : countdownValues(*rig))
+        QVERIFY2(value >= -every, qPrintable(QString::number(value)));
+    QVERIFY(rig->trace("info Start").isEmpty());
 }
 
 void TestEnginePlanning::autumnChangeStartsEveryEntryOnce_data()

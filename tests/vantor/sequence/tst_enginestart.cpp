@@ -68,6 +68,10 @@ private slots:
     void startDateCheck();
     void savedData();
     void resavedRepetitionTimes();
+    void remoteManualStartWhileARunIsOn_data();
+    void remoteManualStartWhileARunIsOn();
+    void synchronisationStopsTheRunAndSaysWhy_data();
+    void synchronisationStopsTheRunAndSaysWhy();
 };
 
 void TestEngineStart::autoChoosesTheFirstRunNotBegun_data()
@@ -700,6 +704,88 @@ void TestEngineStart::resavedRepetitionTimes()
     QCOMPARE(rig->repetitionTimes[0], 300 * kSecond);
     QCOMPARE(rig->repetitionTimes[1], 360 * kSecond);
     QCOMPARE(rig->repetitionTimes[2], 150 * kSecond);
+}
+
+void TestEngineStart::remoteManualStartWhileARunIsOn_data()
+{
+    QTest::addColumn<QString>("startTime");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QStringList>("events");
+
+    // The run of bib 1 for 12:00:00 counts down; at 11:59:55 a client starts bib 2.
+    QTest::newRow("for another moment") << "12:01:00" << false << QStringList { "event ch9 12:00:00.000 bib1 auto" };
+    QTest::newRow("for now") << QString() << false << QStringList { "event ch9 12:00:00.000 bib1 auto" };
+    // The same start again: it stands, with the bib sent now.
+    QTest::newRow("for the same moment") << "12:00:00" << true << QStringList { "event ch9 12:00:00.000 bib2 auto" };
+}
+
+// A client's MANUAL start while a MANUAL run is switched on: one for another moment cannot be given
+// and is refused before anything changes, so the run under way keeps its bib; the same start again
+// is taken.
+void TestEngineStart::remoteManualStartWhileARunIsOn()
+{
+    QFETCH(QString, startTime);
+    QFETCH(bool, taken);
+    QFETCH(QStringList, events);
+
+    auto rig = EngineRig::create("11:59:30.000");
+    Sema& sema = rig->sema();
+    sema.setSequenceType(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI);
+    QVERIFY(sema.setRemoteStartSequence(
+        SemaEnum::SEQUENCE_MODE_MANUAL, timeOfDay("12:00:00"), EngineRig::day(), boost::none, QVariant(1)));
+    rig->runUntil("11:59:55.000");
+    const boost::optional<qint64> time
+        = startTime.isEmpty() ? boost::none : boost::optional<qint64>(timeOfDay(startTime));
+    QCOMPARE(
+        sema.setRemoteStartSequence(SemaEnum::SEQUENCE_MODE_MANUAL, time, EngineRig::day(), boost::none, QVariant(2)),
+        taken);
+    QCOMPARE(sema.bibNumber(), taken ? QStringLiteral("2") : QStringLiteral("1"));
+    rig->runUntil("12:01:15.000");
+    QCOMPARE(rig->texts("event "), events);
+}
+
+void TestEngineStart::synchronisationStopsTheRunAndSaysWhy_data()
+{
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<bool>("paused");
+    QTest::addColumn<bool>("stopped");
+
+    // AUTO every minute from 12:00:00, started at 11:59:30.
+    QTest::newRow("waiting for the first interval") << "11:59:45.000" << false << true;
+    QTest::newRow("in the countdown") << "11:59:55.000" << false << true;
+    QTest::newRow("paused") << "11:59:55.000" << true << true;
+    QTest::newRow("stopped") << "11:59:55.000" << false << false;
+}
+
+// The radio partner synchronises the clock: a run going (paused included) stops, no light or tone
+// of it comes after, and the operator and the diagnostic log are told why; with no run nothing is
+// said.
+void TestEngineStart::synchronisationStopsTheRunAndSaysWhy()
+{
+    QFETCH(QString, at);
+    QFETCH(bool, paused);
+    QFETCH(bool, stopped);
+
+    if (stopped)
+        QTest::ignoreMessage(QtWarningMsg, "Run stopped: the clock was synchronised by the radio partner");
+    auto rig = EngineRig::create("11:59:30.000");
+    Sema& sema = rig->sema();
+    rig->startAuto(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, "12:00:00", 60 * kSecond);
+    rig->runUntil(at);
+    if (paused)
+        sema.setIsOff(true);
+    if (!stopped)
+        sema.setSequenceStatus(false);
+    QSignalSpy status(&sema, &Sema::sequenceStatusChanged);
+    rig->clearTrace();
+    sema.stopForSynchronisation();
+
+    QVERIFY(!sema.sequenceStatus());
+    QCOMPARE(status.count(), stopped ? 1 : 0);
+    QCOMPARE(rig->texts("info "),
+        stopped ? QStringList { "info Run stopped: the clock was synchronised by the radio partner" } : QStringList());
+    rig->runUntil("12:00:15.000");
+    QVERIFY(rig->texts({ "tone ", "event " }).isEmpty());
 }
 
 VANTOR_TEST_CLASS(TestEngineStart)

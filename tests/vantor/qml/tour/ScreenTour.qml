@@ -5,8 +5,9 @@ import velmora.Orvane 1.0
 // menus open, the run screen in its three modes (counting down), the starting-list choosers with a
 // real workbook, the service screens, the message boxes, the info bar's notices (tones, events
 // log, export, settings, drives, folders that do not answer, a client's change of the display-board
-// mode, a notice on two lines, starting-list entries not started and runs skipped) each over the
-// screen the operator has open when it comes, and the status bar's mark of an events log that cannot
+// mode, a notice on two lines, starting-list entries not started and runs skipped, starts passed in a
+// stall, a run stopped by the radio partner) each over the screen the operator has open when it
+// comes, and the status bar's mark of an events log that cannot
 // be written, the wait overlay, the splash window, the mirror window with a client's message over a
 // running sequence, in display-board mode the output screen and the LED mirror window after a remote
 // text, and the mirror window with a client's text on the main menu.
@@ -308,6 +309,12 @@ Item {
                          "Not started, start during the run of bib %2: bib %1", [bibs, "1111"])
         showFilledNotice("runs-skipped-notice", "the notice of runs the clock stepped past",
                          "Starts from %1 to %2 skipped: the clock went past them", ["02:00:10", "02:59:50"])
+        showFilledNotice("entry-held-up-notice", "the notice of starting-list entries passed while the program was held up",
+                         "Not started, the program was held up at the start: bib %1", [bibs])
+        showFilledNotice("run-held-up-notice", "the notice of a start passed while the program was held up",
+                         "Start of bib %1 at %2 skipped: the program was held up", ["1111", "02:59:50"])
+        showFilledNotice("radio-synchronisation-notice", "the notice of a run stopped by the radio partner's synchronisation",
+                         "Run stopped: the clock was synchronised by the radio partner", [])
         // A client's switch of the display-board mode closes the session's screen back to this menu.
         showNotice("board-mode-run-stopped-notice", "the notice of a run ended by a client's display-board mode",
                    "main", "Displayboard mode: the sequence is stopped", colorRed)
