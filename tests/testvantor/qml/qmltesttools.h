@@ -32,7 +32,7 @@ public:
 
     // A new scripted server, listening; it lives until the next call of deleteServers.
     Q_INVOKABLE QObject* newServer();
-    // A new relay to the server on serverPort of this machine, listening (see CuttingProxy); it lives
+    // A new relay to the server on serverPort of this machine, listening (see LinkProxy); it lives
     // until the next call of deleteServers.
     Q_INVOKABLE QObject* newProxy(int serverPort);
     Q_INVOKABLE void deleteServers();

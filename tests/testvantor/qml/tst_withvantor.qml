@@ -253,4 +253,40 @@ WindowTestCase {
         compare(errors.length, 1, errors.join("\n"))
         verify(errors[0].endsWith("] Error! Remote host closed the connection"), errors[0])
     }
+    // Vantor holds fourteen sequences of about 200 KB; the link runs at 500 KB/s, a modest wireless
+    // link. "Get sequences", then "Start sequence" at once: Vantor acknowledges the start when it
+    // takes it, but its acknowledgement reaches the window only behind the answer of over 3 MB,
+    // seconds later. The start is not reported as failed, the request queued behind it goes out,
+    // and the panel shows the run.
+    function test_startAcknowledgedBehindALargeAnswer() {
+        verify(testTools.startVantor(), "Vantor did not start")
+        var intervals = []
+        for (var i = 0; i < 3000; ++i)
+            intervals.push({ "Time": -1000000 + i * 100, "Sound": 1, "Color": 1 + i % 3, "IsFalseStartWindow": false })
+        for (var n = 0; n < 14; ++n)
+            askVantor("SetSequence", { "SequenceId": "LARGE-" + n, "SequenceName": "Large " + n, "Sequence": intervals })
+        askVantor("SetCurrentSequenceId", { "SequenceId": "LARGE-3" })
+        var proxy = testTools.newProxy(21967)
+        verify(proxy !== null)
+        proxy.throttle(500000)
+        testTools.usePort(window.backend, proxy.port())
+        connectTo("127.0.0.1")
+        tryVerify(function() { return proxy.hasClient() })
+        choose(window.commandsTab.modeChooser, "Manual")
+        press("getSequencesButton")
+        tryVerify(function() { return proxy.backlog() > 1000000 }, 10000, "the answer is not on its way")
+        var started = Date.now()
+        press("startSequenceButton")
+        press("statusOnButton")
+        tryVerify(function() { return window.statusIsRunning === "Running" }, 60000, "the run is not shown")
+        // The status request went out only once the start was acknowledged: later than the 3 s
+        // that the window waits for an acknowledgement without anything arriving.
+        verify(Date.now() - started > 3000, "the link was too fast to hold the acknowledgement back")
+        compare(errorLines(), [])
+        tryVerify(function() { return window.commandsTab.sequenceListView.count >= 14 }, 60000)
+        press("statusOffButton")
+        askVantor("SetStopSequence")
+        proxy.throttle(0)
+        compare(errorLines(), [])
+    }
 }
