@@ -169,6 +169,39 @@ WindowTestCase {
         compare(errorLines(), [])
     }
 
+    // A freshly started window, connected, nothing read: the brightness chosen and sent changes the
+    // brightness only. Connected again, a volume chosen changes the volume only. The log names what
+    // was left out.
+    function test_sendSettingBeforeGetChangesOnlyWhatWasChosen() {
+        verify(testTools.startVantor(), "Vantor did not start")
+        askVantor("SetSettings", { "DateFormat": 1, "TimeFormat": 1, "VisualizationMode": 3, "IsHighContrast": true,
+                      "OffMode": 3, "DelayFalseStart": 4, "OutputSoundVolume": 50, "PowerSaveTime": 7,
+                      "DisplayboardTimeColor": 4 })
+        var expected = askVantor("GetSettings")
+        connectTo("127.0.0.1")
+        showTab("Settings")
+        var tab = window.settingsTab
+        choose(tab.chooser("brightness"), "60")
+        press("sendSettingsButton")
+        getSettings()
+        expected.Brightness = 60
+        compare(askVantor("GetSettings"), expected)
+        var labels = tab.definitions.map(function(definition) { return definition.label })
+        compare(logLines("Not sent, as neither read from this device nor chosen: "
+                         + labels.filter(function(label) { return label !== "Brightness" }).join(", ")
+                         + ". Press \"Get setting\" to read them."), 1)
+
+        press("disconnectButton")
+        tryVerify(function() { return !window.isConnected })
+        connectTo("127.0.0.1")
+        choose(tab.chooser("outputSoundVolume"), "70")
+        press("sendSettingsButton")
+        getSettings()
+        expected.OutputSoundVolume = 70
+        compare(askVantor("GetSettings"), expected)
+        compare(errorLines(), [])
+    }
+
     // The window read the GPS state and the settings from another device (a scripted peer), which
     // then dropped the connection in the middle of a message. Connected to Vantor, "Set status" and
     // "Send setting" change nothing there, every request is acknowledged, and the log says what was
