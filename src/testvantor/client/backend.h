@@ -304,7 +304,7 @@ private:
     // The name and identifier of each sequence document of a list of stored sequences; safe on any
     // thread.
     static QVariantList sequenceList(const QJsonArray& sequences);
-    void reportFileError(const QString& text, const QString& path);
+    void reportFileError(const QString& message);
     static QList<SemaInterval> mapsToIntervals(const QVariantList& list);
     static QJsonArray startingListToJson(const QVariantList& list);
 

@@ -133,6 +133,13 @@ QString QmlTestTools::readFile(const QString& path) const
     return QString::fromUtf8(file.readAll());
 }
 
+bool QmlTestTools::writeFile(const QString& path, const QString& text) const
+{
+    QFile file(path);
+    const QByteArray bytes = text.toUtf8();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
 QString QmlTestTools::clipboardText() const { return QGuiApplication::clipboard()->text(); }
 
 void QmlTestTools::setClipboardText(const QString& text) const { QGuiApplication::clipboard()->setText(text); }

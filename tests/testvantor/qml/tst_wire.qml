@@ -331,6 +331,66 @@ WindowTestCase {
         compare(saved.Sequence[1].Time, -5)
     }
 
+    // Chooses the file in the open file dialog that the button opened.
+    function loadThroughTheDialog(button, path) {
+        press(button)
+        var accepted = false
+        tryVerify(function() {
+            accepted = accepted || testTools.acceptFileDialog(path)
+            return accepted
+        }, 5000, "no file dialog")
+        // The offscreen platform warns about the dialog's window.
+        testSupport.resetWarnings()
+    }
+
+    function test_loadingABrokenFileKeepsTheEditor_data() {
+        var sequence = '{"SequenceName": "x", "SequenceId": "S-2", "Sequence": [ {"Time": -5, "Sound": 1, '
+                + '"Color": 2, "IsFalseStartWindow": true}]}'
+        var list = '{"StartingListName": "Heat 2", "StartingListId": "L-2", "StartingList": [ {"BibNumber": 4, '
+                + '"Time": "10:00:00"}]}'
+        var sequenceTab = { tab: "Internal Sequence", load: "loadSequence", add: "addSequenceRow",
+            model: "semaSequenceModel", editor: "sequenceEditorTab", id: "sequenceIdInput", name: "sequenceNameInput" }
+        var listTab = { tab: "Starting List", load: "loadStartingList", add: "addStartingListRow",
+            model: "semaStartingListModel", editor: "startingListEditorTab", id: "startingListIdInput",
+            name: "startingListNameInput" }
+        return [
+            { tag: "sequence cut short", editor: sequenceTab, broken: sequence.substring(0, 70), good: sequence,
+                goodId: "S-2" },
+            { tag: "starting list in the sequence editor", editor: sequenceTab, broken: list, good: sequence,
+                goodId: "S-2" },
+            { tag: "starting list cut short", editor: listTab, broken: list.substring(0, 91), good: list,
+                goodId: "L-2" },
+            { tag: "sequence in the starting-list editor", editor: listTab, broken: sequence, good: list,
+                goodId: "L-2" }
+        ]
+    }
+
+    // A file that is not a whole document of the editor's kind leaves the identifier, the name and
+    // the rows typed as they were, and the log says why; a whole one then loads.
+    function test_loadingABrokenFileKeepsTheEditor(data) {
+        showTab(data.editor.tab)
+        var tab = window[data.editor.editor]
+        var rows = window[data.editor.model]
+        typeInto(tab[data.editor.id], "unsaved id")
+        typeInto(tab[data.editor.name], "unsaved name")
+        for (var i = 0; i < 3; ++i)
+            press(data.editor.add)
+        var path = testTools.scratchPath("broken.json")
+        verify(testTools.writeFile(path, data.broken))
+        loadThroughTheDialog(data.editor.load, path)
+        tryVerify(function() { return logText().indexOf("] Error! Error reading file " + path + ": ") >= 0 }, 5000,
+                  "no error logged")
+        compare(tab[data.editor.id].text, "unsaved id")
+        compare(tab[data.editor.name].text, "unsaved name")
+        compare(rows.count, 3)
+        testSupport.resetWarnings()
+
+        verify(testTools.writeFile(path, data.good))
+        loadThroughTheDialog(data.editor.load, path)
+        tryCompare(tab[data.editor.id], "text", data.goodId)
+        compare(rows.count, 1)
+    }
+
     function test_setRepetitionTimes() {
         connectTo("127.0.0.1")
         showTab("Repetition Times")
