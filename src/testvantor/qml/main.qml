@@ -212,15 +212,19 @@ Window {
         return address.split(".").map(function(group) { return pad(group, 3) }).join(".")
     }
 
-    // The address the user typed into the masked entry: its groups as written, an empty group as 0.
+    // The address the user typed into the masked entry, its groups without leading zeros; empty when
+    // a group is empty or above 255, as such an address is not one to connect to.
     function typedAddress(text) {
         var groups = text.split(".")
         if (groups.length !== 4)
-            return text
-        return groups.map(function(group) {
+            return ""
+        var numbers = groups.map(function(group) {
             var digits = group.replace(/[^0-9]/g, "")
-            return digits === "" ? "0" : String(parseInt(digits, 10))
-        }).join(".")
+            return digits === "" ? NaN : parseInt(digits, 10)
+        })
+        if (numbers.some(function(number) { return isNaN(number) || number > 255 }))
+            return ""
+        return numbers.join(".")
     }
 
     // The running time for the display board: minutes, seconds and hundredths of the local time.
@@ -392,8 +396,14 @@ Window {
                 text: qsTr("Connect to Orvane")
                 enabled: !mainForm.isConnected
                 onClicked: {
+                    var address = mainForm.typedAddress(ipAddressInput.text)
+                    if (address === "") {
+                        mainForm.log(qsTr("Not connected: %1 is not a whole address. Type a number from 0 to 255 in each of its four groups.")
+                                     .arg(ipAddressInput.displayText))
+                        return
+                    }
                     mainForm.log(qsTr("Connecting to Orvane..."))
-                    backend.ipAddress = mainForm.typedAddress(ipAddressInput.text)
+                    backend.ipAddress = address
                     backend.connectClicked()
                 }
             }

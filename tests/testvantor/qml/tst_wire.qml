@@ -74,6 +74,32 @@ WindowTestCase {
         compare(logLines("DISCONNECTED"), 0)
     }
 
+    function test_incompleteAddressIsRefused_data() {
+        return [
+            { tag: "cleared", typed: "", shown: "___.___.___.___" },
+            { tag: "last group empty", typed: "192.168.1.", shown: "192.168.1__.___" },
+            { tag: "first group empty", typed: ".0.0.1", shown: "___.0__.0__.1__" },
+            { tag: "group above 255", typed: "127.0.0.300", shown: "127.0__.0__.300" }
+        ]
+    }
+
+    // An address with an empty group or one above 255 is not tried and not stored: the log says
+    // why, and the address in use stays.
+    function test_incompleteAddressIsRefused(data) {
+        window.backend.ipAddress = "127.0.0.1"
+        var input = find("ipAddressInput")
+        typeInto(input, data.typed)
+        compare(input.displayText, data.shown)
+        press("connectButton")
+        compare(logLines("Not connected: " + data.shown + " is not a whole address. Type a number from 0 to 255 "
+                         + "in each of its four groups."), 1)
+        compare(logLines("Connecting to Orvane..."), 0)
+        compare(window.backend.ipAddress, "127.0.0.1")
+        wait(50)
+        verify(!window.isConnected)
+        verify(!server.hasClient())
+    }
+
     // Before anything is read, "Send setting" sends the choosers the user chose, and the log names
     // the others, left out.
     function test_sendSetting() {
