@@ -7,6 +7,7 @@
 #include "testsupport/testmain.h"
 
 #include <QBluetoothAddress>
+#include <QBluetoothLocalDevice>
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
@@ -88,6 +89,7 @@ private slots:
     void finderNameFilter_data();
     void finderNameFilter();
     void finderHandsTheTargetToTheHandler();
+    void finderWithoutAnAdapter();
     void errorOfADeletedSocketIsIgnored_data();
     void errorOfADeletedSocketIsIgnored();
 };
@@ -299,6 +301,31 @@ void TestBluetooth::finderHandsTheTargetToTheHandler()
     QCOMPARE(handler.handed.size(), 1);
     finder.disconnectFromService();
     QCOMPARE(finder.targetAddress(), QString());
+}
+
+void TestBluetooth::finderWithoutAnAdapter()
+{
+    if (!QBluetoothLocalDevice::allDevices().isEmpty())
+        QSKIP("this machine has a Bluetooth adapter");
+    RecordingHandler handler;
+    DeviceFinder finder(&handler);
+    QSignalSpy scanning(&finder, &DeviceFinder::scanningChanged);
+    for (bool rescan : { false, true }) {
+        // A search, and a rescan of the device list, on the real discovery agent.
+        if (rescan)
+            finder.setInRescan(true);
+        else
+            finder.startSearch();
+        QVERIFY(QTest::qWaitFor([&] { return !finder.error().isEmpty(); }, 5000));
+        QCOMPARE(finder.error(), QStringLiteral("No Bluetooth adapter is present."));
+        // No scan runs, and none is said to.
+        QVERIFY(!finder.scanning());
+        QCOMPARE(finder.info(), QString());
+        QVERIFY(!scanning.isEmpty());
+        finder.clearMessages();
+        scanning.clear();
+    }
+    finder.setInRescan(false);
 }
 
 void TestBluetooth::errorOfADeletedSocketIsIgnored_data()

@@ -46,7 +46,8 @@ private slots:
     void sequenceFileLayout();
     void startingListRoundTrip();
     void loadingWhatCannotBeRead();
-    void loadingWhatIsNotJson();
+    void loadingWhatIsNotSuchAFile_data();
+    void loadingWhatIsNotSuchAFile();
     void oversizedFileIsNotRead();
     void failedSaveIsReportedAndKeepsTheOldFile();
     void jsonToIntervals();
@@ -154,18 +155,53 @@ void TestClientFiles::loadingWhatCannotBeRead()
     QVERIFY(errors.at(0).at(0).toString().contains(path("missing.json")));
 }
 
-void TestClientFiles::loadingWhatIsNotJson()
+void TestClientFiles::loadingWhatIsNotSuchAFile_data()
 {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("sequence");
+    QTest::addColumn<QString>("reason");
+    const QByteArray sequence = R"({"SequenceName": "x", "SequenceId": "S-1", "Sequence": [ {"Time": -5, "Sound": 1,)"
+                                R"( "Color": 2, "IsFalseStartWindow": true}, {"Time": 0}]})";
+    const QByteArray list = R"({"StartingListName": "Heat 1", "StartingListId": "L-1", "StartingList": [)"
+                            R"( {"BibNumber": 1, "Time": "10:00:00"}]})";
+    for (bool isSequence : { true, false }) {
+        const QByteArray file = isSequence ? sequence : list;
+        const char* kind = isSequence ? "sequence" : "starting list";
+        const QString listKey = isSequence ? QStringLiteral("Sequence") : QStringLiteral("StartingList");
+        // Cut short inside the first row, where the parser finds the row's object unterminated.
+        const int cut = file.indexOf(isSequence ? "\"Sound\"" : "\"Time\"");
+        QTest::addRow("%s cut short", kind)
+            << file.left(cut) << isSequence
+            << QStringLiteral("it is not complete JSON (unterminated object at byte %1)").arg(cut);
+        QTest::addRow("%s, text", kind) << QByteArray("just text") << isSequence
+                                        << "it is not complete JSON (illegal value at byte 1)";
+        QTest::addRow("%s, empty file", kind) << QByteArray() << isSequence
+                                              << "it is not complete JSON (illegal value at byte 0)";
+        QTest::addRow("%s, an array", kind) << QByteArray("[1, 2]") << isSequence
+                                            << QStringLiteral("it holds no \"%1\" list").arg(listKey);
+        QTest::addRow("%s, the other kind of file", kind)
+            << (isSequence ? list : sequence) << isSequence << QStringLiteral("it holds no \"%1\" list").arg(listKey);
+        QTest::addRow("%s, its list not a list", kind)
+            << QByteArray("{\"") + listKey.toLatin1() + "\": {}}" << isSequence
+            << QStringLiteral("it holds no \"%1\" list").arg(listKey);
+    }
+}
+
+void TestClientFiles::loadingWhatIsNotSuchAFile()
+{
+    // A file that is not a whole document of its kind is refused whole: the editor, which takes
+    // nothing from an empty map, keeps its rows, and the log says why.
+    QFETCH(QByteArray, content);
+    QFETCH(bool, sequence);
+    QFETCH(QString, reason);
     Backend backend;
-    const QString file = path("text.json");
-    write(file, "just text");
-    const QVariantMap sequence = backend.loadSequence(file);
-    QVERIFY(sequence.contains("sequenceId"));
-    QCOMPARE(sequence.value("sequenceId").toString(), QString());
-    QCOMPARE(sequence.value("sequence").toList(), QVariantList());
-    const QVariantMap list = backend.loadStartingList(file);
-    QVERIFY(list.contains("startingListId"));
-    QCOMPARE(list.value("startingList").toList(), QVariantList());
+    QSignalSpy errors(&backend, &Backend::someError);
+    const QString file = path("broken.json");
+    write(file, content);
+    const QVariantMap loaded = sequence ? backend.loadSequence(file) : backend.loadStartingList(file);
+    QCOMPARE(loaded, QVariantMap());
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("Error reading file %1: %2").arg(file, reason));
 }
 
 void TestClientFiles::oversizedFileIsNotRead()

@@ -60,7 +60,8 @@ private slots:
 
     void oneRequestAtATime();
     void replyTimeoutDiscardsTheQueue();
-    void lateAcknowledgementAfterTimeout();
+    void acknowledgementTime_data();
+    void acknowledgementTime();
     void acknowledgementUnreadWhenTheTimerFires_data();
     void acknowledgementUnreadWhenTheTimerFires();
     void sendWithoutConnectionIsDropped();
@@ -197,7 +198,9 @@ void TestMessageDiscipline::replyTimeoutDiscardsTheQueue()
     QVERIFY(errors.wait(20000));
     QTest::qWait(150);
     QCOMPARE(errors.count(), 1);
-    QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("Error sending request"));
+    QCOMPARE(errors.at(0).at(0).toString(),
+        QStringLiteral("\"GetStatus\" was not acknowledged within 0.1 s: it may have been carried out; "
+                       "the 2 requests after it were not sent"));
     QVERIFY(client.backend.requestQueue().isEmpty());
     QCOMPARE(client.server.requests().size(), 1);
 
@@ -207,18 +210,145 @@ void TestMessageDiscipline::replyTimeoutDiscardsTheQueue()
     QCOMPARE(client.server.requests().at(1).section, QStringLiteral("GetRepetitionTimes"));
 }
 
-void TestMessageDiscipline::lateAcknowledgementAfterTimeout()
+void TestMessageDiscipline::acknowledgementTime_data()
 {
+    // link: "fast", nothing comes before the acknowledgement; "slow", an answer to an earlier
+    // request comes before it and is still arriving when the wait ends; "stalled", that answer
+    // stops arriving halfway. ack: "on time", "late" (after the wait ended) or "never".
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("ack");
+    QTest::addColumn<int>("queued");
+    for (const char* link : { "fast", "slow", "stalled" }) {
+        for (const char* ack : { "on time", "late", "never" }) {
+            for (int queued : { 0, 1, 3 })
+                QTest::addRow("%s link, acknowledged %s, %d queued", link, ack, queued) << link << ack << queued;
+        }
+    }
+}
+
+void TestMessageDiscipline::acknowledgementTime()
+{
+    // The peer holds a request's acknowledgement back, or sends it behind a large answer. A request
+    // is reported only when nothing it waits for is still arriving, and then as what it is: perhaps
+    // carried out, with the requests behind it not sent. A late acknowledgement is logged. The wait
+    // runs on a clock of the test; the time-out is fired by the test.
+    QFETCH(QString, link);
+    QFETCH(QString, ack);
+    QFETCH(int, queued);
     ClientFixture client;
     QVERIFY(client.connect());
-    client.backend.setReplyTimeout(80);
-    QSignalSpy errors(&client.backend, &Backend::someError);
-    client.backend.getStatus();
-    QVERIFY(errors.wait(20000));
-    client.server.acknowledge(client.server.requests().at(0).id);
-    QTest::qWait(100);
-    QCOMPARE(errors.count(), 1);
+    constexpr int kWait = 600000;
+    client.backend.setReplyTimeout(kWait);
+    qint64 clock = 0;
+    client.backend.setSteadyClock([&clock] { return clock; });
+    QStringList errors;
+    QStringList messages;
+    QStringList versions;
+    connect(&client.backend, &Backend::someError, this, [&](const QString& text) { errors << text; });
+    connect(&client.backend, &Backend::someMessage, this, [&](const QString& text) { messages << text; });
+    connect(&client.backend, &Backend::versionNumber, this, [&](const QString& version) { versions << version; });
+
+    client.backend.setStartingList(QStringLiteral("L-1"), QStringLiteral("Heat 1"), {});
+    for (int i = 0; i < queued; ++i)
+        client.backend.getSettings();
+    QVERIFY(client.server.waitForRequests(1));
+    const QString id = client.server.requests().at(0).id;
+    const QByteArray answer = versionFrame(QString(200 * 1024, QLatin1Char('9')));
+    const int half = answer.size() / 2;
+    if (link != QLatin1String("fast")) {
+        clock = 1000;
+        client.server.send(answer.left(half));
+        QVERIFY(QTest::qWaitFor([&] { return client.backend.receiveBuffer().size() == half; }, 20000));
+    }
+    const auto sendRest = [&](bool withAcknowledgement) {
+        QByteArray bytes = link == QLatin1String("fast") ? QByteArray() : answer.mid(half);
+        if (withAcknowledgement)
+            bytes += FakeServer::frame(QStringLiteral("SemaACK"), QString(), {}, id);
+        client.server.send(bytes);
+    };
+    // Every queued request goes out, each after the acknowledgement of the one before.
+    const auto allGoOut = [&] {
+        for (int i = 1; i <= queued; ++i) {
+            if (!client.server.waitForRequests(i + 1))
+                return false;
+            client.server.acknowledge(client.server.requests().at(i).id);
+        }
+        return QTest::qWaitFor([&] { return client.backend.requestQueue().isEmpty(); }, 20000);
+    };
+    const QString notAcknowledged
+        = QStringLiteral("\"SetStartingList\" was not acknowledged within 600 s: it may have been carried out")
+        + (queued == 1       ? QStringLiteral("; the request after it was not sent")
+                : queued > 1 ? QStringLiteral("; the %1 requests after it were not sent").arg(queued)
+                             : QString());
+
+    if (ack == QLatin1String("on time")) {
+        sendRest(true);
+        QVERIFY(allGoOut());
+        QCOMPARE(errors, QStringList());
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(versions.size(), link == QLatin1String("fast") ? 0 : 1);
+        return;
+    }
+
+    clock = kWait;
+    client.backend.onReplyTimeout();
+    if (link != QLatin1String("fast")) {
+        // Half the answer came 1 s after the request; the other half is still on its way, and the
+        // acknowledgement behind it: the wait goes on from the last bytes received.
+        QCOMPARE(errors, QStringList());
+        // The timer runs for the rest, about 1 s (a coarse timer may add 5 %), not for a whole wait.
+        QVERIFY2(client.backend.replyTimeRemaining() > 0 && client.backend.replyTimeRemaining() <= 1050,
+            qPrintable(QString::number(client.backend.replyTimeRemaining())));
+        QCOMPARE(client.backend.requestQueue().size(), queued + 1);
+    }
+    if (link == QLatin1String("slow")) {
+        clock = kWait + 500;
+        sendRest(ack == QLatin1String("late"));
+        QVERIFY(QTest::qWaitFor([&] { return !versions.isEmpty(); }, 20000));
+        if (ack == QLatin1String("late")) {
+            QVERIFY(allGoOut());
+            QCOMPARE(errors, QStringList());
+            QCOMPARE(messages, QStringList());
+            return;
+        }
+        // The whole answer came without the acknowledgement behind it: a whole wait from its end.
+        clock = kWait + 1000;
+        client.backend.onReplyTimeout();
+        QCOMPARE(errors, QStringList());
+        QVERIFY(client.backend.replyTimeRemaining() > kWait - 1000);
+        clock = kWait + 500 + kWait;
+        client.backend.onReplyTimeout();
+    } else if (link == QLatin1String("stalled")) {
+        clock = kWait + 1000;
+        client.backend.onReplyTimeout();
+    }
+    QCOMPARE(errors, QStringList { notAcknowledged });
     QVERIFY(client.backend.requestQueue().isEmpty());
+    QCOMPARE(client.backend.replyTimeRemaining(), -1);
+
+    if (ack == QLatin1String("late")) {
+        clock += 2500;
+        sendRest(true);
+        QVERIFY(QTest::qWaitFor([&] { return !messages.isEmpty(); }, 20000));
+        QCOMPARE(messages,
+            QStringList { QStringLiteral("\"SetStartingList\" was acknowledged late, %1 s after it was sent: the "
+                                         "device received it")
+                              .arg(QString::number(clock / 1000.0, 'f', 1)) });
+        // Once only.
+        client.server.acknowledge(id);
+    }
+    // The requests behind it were not sent; the next one goes out at once.
+    client.backend.getRepetitionTimes();
+    QVERIFY(client.server.waitForRequests(2));
+    QCOMPARE(client.server.requests().at(1).section, QStringLiteral("GetRepetitionTimes"));
+    QTest::qWait(50);
+    QCOMPARE(client.server.requests().size(), 2);
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(messages.size(), ack == QLatin1String("late") ? 1 : 0);
+    // The answer in front of the acknowledgement is read whole once its rest arrives.
+    const bool answerEnded
+        = link == QLatin1String("slow") || (link == QLatin1String("stalled") && ack == QLatin1String("late"));
+    QCOMPARE(versions.size(), answerEnded ? 1 : 0);
 }
 
 void TestMessageDiscipline::acknowledgementUnreadWhenTheTimerFires_data()
@@ -258,7 +388,8 @@ void TestMessageDiscipline::acknowledgementUnreadWhenTheTimerFires()
     if (requests > 1) {
         client.backend.onReplyTimeout();
         QCOMPARE(errors.count(), 1);
-        QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("Error sending request"));
+        QCOMPARE(errors.at(0).at(0).toString(),
+            QStringLiteral("\"GetSettings\" was not acknowledged within 3 s: it may have been carried out"));
         QVERIFY(client.backend.requestQueue().isEmpty());
     }
     QVERIFY(client.backend.currentStatus());
@@ -519,7 +650,7 @@ void TestMessageDiscipline::closedConnectionReleasesWaitingRequests()
     QCOMPARE(errors.count(), 1);
     QCOMPARE(errors.at(0).at(0).toString(),
         QStringLiteral("Connection ended before the request was acknowledged: it may have been carried out; "
-                       "the 1 request(s) after it were not sent"));
+                       "the request after it was not sent"));
 
     // At once on the next connection, not behind a request of the old one.
     QSignalSpy reconnected(&client.backend, &Backend::statusChanged);

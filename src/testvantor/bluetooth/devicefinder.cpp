@@ -3,6 +3,7 @@
 #include "bluetooth/devicehandler.h"
 
 #include <QBluetoothAddress>
+#include <QBluetoothLocalDevice>
 #include <QDebug>
 #include <QMutexLocker>
 
@@ -51,7 +52,9 @@ void DeviceFinder::startSearch(int timeout)
     m_deviceDiscoveryAgent->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
     emit scanningTimoutChanged();
     emit scanningChanged();
-    setInfo(tr("Scanning for devices..."));
+    // A scan that cannot start (no adapter, or one switched off) has reported its error already.
+    if (m_deviceDiscoveryAgent->isActive())
+        setInfo(tr("Scanning for devices..."));
 }
 
 void DeviceFinder::connectToService(const QString& address, const QString&)
@@ -103,12 +106,18 @@ void DeviceFinder::addDevice(const QBluetoothDeviceInfo& device)
 
 void DeviceFinder::scanError(QBluetoothDeviceDiscoveryAgent::Error error)
 {
+    // Without an adapter the agent reports an input-output error, or an invalid adapter.
     if (error == QBluetoothDeviceDiscoveryAgent::PoweredOffError)
         setError(tr("The Bluetooth adaptor is powered off."));
+    else if (QBluetoothLocalDevice::allDevices().isEmpty())
+        setError(tr("No Bluetooth adapter is present."));
     else if (error == QBluetoothDeviceDiscoveryAgent::InputOutputError)
         setError(tr("Writing or reading from the device resulted in an error."));
     else
         setError(tr("An unknown error has occurred."));
+    // The scan has ended with the error.
+    setInfo(QString());
+    emit scanningChanged();
 }
 
 void DeviceFinder::scanFinished()

@@ -22,6 +22,7 @@ Backend::Backend(QObject* parent)
 
     m_replyTimer.setInterval(m_replyTimeout);
     m_replyTimer.setSingleShot(true);
+    m_steadyTimer.start();
     connect(&m_replyTimer, &QTimer::timeout, this, &Backend::onReplyTimeout);
 }
 
@@ -90,13 +91,14 @@ void Backend::onStatusChanged(bool newStatus)
         m_replyTimer.stop();
         dropped = m_requestQueue.size();
         m_requestQueue.clear();
-        m_currentRequestId.clear();
+        m_sent = SentRequest();
+        // A late acknowledgement can only come on the connection that ended.
+        m_timedOut = SentRequest();
     }
-    if (dropped == 1)
-        emit someError(tr("Connection ended before the request was acknowledged: it may have been carried out"));
-    else if (dropped > 1)
-        emit someError(tr("Connection ended before the request was acknowledged: it may have been carried out; "
-                          "the %n request(s) after it were not sent", nullptr, dropped - 1));
+    if (dropped > 0) {
+        emit someError(tr("Connection ended before the request was acknowledged: it may have been carried out")
+            + notSentText(dropped - 1));
+    }
 }
 
 void Backend::forgetReceived()
@@ -108,6 +110,9 @@ void Backend::forgetReceived()
         m_receiveBuffer.clear();
         m_readPosition = 0;
         m_scannedBytes = 0;
+        m_lastArrival = -1;
+        m_waitingBehindMessage = false;
+        m_messageEndedAt = -1;
     }
     // A large message still being read aside is dropped when its reading ends: nothing waits for it.
     m_arrivals.clear();

@@ -4,6 +4,7 @@
 
 #include <QAbstractSocket>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -11,8 +12,8 @@
 #include <QMutex>
 #include <QObject>
 #include <QRecursiveMutex>
-#include <QSharedPointer>
 #include <QSettings>
+#include <QSharedPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include <QVariantMap>
 
 #include <boost/optional.hpp>
+#include <functional>
 
 class ClientStuff;
 
@@ -71,8 +73,7 @@ public:
     void scanReceiveBuffer();
     // sequenceLists, when given, holds for each object of data the list of stored sequences already
     // read from it (see readMessage).
-    void parseAnswerData(
-        const QString& section, const QJsonArray& data, const QList<QVariantList>& sequenceLists = {});
+    void parseAnswerData(const QString& section, const QJsonArray& data, const QList<QVariantList>& sequenceLists = {});
 
     // The interval records of sequences.
     static void jsonToIntervals(const QJsonArray& array, QList<SemaInterval>& intervals);
@@ -175,8 +176,14 @@ public:
     ClientStuff* clientStuff() const { return m_clientStuff; }
     void setReplyTimeout(int ms);
     int replyTimeout() const { return m_replyTimeout; }
+    // The steady clock the acknowledgement wait is judged on: a function returning milliseconds. An
+    // empty function restores the real clock.
+    using SteadyClock = std::function<qint64()>;
+    void setSteadyClock(SteadyClock clock) { m_steadyClock = std::move(clock); }
+    // Milliseconds until the acknowledgement time-out; -1 when no acknowledgement is awaited.
+    int replyTimeRemaining() const { return m_replyTimer.isActive() ? m_replyTimer.remainingTime() : -1; }
     QStringList requestQueue() const { return m_requestQueue; }
-    QString currentRequestId() const { return m_currentRequestId; }
+    QString currentRequestId() const { return m_sent.id; }
     QByteArray receiveBuffer() const { return m_receiveBuffer; }
 
 public slots:
@@ -248,6 +255,14 @@ private:
         StatusKeyCount
     };
 
+    // A request put on the wire: its "ID", its command word and when it left (steady clock, ms).
+    struct SentRequest
+    {
+        QString id;
+        QString section;
+        qint64 sentAt = 0;
+    };
+
     // One message as read from its frame.
     struct Message
     {
@@ -269,6 +284,12 @@ private:
     };
 
     void request(const QString& word, const QJsonObject& parameters = QJsonObject());
+    qint64 steadyNow() const;
+    // How much longer to wait for an acknowledgement whose wait is up now, because a message that
+    // came before it is still arriving or has just ended; 0 for no longer.
+    qint64 acknowledgementDelay(qint64 now);
+    // The end of the texts that tell how many queued requests were not sent ("" for none).
+    static QString notSentText(int count);
     void onStatusChanged(bool newStatus);
     // Drops everything received on a connection that has ended.
     void forgetReceived();
@@ -283,7 +304,7 @@ private:
     // The name and identifier of each sequence document of a list of stored sequences; safe on any
     // thread.
     static QVariantList sequenceList(const QJsonArray& sequences);
-    void reportFileError(const QString& text, const QString& path);
+    void reportFileError(const QString& message);
     static QList<SemaInterval> mapsToIntervals(const QVariantList& list);
     static QJsonArray startingListToJson(const QVariantList& list);
 
@@ -294,7 +315,12 @@ private:
     int m_replyTimeout = kReplyTimeoutMs;
     QMutex m_receiveMutex;
     QRecursiveMutex m_sendMutex;
-    QString m_currentRequestId;
+    // The request transmitted last: while the queue is not empty, the one waiting for its
+    // acknowledgement.
+    SentRequest m_sent;
+    // The last request whose acknowledgement did not come in time; its late acknowledgement is
+    // logged when it comes.
+    SentRequest m_timedOut;
     QStringList m_requestQueue;
     QByteArray m_receiveBuffer;
     // Where the bytes not yet taken as frames begin.
@@ -302,6 +328,15 @@ private:
     // How much of an unfinished frame at the buffer's start has been searched for its end.
     int m_scannedBytes = 0;
     QTimer m_replyTimer;
+    QElapsedTimer m_steadyTimer;
+    SteadyClock m_steadyClock;
+    // When bytes last arrived on the connection (steady clock, ms); -1 before any. Guarded, with the
+    // two below, by m_receiveMutex.
+    qint64 m_lastArrival = -1;
+    // The acknowledgement's wait was extended for a message still arriving; when that message has
+    // ended, m_messageEndedAt says when its last bytes came (-1 while none has ended).
+    bool m_waitingBehindMessage = false;
+    qint64 m_messageEndedAt = -1;
     // True while received frames are being dispatched: bytes that arrive meanwhile (a handler that
     // lets the event loop run) are only buffered, and the running dispatch takes them in order.
     bool m_dispatching = false;

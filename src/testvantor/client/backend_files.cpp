@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonParseError>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -13,22 +14,29 @@ namespace {
 
 QString key(const char* text) { return QString::fromLatin1(text); }
 
-// The object of a JSON file; an empty object for a file that holds none. Fails only when the file
-// cannot be read or is larger than any document of Vantor.
-bool readJsonObject(const QString& path, QJsonObject& object, bool& tooLarge)
+// The object of a sequence or starting-list file, the one whose list is under listKey; else what is
+// wrong with the file, as the text to report. A file that cannot be read, is larger than any document
+// of Vantor, does not parse (cut short, say) or is not such a document is refused whole, so that the
+// editor keeps what it holds.
+QString readJsonObject(const QString& path, const QString& listKey, QJsonObject& object)
 {
-    tooLarge = false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return Backend::tr("Error reading file %1").arg(path);
     // A file that grows while it is read is still cut at the bound.
     const QByteArray bytes = file.read(Backend::kMaxFileBytes + 1);
-    if (bytes.size() > Backend::kMaxFileBytes) {
-        tooLarge = true;
-        return false;
+    if (bytes.size() > Backend::kMaxFileBytes)
+        return Backend::tr("File too large: %1").arg(path);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        return Backend::tr("Error reading file %1: it is not complete JSON (%2 at byte %3)")
+            .arg(path, error.errorString(), QString::number(error.offset));
     }
-    object = QJsonDocument::fromJson(bytes).object();
-    return true;
+    object = document.object();
+    if (!document.isObject() || !object.value(listKey).isArray())
+        return Backend::tr("Error reading file %1: it holds no \"%2\" list").arg(path, listKey);
+    return QString();
 }
 
 // Writes the object as indented JSON; the old file stays untouched unless the new one is complete.
@@ -55,10 +63,10 @@ QString Backend::localPath(const QString& fileName)
     return fileName;
 }
 
-void Backend::reportFileError(const QString& text, const QString& path)
+void Backend::reportFileError(const QString& message)
 {
-    qWarning().noquote() << text.arg(path);
-    emit someError(text.arg(path));
+    qWarning().noquote() << message;
+    emit someError(message);
 }
 
 QList<Backend::SemaInterval> Backend::mapsToIntervals(const QVariantList& list)
@@ -164,7 +172,7 @@ bool Backend::saveSequence(
     };
     if (writeJsonObject(path, document))
         return true;
-    reportFileError(tr("Error writing file %1"), path);
+    reportFileError(tr("Error writing file %1").arg(path));
     return false;
 }
 
@@ -173,9 +181,9 @@ QVariantMap Backend::loadSequence(const QString& fileName)
     const QString path = localPath(fileName);
     try {
         QJsonObject object;
-        bool tooLarge = false;
-        if (!readJsonObject(path, object, tooLarge)) {
-            reportFileError(tooLarge ? tr("File too large: %1") : tr("Error reading file %1"), path);
+        const QString error = readJsonObject(path, key("Sequence"), object);
+        if (!error.isEmpty()) {
+            reportFileError(error);
             return QVariantMap();
         }
         QList<SemaInterval> intervals;
@@ -210,7 +218,7 @@ void Backend::saveStartingList(
         { key("StartingListId"), startingListId },
     };
     if (!writeJsonObject(path, document))
-        reportFileError(tr("Error writing file %1"), path);
+        reportFileError(tr("Error writing file %1").arg(path));
 }
 
 QVariantMap Backend::loadStartingList(const QString& fileName)
@@ -218,9 +226,9 @@ QVariantMap Backend::loadStartingList(const QString& fileName)
     const QString path = localPath(fileName);
     try {
         QJsonObject object;
-        bool tooLarge = false;
-        if (!readJsonObject(path, object, tooLarge)) {
-            reportFileError(tooLarge ? tr("File too large: %1") : tr("Error reading file %1"), path);
+        const QString error = readJsonObject(path, key("StartingList"), object);
+        if (!error.isEmpty()) {
+            reportFileError(error);
             return QVariantMap();
         }
         QVariantList rows;

@@ -92,20 +92,50 @@ void Backend::sendMessage(const QString& message, bool waitForAck)
     QJsonArray data;
     // Without its STX; the leading TAB is white space to the JSON parser.
     parseJsonData(bytes.left(bytes.size() - 1), type, section, id, data);
-    m_currentRequestId = id;
+    m_sent = SentRequest { id, section, steadyNow() };
+    {
+        // A message the last request's wait was extended for says nothing about this one's.
+        QMutexLocker receiveLocker(&m_receiveMutex);
+        m_waitingBehindMessage = false;
+        m_messageEndedAt = -1;
+    }
     qDebug() << "Sending: " << bytes;
     socket->write(bytes);
     socket->flush();
     m_replyTimer.start(m_replyTimeout);
 }
 
+qint64 Backend::steadyNow() const { return m_steadyClock ? m_steadyClock() : m_steadyTimer.elapsed(); }
+
 void Backend::receivedSomething(const QByteArray& msg)
 {
     {
         QMutexLocker locker(&m_receiveMutex);
         m_receiveBuffer.append(msg);
+        m_lastArrival = steadyNow();
     }
     scanReceiveBuffer();
+}
+
+qint64 Backend::acknowledgementDelay(qint64 now)
+{
+    QMutexLocker locker(&m_receiveMutex);
+    // The peer answers in order: its acknowledgement comes after everything it sent before it. While
+    // a message is still arriving (a large answer on a slow link), the acknowledgement may be behind
+    // it: the wait goes on until a whole wait after its last bytes so far.
+    const qint64 quiet = now - m_lastArrival;
+    if (m_lastArrival >= 0 && quiet < m_replyTimeout && m_receiveBuffer.indexOf(kTab, m_readPosition) >= 0) {
+        m_waitingBehindMessage = true;
+        return m_replyTimeout - quiet;
+    }
+    // That message has ended since: the acknowledgement has a whole wait after its end, once.
+    const bool ended = m_messageEndedAt >= 0;
+    const qint64 sinceEnd = now - m_messageEndedAt;
+    m_waitingBehindMessage = false;
+    m_messageEndedAt = -1;
+    if (ended && sinceEnd < m_replyTimeout)
+        return m_replyTimeout - sinceEnd;
+    return 0;
 }
 
 bool Backend::takeFrame(QByteArray& frame)
@@ -154,6 +184,10 @@ bool Backend::takeFrame(QByteArray& frame)
         m_readPosition = end + 1;
     }
     m_scannedBytes = 0;
+    if (m_waitingBehindMessage) {
+        m_waitingBehindMessage = false;
+        m_messageEndedAt = m_lastArrival;
+    }
     return true;
 }
 
@@ -254,15 +288,27 @@ void Backend::dispatch(const Message& message)
 
 void Backend::handleAcknowledgement(const QString& id)
 {
-    QMutexLocker locker(&m_sendMutex);
-    if (id != m_currentRequestId)
-        return;
-    if (!m_requestQueue.isEmpty())
-        m_requestQueue.removeFirst();
-    if (!m_requestQueue.isEmpty())
-        sendMessage(QString(), true);
-    else
-        m_replyTimer.stop();
+    SentRequest late;
+    {
+        QMutexLocker locker(&m_sendMutex);
+        if (!m_timedOut.id.isEmpty() && id == m_timedOut.id) {
+            late = m_timedOut;
+            m_timedOut = SentRequest();
+        }
+        // The queue's first request is the one transmitted last: after a time-out the queue is empty,
+        // and a request sent since then is not advanced by the late acknowledgement of another.
+        if (id == m_sent.id && !m_requestQueue.isEmpty()) {
+            m_requestQueue.removeFirst();
+            if (!m_requestQueue.isEmpty())
+                sendMessage(QString(), true);
+            else
+                m_replyTimer.stop();
+        }
+    }
+    if (!late.id.isEmpty()) {
+        emit someMessage(tr("\"%1\" was acknowledged late, %2 s after it was sent: the device received it")
+                             .arg(late.section, QString::number((steadyNow() - late.sentAt) / 1000.0, 'f', 1)));
+    }
 }
 
 void Backend::onReplyTimeout()
@@ -272,18 +318,41 @@ void Backend::onReplyTimeout()
     QString waitingFor;
     {
         QMutexLocker locker(&m_sendMutex);
-        waitingFor = m_currentRequestId;
+        waitingFor = m_sent.id;
     }
     m_clientStuff->readArrived();
+    int notSent = 0;
+    SentRequest timedOut;
     {
         QMutexLocker locker(&m_sendMutex);
         // Acknowledged meanwhile: the queue is empty, or the next request has gone out.
-        if (m_requestQueue.isEmpty() || m_currentRequestId != waitingFor)
+        if (m_requestQueue.isEmpty() || m_sent.id != waitingFor)
             return;
+        const qint64 delay = acknowledgementDelay(steadyNow());
+        if (delay > 0) {
+            m_replyTimer.start(int(delay));
+            return;
+        }
+        m_replyTimer.stop();
+        notSent = m_requestQueue.size() - 1;
         m_requestQueue.clear();
+        m_timedOut = m_sent;
+        timedOut = m_sent;
     }
-    // Emitted after the queue is empty, so that a request made in reaction goes out at once.
-    emit someError(tr("Error sending request"));
+    // Emitted after the queue is empty, so that a request made in reaction goes out at once. The
+    // request reached the peer, which may have carried it out; those behind it never left.
+    emit someError(tr("\"%1\" was not acknowledged within %2 s: it may have been carried out")
+                       .arg(timedOut.section, QString::number(m_replyTimeout / 1000.0))
+        + notSentText(notSent));
+}
+
+QString Backend::notSentText(int count)
+{
+    if (count <= 0)
+        return QString();
+    if (count == 1)
+        return tr("; the request after it was not sent");
+    return tr("; the %1 requests after it were not sent").arg(count);
 }
 
 void Backend::sendClicked(const QString& text)

@@ -110,15 +110,42 @@ Window {
         return 0
     }
 
-    // Tells the log what a send left out because it was read on an earlier connection, or that
-    // nothing was sent for that reason; readButton names the button that reads it again.
-    function reportStale(labels, sentAny, readButton) {
-        if (sentAny)
-            log(qsTr("Not sent, as read on an earlier connection: %1. Press \"%2\" to read this one's.")
-                .arg(labels.join(", ")).arg(readButton))
-        else
+    // Tells the log what a send left out and why, or that it sent nothing. leftOut holds the labels
+    // by reason (see ReadBackChooser.leftOutReason): "stale", "unknown" and "refused"; readButton
+    // names the button that reads the values.
+    function reportLeftOut(leftOut, sentAny, readButton) {
+        var stale = leftOut.stale || []
+        var unknown = leftOut.unknown || []
+        var refused = leftOut.refused || []
+        if (!sentAny && unknown.length === 0 && refused.length === 0 && stale.length > 0) {
             log(qsTr("Nothing sent: the values were read on an earlier connection. Press \"%1\" to read this one's, or choose the values to send.")
                 .arg(readButton))
+            return
+        }
+        if (!sentAny && (stale.length > 0 || unknown.length > 0)) {
+            log(qsTr("Nothing sent: no value was read from this device or chosen. Press \"%1\" to read them, or choose the values to send.")
+                .arg(readButton))
+        } else {
+            if (stale.length > 0)
+                log(qsTr("Not sent, as read on an earlier connection: %1. Press \"%2\" to read this one's.")
+                    .arg(stale.join(", ")).arg(readButton))
+            if (unknown.length > 0)
+                log(qsTr("Not sent, as neither read from this device nor chosen: %1. Press \"%2\" to read them.")
+                    .arg(unknown.join(", ")).arg(readButton))
+        }
+        if (refused.length > 0)
+            log(qsTr("Not sent, as the device does not take back the value read: %1.").arg(refused.join(", ")))
+    }
+
+    // What a send leaves out of the choosers given as [label, chooser] pairs, by reason.
+    function leftOutOf(pairs) {
+        var leftOut = { "stale": [], "unknown": [], "refused": [] }
+        pairs.forEach(function(pair) {
+            var reason = pair[1].leftOutReason()
+            if (reason !== "")
+                leftOut[reason].push(pair[0])
+        })
+        return leftOut
     }
 
     // The connection ended: nothing read on it is shown as the next one's or sent to it. What the
@@ -185,15 +212,19 @@ Window {
         return address.split(".").map(function(group) { return pad(group, 3) }).join(".")
     }
 
-    // The address the user typed into the masked entry: its groups as written, an empty group as 0.
+    // The address the user typed into the masked entry, its groups without leading zeros; empty when
+    // a group is empty or above 255, as such an address is not one to connect to.
     function typedAddress(text) {
         var groups = text.split(".")
         if (groups.length !== 4)
-            return text
-        return groups.map(function(group) {
+            return ""
+        var numbers = groups.map(function(group) {
             var digits = group.replace(/[^0-9]/g, "")
-            return digits === "" ? "0" : String(parseInt(digits, 10))
-        }).join(".")
+            return digits === "" ? NaN : parseInt(digits, 10)
+        })
+        if (numbers.some(function(number) { return isNaN(number) || number > 255 }))
+            return ""
+        return numbers.join(".")
     }
 
     // The running time for the display board: minutes, seconds and hundredths of the local time.
@@ -365,8 +396,14 @@ Window {
                 text: qsTr("Connect to Orvane")
                 enabled: !mainForm.isConnected
                 onClicked: {
+                    var address = mainForm.typedAddress(ipAddressInput.text)
+                    if (address === "") {
+                        mainForm.log(qsTr("Not connected: %1 is not a whole address. Type a number from 0 to 255 in each of its four groups.")
+                                     .arg(ipAddressInput.displayText))
+                        return
+                    }
                     mainForm.log(qsTr("Connecting to Orvane..."))
-                    backend.ipAddress = mainForm.typedAddress(ipAddressInput.text)
+                    backend.ipAddress = address
                     backend.connectClicked()
                 }
             }

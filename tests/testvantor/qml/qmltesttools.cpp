@@ -3,8 +3,8 @@
 #include "app/datetime.h"
 #include "client/backend.h"
 #include "client/clientstuff.h"
-#include "cuttingproxy.h"
 #include "layoutinspector.h"
+#include "linkproxy.h"
 #include "remoteclient.h"
 #include "scriptedserver.h"
 #include "vantorprocess.h"
@@ -43,7 +43,7 @@ QObject* QmlTestTools::newServer()
 
 QObject* QmlTestTools::newProxy(int serverPort)
 {
-    auto* proxy = new CuttingProxy(quint16(serverPort), this);
+    auto* proxy = new LinkProxy(quint16(serverPort), this);
     if (!proxy->listen()) {
         delete proxy;
         return nullptr;
@@ -54,7 +54,7 @@ QObject* QmlTestTools::newProxy(int serverPort)
 void QmlTestTools::deleteServers()
 {
     qDeleteAll(findChildren<ScriptedServer*>(QString(), Qt::FindDirectChildrenOnly));
-    qDeleteAll(findChildren<CuttingProxy*>(QString(), Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<LinkProxy*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 void QmlTestTools::usePort(QObject* backend, int port) const
@@ -131,6 +131,13 @@ QString QmlTestTools::readFile(const QString& path) const
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(file.readAll());
+}
+
+bool QmlTestTools::writeFile(const QString& path, const QString& text) const
+{
+    QFile file(path);
+    const QByteArray bytes = text.toUtf8();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 QString QmlTestTools::clipboardText() const { return QGuiApplication::clipboard()->text(); }

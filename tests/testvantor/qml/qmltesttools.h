@@ -32,7 +32,7 @@ public:
 
     // A new scripted server, listening; it lives until the next call of deleteServers.
     Q_INVOKABLE QObject* newServer();
-    // A new relay to the server on serverPort of this machine, listening (see CuttingProxy); it lives
+    // A new relay to the server on serverPort of this machine, listening (see LinkProxy); it lives
     // until the next call of deleteServers.
     Q_INVOKABLE QObject* newProxy(int serverPort);
     Q_INVOKABLE void deleteServers();
@@ -57,6 +57,7 @@ public:
     // Chooses the file in the open file dialog and accepts it; false while no dialog is shown.
     Q_INVOKABLE bool acceptFileDialog(const QString& path) const;
     Q_INVOKABLE QString readFile(const QString& path) const;
+    Q_INVOKABLE bool writeFile(const QString& path, const QString& text) const;
     // The text on the clipboard.
     Q_INVOKABLE QString clipboardText() const;
     Q_INVOKABLE void setClipboardText(const QString& text) const;

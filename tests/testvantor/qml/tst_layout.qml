@@ -194,10 +194,13 @@ TestCase {
             var room = text.width - text.leftPadding - text.rightPadding
             if (text.truncated || text.contentWidth > room + 0.5)
                 faults.push(name + " needs " + text.contentWidth + " px and has " + room)
-            var markEnd = entry.indicator.x + entry.indicator.width
-            if (text.x + text.leftPadding < markEnd)
-                faults.push(name + " begins under the check mark")
             metrics.font = text.font
+            // The text's ink stands clear of the check mark, by half its size at least, so that a
+            // mark beside a short entry ("+") does not read as part of it.
+            var markEnd = entry.indicator.x + entry.indicator.width
+            var inkStart = text.x + text.leftPadding + metrics.tightBoundingRect(text.text).x
+            if (inkStart - markEnd < text.font.pixelSize / 2)
+                faults.push(name + " begins " + (inkStart - markEnd) + " px after the check mark")
             // A text shrunk to fit is narrower than the same text at its size.
             if (Math.abs(text.contentWidth - metrics.advanceWidth(text.text)) > 1)
                 faults.push(name + " drawn " + text.contentWidth + " px wide, " + metrics.advanceWidth(text.text)

@@ -128,17 +128,25 @@ TestCase {
         compare(tab.chooser("displayboardMode").currentIndex, 1)
         compare(tab.chooser("powerSaveTime").currentIndex, 3)
         compare(tab.chooser("brightnessMode").currentIndex, 1)
+        // An answer without a value shows none, as nothing was read.
+        compare(tab.chooser("outputSoundVolume").currentIndex, -1)
+        compare(tab.chooser("outputSoundVolume").displayText, "")
         tab.applySettings2(false, 2, true, false, undefined)
-        compare(tab.chooser("delayFalseStart").currentIndex, 0)
+        compare(tab.chooser("delayFalseStart").currentIndex, -1)
+        compare(tab.chooser("delayFalseStart").displayText, "")
         compare(tab.chooser("isGenerateStart").currentIndex, 1)
         compare(tab.chooser("offMode").currentIndex, 2)
         tab.applySettings3(0, 0, 0, 1, 10, 7)
         tab.applySettings2(true, 0, true, true, 0)
-        compare(tab.value("language"), OrvaneEnum.LANGUAGE_ENG)
         compare(tab.value("brightnessMode"), OrvaneEnum.MANUAL_BRIGHTNESS)
+        compare(tab.value("isGenerateStart"), true)
         // White (7) read from Vantor is one it refuses back: the setting is left out.
         compare(tab.value("displayboardTimeColor"), undefined)
-        compare(tab.value("isHighContrast"), true)
+        compare(tab.chooser("displayboardTimeColor").leftOutReason(), "refused")
+        // Nothing read into them, none picked: the first answer's settings go, not the first entries.
+        compare(tab.chooser("language").displayText, "")
+        compare(tab.value("language"), undefined)
+        compare(tab.value("isHighContrast"), undefined)
     }
 
     function test_repetitionAnswerKeepsEmptyFields() {
@@ -224,8 +232,9 @@ TestCase {
 
     function test_gpsChoosers() {
         var gps = window.gpsForm
-        compare(gps.syncModeChooser.currentText, "None")
-        compare(gps.timeZoneChooser.currentText, "UTC")
+        // Nothing read yet: no entry is shown.
+        compare(gps.syncModeChooser.displayText, "")
+        compare(gps.timeZoneChooser.displayText, "")
         compare(gps.timeZoneChooser.count, 38)
         compare(gps.timeZoneChooser.model[4].text, "UTC+03:30")
         compare(gps.timeZoneChooser.model[37].text, "UTC-14:00")

@@ -74,6 +74,34 @@ WindowTestCase {
         compare(logLines("DISCONNECTED"), 0)
     }
 
+    function test_incompleteAddressIsRefused_data() {
+        return [
+            { tag: "cleared", typed: "", shown: "___.___.___.___" },
+            { tag: "last group empty", typed: "192.168.1.", shown: "192.168.1__.___" },
+            { tag: "first group empty", typed: ".0.0.1", shown: "___.0__.0__.1__" },
+            { tag: "group above 255", typed: "127.0.0.300", shown: "127.0__.0__.300" }
+        ]
+    }
+
+    // An address with an empty group or one above 255 is not tried and not stored: the log says
+    // why, and the address in use stays.
+    function test_incompleteAddressIsRefused(data) {
+        window.backend.ipAddress = "127.0.0.1"
+        var input = find("ipAddressInput")
+        typeInto(input, data.typed)
+        compare(input.displayText, data.shown)
+        press("connectButton")
+        compare(logLines("Not connected: " + data.shown + " is not a whole address. Type a number from 0 to 255 "
+                         + "in each of its four groups."), 1)
+        compare(logLines("Connecting to Orvane..."), 0)
+        compare(window.backend.ipAddress, "127.0.0.1")
+        wait(50)
+        verify(!window.isConnected)
+        verify(!server.hasClient())
+    }
+
+    // Before anything is read, "Send setting" sends the choosers the user chose, and the log names
+    // the others, left out.
     function test_sendSetting() {
         connectTo("127.0.0.1")
         showTab("Settings")
@@ -86,11 +114,12 @@ WindowTestCase {
         choose(tab.chooser("displayboardTimeColor"), "Blue")
         press("sendSettingsButton")
         compare(requestData(0, "SetSettings"), {
-            "Language": 1, "DateFormat": 0, "TimeFormat": 0, "VisualizationMode": 0, "IsHighContrast": false,
-            "IsTapHandlerEnabled": true, "IsShowTimeOfDay": true, "IsCheckFalseStart": true,
-            "IsGenerateStart": true, "OffMode": 2, "IsSkipOutOfWindow": true, "IsRestartWithNextMinute": true,
-            "DelayFalseStart": 0, "OutputSoundVolume": 70, "DisplayboardMode": 0, "PowerSaveTime": 0,
-            "BrightnessMode": 1, "Brightness": 80, "DisplayboardTimeColor": 4 })
+            "Language": 1, "IsHighContrast": false, "OffMode": 2, "OutputSoundVolume": 70, "Brightness": 80,
+            "DisplayboardTimeColor": 4 })
+        compare(logLines("Not sent, as neither read from this device nor chosen: Date format, Time format, "
+                         + "Visualization Mode, Is Tap Handler Enabled, Is Show Time of day, Is Check False Start, "
+                         + "Is Generate Start, Is Skip Out Of Window, Is Restart With Next Minute, Delay false start, "
+                         + "Displayboard Mode, Power Save Time, Brightness Mode. Press \"Get setting\" to read them."), 1)
         press("getSettingsButton")
         compare(requestData(1, "GetSettings"), {})
     }
@@ -328,6 +357,66 @@ WindowTestCase {
         compare(saved.Sequence[1].Time, -5)
     }
 
+    // Chooses the file in the open file dialog that the button opened.
+    function loadThroughTheDialog(button, path) {
+        press(button)
+        var accepted = false
+        tryVerify(function() {
+            accepted = accepted || testTools.acceptFileDialog(path)
+            return accepted
+        }, 5000, "no file dialog")
+        // The offscreen platform warns about the dialog's window.
+        testSupport.resetWarnings()
+    }
+
+    function test_loadingABrokenFileKeepsTheEditor_data() {
+        var sequence = '{"SequenceName": "x", "SequenceId": "S-2", "Sequence": [ {"Time": -5, "Sound": 1, '
+                + '"Color": 2, "IsFalseStartWindow": true}]}'
+        var list = '{"StartingListName": "Heat 2", "StartingListId": "L-2", "StartingList": [ {"BibNumber": 4, '
+                + '"Time": "10:00:00"}]}'
+        var sequenceTab = { tab: "Internal Sequence", load: "loadSequence", add: "addSequenceRow",
+            model: "semaSequenceModel", editor: "sequenceEditorTab", id: "sequenceIdInput", name: "sequenceNameInput" }
+        var listTab = { tab: "Starting List", load: "loadStartingList", add: "addStartingListRow",
+            model: "semaStartingListModel", editor: "startingListEditorTab", id: "startingListIdInput",
+            name: "startingListNameInput" }
+        return [
+            { tag: "sequence cut short", editor: sequenceTab, broken: sequence.substring(0, 70), good: sequence,
+                goodId: "S-2" },
+            { tag: "starting list in the sequence editor", editor: sequenceTab, broken: list, good: sequence,
+                goodId: "S-2" },
+            { tag: "starting list cut short", editor: listTab, broken: list.substring(0, 91), good: list,
+                goodId: "L-2" },
+            { tag: "sequence in the starting-list editor", editor: listTab, broken: sequence, good: list,
+                goodId: "L-2" }
+        ]
+    }
+
+    // A file that is not a whole document of the editor's kind leaves the identifier, the name and
+    // the rows typed as they were, and the log says why; a whole one then loads.
+    function test_loadingABrokenFileKeepsTheEditor(data) {
+        showTab(data.editor.tab)
+        var tab = window[data.editor.editor]
+        var rows = window[data.editor.model]
+        typeInto(tab[data.editor.id], "unsaved id")
+        typeInto(tab[data.editor.name], "unsaved name")
+        for (var i = 0; i < 3; ++i)
+            press(data.editor.add)
+        var path = testTools.scratchPath("broken.json")
+        verify(testTools.writeFile(path, data.broken))
+        loadThroughTheDialog(data.editor.load, path)
+        tryVerify(function() { return logText().indexOf("] Error! Error reading file " + path + ": ") >= 0 }, 5000,
+                  "no error logged")
+        compare(tab[data.editor.id].text, "unsaved id")
+        compare(tab[data.editor.name].text, "unsaved name")
+        compare(rows.count, 3)
+        testSupport.resetWarnings()
+
+        verify(testTools.writeFile(path, data.good))
+        loadThroughTheDialog(data.editor.load, path)
+        tryCompare(tab[data.editor.id], "text", data.goodId)
+        compare(rows.count, 1)
+    }
+
     function test_setRepetitionTimes() {
         connectTo("127.0.0.1")
         showTab("Repetition Times")
@@ -508,6 +597,132 @@ WindowTestCase {
         choose(tab.chooser("language"), "English")
         press("sendSettingsButton")
         compare(requestData(1, "SetSettings"), { "Language": 0, "OutputSoundVolume": 70 })
+    }
+
+    // The settings of one Vantor, as its "Get setting" answers.
+    readonly property var settingsRead: ({
+        "Language": 1, "DateFormat": 1, "TimeFormat": 1, "VisualizationMode": 3, "IsHighContrast": false,
+        "IsTapHandlerEnabled": false, "IsShowTimeOfDay": false, "IsCheckFalseStart": false, "IsGenerateStart": false,
+        "OffMode": 3, "IsSkipOutOfWindow": false, "IsRestartWithNextMinute": false, "DelayFalseStart": 4,
+        "OutputSoundVolume": 50, "DisplayboardMode": 1, "PowerSaveTime": 5, "BrightnessMode": 0, "Brightness": 30,
+        "DisplayboardTimeColor": 4 })
+
+    // One setting of each kind a user writes to a device: how its value is read, chosen and sent, and
+    // what goes on the wire for it.
+    function settingKind(name) {
+        var settings = window.settingsTab
+        var gps = window.gpsForm
+        var times = window.repetitionTimesTab
+        var kinds = {
+            "chooser": { tab: "Settings", send: "sendSettingsButton", readButton: "Get setting",
+                section: "SetSettings", key: "Language", readValue: 1,
+                read: function() {
+                    press("getSettingsButton")
+                    server.send("Sema", "GetSettings", [testCase.settingsRead])
+                    tryCompare(settings.chooser("language"), "displayText", "Italiano")
+                },
+                choose: function() { choose(settings.chooser("language"), "English"); return 0 } },
+            "switch": { tab: "GPS", send: "gpsSetButton", readButton: "Get status",
+                section: "SetGPSEnabled", key: "IsEnabled", readValue: true,
+                read: function() {
+                    press("gpsGetButton", gps)
+                    server.send("Sema", "GetGPSEnabled", [{ "IsEnabled": true }])
+                    tryCompare(gps.gpsSwitch, "checked", true)
+                },
+                choose: function() { click(find("trackTouch", gps)); return gps.gpsSwitch.checked } },
+            "number": { tab: "Settings", send: "sendSettingsButton", readButton: "Get setting",
+                section: "SetSettings", key: "OutputSoundVolume", readValue: 50,
+                read: function() {
+                    press("getSettingsButton")
+                    server.send("Sema", "GetSettings", [testCase.settingsRead])
+                    tryCompare(settings.chooser("outputSoundVolume"), "displayText", "50")
+                },
+                choose: function() { choose(settings.chooser("outputSoundVolume"), "70"); return 70 } },
+            "text": { tab: "Repetition Times", send: "sendTimesButton", readButton: "",
+                section: "SetRepetitionTimes", key: "RepetitionTime1", readValue: "00:01:30",
+                read: function() {
+                    press("getRepetitionButton")
+                    server.send("Sema", "GetRepetitionTimes", [{ "RepetitionTime1": "00:01:30" }])
+                    tryCompare(times.time1Input, "text", "00:01:30")
+                },
+                choose: function() { typeInto(times.time1Input, "00:02:00"); return "00:02:00" } }
+        }
+        return kinds[name]
+    }
+
+    function test_valuesWrittenToADevice_data() {
+        var rows = []
+        var states = ["first start", "after Get", "after a reconnect to the same device",
+                      "after a reconnect to another device"]
+        states.forEach(function(state) {
+            ["chooser", "switch", "number", "text"].forEach(function(kind) {
+                [false, true].forEach(function(chosen) {
+                    rows.push({ tag: state + ", " + kind + (chosen ? ", chosen" : ""), state: state, kind: kind,
+                                chosen: chosen })
+                })
+            })
+        })
+        return rows
+    }
+
+    // What "Send" writes to a device: the value the user chose, else the value read from this device
+    // on this connection, else nothing; a value left out is named in the log with its reason, or the
+    // log says that nothing was sent and why.
+    function test_valuesWrittenToADevice(data) {
+        var kind = settingKind(data.kind)
+        connectTo("127.0.0.1")
+        showTab(kind.tab)
+        if (data.state !== "first start")
+            kind.read()
+        if (data.state === "after a reconnect to the same device") {
+            endConnection(false)
+            connectTo("127.0.0.1")
+        } else if (data.state === "after a reconnect to another device") {
+            endConnection(false)
+            connectToAnother()
+        }
+        showTab(kind.tab)
+        var chosenValue = data.chosen ? kind.choose() : undefined
+        // Whatever the reading or the choice sent itself has reached the server before the count.
+        window.backend.getVersionNumber()
+        tryVerify(function() { return server.requestCount() > 0
+                               && server.request(server.requestCount() - 1).section === "GetVersionNumber" })
+        var before = server.requestCount()
+        var linesBefore = window.logArea.allLines().length
+        press(kind.send)
+        window.backend.getVersionNumber()
+        tryVerify(function() { return server.requestCount() > before
+                               && server.request(server.requestCount() - 1).section === "GetVersionNumber" })
+        var written = undefined
+        for (var i = before; i < server.requestCount() - 1; ++i) {
+            if (server.request(i).section === kind.section && kind.key in server.request(i).data[0])
+                written = server.request(i).data[0][kind.key]
+        }
+        var expected = data.chosen ? chosenValue : data.state === "after Get" ? kind.readValue : undefined
+        compare(written, expected)
+
+        var lines = window.logArea.allLines().slice(linesBefore).map(function(line) {
+            return line.substring(line.indexOf("] ") + 2) })
+        var expectedLines = []
+        if (kind.readButton !== "" && expected === undefined) {
+            // Read on the ended connection: the Settings tab read every setting there; the GPS tab
+            // only the switch, its two choosers were never read.
+            if (data.state === "first start" || data.kind === "switch")
+                expectedLines.push("Nothing sent: no value was read from this device or chosen. Press \""
+                                   + kind.readButton + "\" to read them, or choose the values to send.")
+            else
+                expectedLines.push("Nothing sent: the values were read on an earlier connection. Press \""
+                                   + kind.readButton + "\" to read this one's, or choose the values to send.")
+        }
+        compare(lines.filter(function(line) { return line.indexOf("Nothing sent") === 0 }), expectedLines)
+        // A value that went is not named among those left out.
+        if (expected !== undefined) {
+            var label = data.kind === "switch" ? "GPS Enabled" : data.kind === "number" ? "Output Sound Volume"
+                                                                                       : "Language"
+            compare(lines.filter(function(line) { return line.indexOf("Not sent") === 0 && line.indexOf(label) >= 0 }),
+                    [])
+        }
+        compare(lines.filter(function(line) { return line.indexOf("Error! ") === 0 }), [])
     }
 
     function test_unlistedValueTicksNoEntry_data() {

@@ -169,6 +169,39 @@ WindowTestCase {
         compare(errorLines(), [])
     }
 
+    // A freshly started window, connected, nothing read: the brightness chosen and sent changes the
+    // brightness only. Connected again, a volume chosen changes the volume only. The log names what
+    // was left out.
+    function test_sendSettingBeforeGetChangesOnlyWhatWasChosen() {
+        verify(testTools.startVantor(), "Vantor did not start")
+        askVantor("SetSettings", { "DateFormat": 1, "TimeFormat": 1, "VisualizationMode": 3, "IsHighContrast": true,
+                      "OffMode": 3, "DelayFalseStart": 4, "OutputSoundVolume": 50, "PowerSaveTime": 7,
+                      "DisplayboardTimeColor": 4 })
+        var expected = askVantor("GetSettings")
+        connectTo("127.0.0.1")
+        showTab("Settings")
+        var tab = window.settingsTab
+        choose(tab.chooser("brightness"), "60")
+        press("sendSettingsButton")
+        getSettings()
+        expected.Brightness = 60
+        compare(askVantor("GetSettings"), expected)
+        var labels = tab.definitions.map(function(definition) { return definition.label })
+        compare(logLines("Not sent, as neither read from this device nor chosen: "
+                         + labels.filter(function(label) { return label !== "Brightness" }).join(", ")
+                         + ". Press \"Get setting\" to read them."), 1)
+
+        press("disconnectButton")
+        tryVerify(function() { return !window.isConnected })
+        connectTo("127.0.0.1")
+        choose(tab.chooser("outputSoundVolume"), "70")
+        press("sendSettingsButton")
+        getSettings()
+        expected.OutputSoundVolume = 70
+        compare(askVantor("GetSettings"), expected)
+        compare(errorLines(), [])
+    }
+
     // The window read the GPS state and the settings from another device (a scripted peer), which
     // then dropped the connection in the middle of a message. Connected to Vantor, "Set status" and
     // "Send setting" change nothing there, every request is acknowledged, and the log says what was
@@ -252,5 +285,41 @@ WindowTestCase {
         var errors = errorLines()
         compare(errors.length, 1, errors.join("\n"))
         verify(errors[0].endsWith("] Error! Remote host closed the connection"), errors[0])
+    }
+    // Vantor holds fourteen sequences of about 200 KB; the link runs at 500 KB/s, a modest wireless
+    // link. "Get sequences", then "Start sequence" at once: Vantor acknowledges the start when it
+    // takes it, but its acknowledgement reaches the window only behind the answer of over 3 MB,
+    // seconds later. The start is not reported as failed, the request queued behind it goes out,
+    // and the panel shows the run.
+    function test_startAcknowledgedBehindALargeAnswer() {
+        verify(testTools.startVantor(), "Vantor did not start")
+        var intervals = []
+        for (var i = 0; i < 3000; ++i)
+            intervals.push({ "Time": -1000000 + i * 100, "Sound": 1, "Color": 1 + i % 3, "IsFalseStartWindow": false })
+        for (var n = 0; n < 14; ++n)
+            askVantor("SetSequence", { "SequenceId": "LARGE-" + n, "SequenceName": "Large " + n, "Sequence": intervals })
+        askVantor("SetCurrentSequenceId", { "SequenceId": "LARGE-3" })
+        var proxy = testTools.newProxy(21967)
+        verify(proxy !== null)
+        proxy.throttle(500000)
+        testTools.usePort(window.backend, proxy.port())
+        connectTo("127.0.0.1")
+        tryVerify(function() { return proxy.hasClient() })
+        choose(window.commandsTab.modeChooser, "Manual")
+        press("getSequencesButton")
+        tryVerify(function() { return proxy.backlog() > 1000000 }, 10000, "the answer is not on its way")
+        var started = Date.now()
+        press("startSequenceButton")
+        press("statusOnButton")
+        tryVerify(function() { return window.statusIsRunning === "Running" }, 60000, "the run is not shown")
+        // The status request went out only once the start was acknowledged: later than the 3 s
+        // that the window waits for an acknowledgement without anything arriving.
+        verify(Date.now() - started > 3000, "the link was too fast to hold the acknowledgement back")
+        compare(errorLines(), [])
+        tryVerify(function() { return window.commandsTab.sequenceListView.count >= 14 }, 60000)
+        press("statusOffButton")
+        askVantor("SetStopSequence")
+        proxy.throttle(0)
+        compare(errorLines(), [])
     }
 }

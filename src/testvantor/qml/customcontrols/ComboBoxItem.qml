@@ -90,8 +90,9 @@ ComboBox {
         highlighted: root.highlightedIndex === index
         text: root.entryText(typeof modelData !== "undefined" ? modelData : model)
         contentItem: Text {
-            // The text begins after the check mark.
-            leftPadding: entry.indicator ? entry.indicator.width + entry.spacing : 0
+            // The text begins after the check mark, clear of it by more than half the text's size, so
+            // that the mark beside a short entry ("+") does not read as part of it.
+            leftPadding: entry.indicator ? entry.indicator.width + Math.max(entry.spacing, Math.ceil(0.6 * root.fontPixelSize)) : 0
             text: entry.text
             color: "black"
             font.family: root.font.family

@@ -1,10 +1,10 @@
 import QtQuick 2.15
 
-// A chooser of a value that is read from Vantor and sent back to it. Until the user picks an entry,
-// what goes back is the value last read, also one that none of the entries holds, which the chooser
-// then shows as read, with no entry current; before anything is read, the current entry goes. A
-// value read on a connection that has ended is forgotten: the chooser then shows nothing and sends
-// nothing until it is read again or the user picks an entry.
+// A chooser of a value that is read from Vantor and sent back to it. What goes back is the entry the
+// user picked, or else the value last read on the connection in use, also one that none of the
+// entries holds, which the chooser then shows as read, with no entry current. A chooser that nothing
+// was read into and the user has not picked from shows no entry and sends nothing, at the first
+// start as after a connection has ended: a value read on an ended connection is forgotten.
 ComboBoxItem {
     id: root
 
@@ -12,6 +12,8 @@ ComboBoxItem {
     property var readValue: undefined
     // An answer has been read on the connection in use, and the user has not picked an entry since.
     property bool isRead: false
+    // The user picked the current entry, and nothing has been read since.
+    property bool chosen: false
     // What the chooser showed was read on a connection that has ended; nothing goes back.
     property bool stale: false
     // The values Vantor takes back, where it refuses others (undefined: it takes any).
@@ -33,17 +35,19 @@ ComboBoxItem {
     }
 
     // Takes a value read from Vantor (the caller selects the entry it shows under it). A value that
-    // no entry holds leaves no entry current, so that the list opens with none ticked.
+    // no entry holds leaves no entry current, so that the list opens with none ticked; an answer
+    // without the value leaves none current either.
     function read(value) {
         readValue = value === null ? undefined : value
         isRead = true
+        chosen = false
         stale = false
-        if (unlistedText !== "")
+        if (readValue === undefined || unlistedText !== "")
             currentIndex = -1
     }
 
     // The connection ended: a value read on it is not offered to the next one. An entry the user
-    // picked stays, as does the first entry of a chooser that nothing was read into.
+    // picked stays.
     function forgetRead() {
         if (!isRead)
             return
@@ -53,24 +57,31 @@ ComboBoxItem {
         currentIndex = -1
     }
 
-    // What goes back to Vantor: the entry the user picked; else the value read, or undefined (to be
-    // left out) when Vantor would refuse it back; undefined for a value read on an earlier
-    // connection; else, before any answer, the current entry.
-    function valueToSend() {
+    // Why nothing goes back: "stale" (read on an earlier connection), "unknown" (neither read on this
+    // connection nor picked), "refused" (read, but Vantor refuses it back); empty when a value goes.
+    function leftOutReason() {
         if (stale)
-            return undefined
-        if (isRead && readValue !== undefined) {
-            if (acceptedValues !== undefined && acceptedValues.indexOf(readValue) < 0)
-                return undefined
-            return readValue
+            return "stale"
+        if (isRead) {
+            if (readValue === undefined)
+                return "unknown"
+            return acceptedValues !== undefined && acceptedValues.indexOf(readValue) < 0 ? "refused" : ""
         }
-        var entry = root.entryAt(root.currentIndex)
-        return entry ? entry.value : undefined
+        return chosen && root.entryAt(root.currentIndex) ? "" : "unknown"
     }
 
+    // What goes back to Vantor; undefined when it is left out (see leftOutReason).
+    function valueToSend() {
+        if (leftOutReason() !== "")
+            return undefined
+        return isRead ? readValue : root.entryAt(root.currentIndex).value
+    }
+
+    currentIndex: -1
     displayText: unlistedText !== "" ? unlistedText : currentText
     onActivated: {
         isRead = false
+        chosen = true
         stale = false
     }
 }

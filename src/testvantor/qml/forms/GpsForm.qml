@@ -75,31 +75,27 @@ Item {
         root.statusIsGPSSynchedByCountinuos = ""
     }
 
-    // Sends the switch, the time zone and the sync mode, leaving out what was read on an earlier
-    // connection; the log says what was left out.
+    // Sends the switch, the time zone and the sync mode: what the user set and what was read on this
+    // connection; the log says what was left out and why.
     function setStatus() {
-        var staleLabels = []
         var sent = 0
-        if (root.gpsEnabledStale) {
-            staleLabels.push(qsTr("GPS Enabled"))
-        } else {
+        var leftOut = root.window.leftOutOf([[qsTr("Time zone"), timeZoneChooser],
+                                             [qsTr("GPS Sync Mode"), syncModeChooser]])
+        if (root.gpsEnabledKnown) {
             root.backend.setGPSEnabled(gpsSwitch.checked)
             ++sent
-        }
-        if (timeZoneChooser.stale) {
-            staleLabels.push(qsTr("Time zone"))
         } else {
+            leftOut[root.gpsEnabledStale ? "stale" : "unknown"].unshift(qsTr("GPS Enabled"))
+        }
+        if (timeZoneChooser.leftOutReason() === "") {
             root.backend.setGPSTimeZoneShift(timeZoneChooser.valueToSend())
             ++sent
         }
-        if (syncModeChooser.stale) {
-            staleLabels.push(qsTr("GPS Sync Mode"))
-        } else {
+        if (syncModeChooser.leftOutReason() === "") {
             root.backend.setGPSSyncMode(syncModeChooser.valueToSend())
             ++sent
         }
-        if (staleLabels.length > 0)
-            root.window.reportStale(staleLabels, sent > 0, qsTr("Get status"))
+        root.window.reportLeftOut(leftOut, sent > 0, qsTr("Get status"))
     }
 
     Connections {
@@ -171,7 +167,6 @@ Item {
         model: [{ "text": qsTr("One Time"), "value": GPSEnum.GPS_SYNC_ONE_TIME },
             { "text": qsTr("None"), "value": GPSEnum.GPS_SYNC_NONE },
             { "text": qsTr("Continuous"), "value": GPSEnum.GPS_SYNC_CONTINUOS }]
-        Component.onCompleted: root.selectValue(syncModeChooser, root.currentSyncMode)
     }
 
     Label {
@@ -196,7 +191,6 @@ Item {
         textRole: "text"
         model: root.zones()
         valueText: root.zoneText
-        Component.onCompleted: root.selectValue(timeZoneChooser, root.currentTimeZoneShift)
     }
 
     Row {

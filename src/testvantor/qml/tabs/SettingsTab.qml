@@ -5,7 +5,7 @@ import velmora.Orvane 1.0
 import "../customcontrols"
 
 // The Settings tab: Vantor's operator settings as nineteen choosers, read with "Get setting" and
-// sent all at once with "Send setting".
+// sent with "Send setting": what the user chose and what was read on this connection.
 Item {
     id: root
 
@@ -133,22 +133,21 @@ Item {
             chooser(definitions[i].name).forgetRead()
     }
 
-    // Sends the settings in the argument order of setSettings. Those read on an earlier connection
-    // are left out, and the log says which; when nothing is left to send, nothing is sent.
+    // Sends the settings in the argument order of setSettings: those the user chose and those read
+    // on this connection. The log says what was left out and why; when nothing is left to send,
+    // nothing is sent.
     function sendSettings() {
         var names = ["language", "dateFormat", "timeFormat", "visualizationMode", "isHighContrast",
                      "isTapHandlerEnabled", "isShowTimeOfDay", "isCheckFalseStart", "isGenerateStart", "offMode",
                      "isSkipOutOfWindow", "isRestartWithNextMinute", "delayFalseStart", "outputSoundVolume",
                      "displayboardMode", "powerSaveTime", "brightnessMode", "brightness", "displayboardTimeColor"]
-        var values = names.map(value)
-        var staleLabels = definitions.filter(function(definition) { return chooser(definition.name).stale })
-                                     .map(function(definition) { return definition.label })
-        var anyValue = values.some(function(sent) { return sent !== undefined })
-        if (staleLabels.length > 0)
-            root.window.reportStale(staleLabels, anyValue, qsTr("Get setting"))
-        if (!anyValue && staleLabels.length > 0)
+        var v = names.map(value)
+        var anyValue = v.some(function(sent) { return sent !== undefined })
+        var leftOut = root.window.leftOutOf(definitions.map(function(definition) {
+            return [definition.label, chooser(definition.name)] }))
+        root.window.reportLeftOut(leftOut, anyValue, qsTr("Get setting"))
+        if (!anyValue)
             return
-        var v = values
         root.backend.setSettings(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13],
                                  v[14], v[15], v[16], v[17], v[18])
     }
@@ -193,7 +192,6 @@ Item {
                             font.pixelSize: 14
                             textRole: "text"
                             model: modelData.entries
-                            currentIndex: 0
                             acceptedValues: modelData.accepted
                         }
                     }

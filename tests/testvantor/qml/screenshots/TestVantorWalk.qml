@@ -5,8 +5,8 @@ import velmora.Orvane 1.0
 // ask for its version, settings, repetition times, sequences and GPS state, switch on the
 // continuous status, fill both editors with a few rows, check that the answers come from the Vantor
 // the walk started, then take one picture per tab at the default size and one in the smallest
-// window, and three once the connection has ended. One step per tick, so that answers arrive and
-// the window settles.
+// window, and four once the connection has ended, the last after an incomplete address. One step
+// per tick, so that answers arrive and the window settles.
 Item {
     id: walk
 
@@ -99,6 +99,8 @@ Item {
     Component.onCompleted: {
         step(function() { mainForm.requestActivate() }, 1000)
         step(function() { connectToVantor() }, 1000)
+        // "Send setting" before anything is read: nothing is sent, and the log says why.
+        step(function() { settingsTab.sendSettings() }, 100)
         step(function() {
             backend.getVersionNumber()
             backend.getSettings()
@@ -161,6 +163,13 @@ Item {
                 shooter.save("testvantor-disconnected-" + pad(index + 1) + "-" + title)
             }, 100)
         })
+        // An address with its last group left empty is refused, and the log says why.
+        step(function() {
+            tabBar.currentIndex = 0
+            ipAddressInput.text = "192.168.1."
+            connectButton.clicked()
+        })
+        step(function() { shooter.save("testvantor-disconnected-incomplete-address") }, 100)
         ticker.interval = 10
         ticker.start()
     }

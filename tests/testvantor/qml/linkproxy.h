@@ -1,21 +1,24 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace TestVantorQml {
 
 // A relay on 127.0.0.1 and a free port between the window and a server on another local port, as
-// a network between them: it passes everything through both ways until told to cut the connection
+// the network between them: it passes everything through both ways, at full speed or, from the
+// server to the window, at a given rate like a slow wireless link; told to, it cuts the connection
 // after a number of bytes more from the server, which leaves the window with a message broken off.
-class CuttingProxy : public QObject
+class LinkProxy : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit CuttingProxy(quint16 serverPort, QObject* parent = nullptr);
+    explicit LinkProxy(quint16 serverPort, QObject* parent = nullptr);
 
     bool listen();
     Q_INVOKABLE int port() const;
@@ -25,11 +28,18 @@ public:
     Q_INVOKABLE void cutAfter(int bytes);
     // The connection was cut.
     Q_INVOKABLE bool isCut() const { return m_cut; }
+    // Passes at most this many bytes a second from the server to the window; 0 for full speed.
+    Q_INVOKABLE void throttle(int bytesPerSecond);
+    // Bytes from the server that wait for their turn on a throttled link.
+    Q_INVOKABLE int backlog() const { return m_backlog.size(); }
 
 private:
     void onNewConnection();
     void passToServer();
     void passToClient();
+    // Writes bytes to the window, up to the cut.
+    void deliver(QByteArray bytes);
+    void releaseBacklog();
 
     quint16 m_serverPort;
     QTcpServer m_listener;
@@ -38,6 +48,9 @@ private:
     // Bytes from the server still to pass before the cut; negative while no cut is due.
     qint64 m_budget = -1;
     bool m_cut = false;
+    int m_bytesPerSecond = 0;
+    QByteArray m_backlog;
+    QTimer m_pace;
 };
 
 } // namespace TestVantorQml
