@@ -23,6 +23,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QWindow>
 
@@ -107,6 +108,11 @@ void TestHelper::releaseKey(QWindow* window, int key, bool autoRepeat, double pl
 }
 
 bool TestHelper::resourceExists(const QString& path) const { return QFile::exists(path); }
+
+QRect TestHelper::availableGeometry(QWindow* window) const
+{
+    return window && window->screen() ? window->screen()->availableGeometry() : QRect();
+}
 
 QString TestHelper::dataFolder(const QString& name) const
 {
