@@ -612,6 +612,14 @@ AVAILABLE</source>
         <translation>KEINE EINSTELLUNGEN
 VERFÜGBAR</translation>
     </message>
+    <message>
+        <source>%1 Minutes</source>
+        <translation>%1 Minuten</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Weiß</translation>
+    </message>
 </context>
 <context>
     <name>SettingsPage</name>

@@ -564,7 +564,7 @@ RIPETIZIONE</translation>
     </message>
     <message>
         <source>Show time of day during sequence</source>
-        <translation>Mostra l'ora durante la sequenza</translation>
+        <translation>Mostra l&apos;ora durante la sequenza</translation>
     </message>
     <message>
         <source>Advise false start</source>
@@ -611,6 +611,14 @@ RIPETIZIONE</translation>
 AVAILABLE</source>
         <translation>NESSUNA IMPOSTAZIONE
 DISPONIBILE</translation>
+    </message>
+    <message>
+        <source>%1 Minutes</source>
+        <translation>%1 minuti</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Bianco</translation>
     </message>
 </context>
 <context>
@@ -738,7 +746,7 @@ SINCRONIZZAZIONE!</translation>
     </message>
     <message>
         <source>SELECT AN OPTION</source>
-        <translation>SCEGLIERE UN'OPZIONE</translation>
+        <translation>SCEGLIERE UN&apos;OPZIONE</translation>
     </message>
     <message>
         <source>Displayboard mode: the sequence is stopped</source>

@@ -103,6 +103,10 @@ void Application::init()
     m_displayboard = new Displayboard();
     pause();
 
+    // The screens tell a held key from one pressed again by its repeats.
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(&m_keyRepeatFilter);
+
     if (m_rootContext) {
         m_rootContext->setContextProperty(QStringLiteral("sema"), m_sema);
         m_rootContext->setContextProperty(QStringLiteral("displayboard"), m_displayboard);

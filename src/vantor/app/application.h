@@ -27,6 +27,7 @@
 #include "time/timersoftware.h"
 #include "ui/infobarmessage.h"
 #include "ui/keyemitter.h"
+#include "ui/keyrepeatfilter.h"
 #include "ui/msgbox.h"
 
 class QGuiApplication;
@@ -364,6 +365,7 @@ private:
     SerialPathFinder* m_serialPathFinder = nullptr;
 
     KeyEmitter m_keyEmitter;
+    KeyRepeatFilter m_keyRepeatFilter;
     InfoBarMessage m_infoBarMessage;
     EventGenerator m_eventGenerator;
     MsgBox m_messageBox;

@@ -22,6 +22,7 @@
 #include "time/datetime.h"
 #include "time/datevalidator.h"
 #include "time/timevalidator.h"
+#include "ui/windowplacement.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>
@@ -67,6 +68,7 @@ void registerQmlTypes()
     qmlRegisterType<SemaEnum>(uri, 1, 0, "SemaEnum");
     qmlRegisterType<GPSEnum>(uri, 1, 0, "GPSEnum");
     qmlRegisterType<DisplayboardEnum>(uri, 1, 0, "DisplayboardEnum");
+    qmlRegisterType<WindowPlacement>(uri, 1, 0, "WindowPlacement");
 }
 
 int runVantor(int argc, char** argv, const std::function<void(QQmlApplicationEngine&)>& beforeExec)

@@ -59,7 +59,8 @@ QtObject {
         Qt.quit()
     }
 
-    // The LED mirror window, right next to the main window (emulator only).
+    // The LED mirror window beside the main window, where it fits on the main window's screen
+    // (emulator only).
     function showDisplayboardForm() {
         if (!appEmulator || winDisplayboard)
             return
@@ -73,8 +74,13 @@ QtObject {
             return
         }
         winDisplayboard = window
-        window.x = mainForm.x + mainForm.width
-        window.y = mainForm.y
+        var layout = windowPlacement.besideWindow(mainForm, window.width, window.height)
+        mainForm.x = layout.main.x
+        mainForm.y = layout.main.y
+        window.x = layout.second.x
+        window.y = layout.second.y
+        window.width = layout.second.width
+        window.height = layout.second.height
         // Closed by the user: a change of visibility would also come while the root itself is
         // destroyed, when the window is already going.
         window.closing.connect(function() {
@@ -387,8 +393,8 @@ QtObject {
                     "objectName": "Languages", "pageSource": "qrc:/menudata/MenuLanguagesModel.qml",
                     "formTitle": "Languages", "iconForPage": 2, "backIconVisible": false })
             if (appEmulator) {
-                x = (Screen.width - width) / 2
-                y = (Screen.height - height) / 2
+                x = Screen.virtualX + (Screen.width - width) / 2
+                y = Screen.virtualY + (Screen.height - height) / 2
                 showDisplayboardForm()
             }
             createSplash()
@@ -408,6 +414,10 @@ QtObject {
 
         DateTimeUtil {
             id: dateTimeUtil
+        }
+
+        WindowPlacement {
+            id: windowPlacement
         }
 
         Timer {

@@ -464,6 +464,19 @@ QString Sema::nextStartTime() const
     return DateTime::displayOptionalTime(m_plannedStart, kFormatCrono);
 }
 
+QString Sema::nextStartDate() const
+{
+    QMutexLocker locker(&m_stateMutex);
+    return otherDayText(m_plannedStart);
+}
+
+QString Sema::otherDayText(const boost::optional<qint64>& start)
+{
+    if (!start || DateTime::getOnlyDate(*start) == DateTime::getOnlyDate(DateTime::getDateTime()))
+        return QString();
+    return DateTime::displayDate(*start);
+}
+
 bool Sema::isShowingLedTest() const
 {
     QMutexLocker locker(&m_stateMutex);

@@ -55,6 +55,9 @@ class Sema : public QObject
     Q_PROPERTY(QString startListName READ startListName NOTIFY startListNameChanged)
     Q_PROPERTY(QString bibNumber READ bibNumber NOTIFY bibNumberChanged)
     Q_PROPERTY(QString nextStartTime READ nextStartTime NOTIFY nextStartTimeChanged)
+    // The date of the next start when it is not today, in the application's date order; empty for a
+    // start today and without one.
+    Q_PROPERTY(QString nextStartDate READ nextStartDate NOTIFY nextStartTimeChanged)
     Q_PROPERTY(bool isShowTimeOfDay READ isShowTimeOfDay WRITE setIsShowTimeOfDay NOTIFY isShowTimeOfDayChanged)
     Q_PROPERTY(bool isCheckFalseStart READ isCheckFalseStart WRITE setIsCheckFalseStart NOTIFY isCheckFalseStartChanged)
     Q_PROPERTY(bool isGenerateStart READ isGenerateStart WRITE setIsGenerateStart NOTIFY isGenerateStartChanged)
@@ -242,6 +245,7 @@ public:
     QString startListName() const;
     QString bibNumber() const;
     QString nextStartTime() const;
+    QString nextStartDate() const;
     bool isShowTimeOfDay() const { return m_isShowTimeOfDay; }
     void setIsShowTimeOfDay(bool value);
     bool isCheckFalseStart() const { return m_isCheckFalseStart; }
@@ -320,6 +324,9 @@ private slots:
     void onInfoTimerTimeout();
 
 private:
+    // The date of a start on another day than today; empty for one today and for none.
+    static QString otherDayText(const boost::optional<qint64>& start);
+
     // A start-event job's view of the run it was queued in.
     struct StartEventJob
     {

@@ -455,8 +455,11 @@ void Sema::showNextStartInfo()
     QMutexLocker locker(&m_stateMutex);
     if (!m_plannedStart)
         return;
+    // A start on another day names its date.
+    const QString date = otherDayText(m_plannedStart);
     showInfo(tr("Next start") + QStringLiteral(": ")
-            + DateTime::displayTime(*m_plannedStart, kFormatCrono, false, false, 0, false, nullptr),
+            + DateTime::displayTime(*m_plannedStart, kFormatCrono, false, false, 0, false, nullptr)
+            + (date.isEmpty() ? QString() : QLatin1Char(' ') + date),
         3000, kInfoColour);
     emit nextStartTimeChanged();
 }

@@ -23,6 +23,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QWindow>
 
@@ -80,24 +81,38 @@ void TestHelper::recordWarnings()
         s_previousHandler = qInstallMessageHandler(recordingHandler);
 }
 
-void TestHelper::pressKey(QWindow* window, int key, bool autoRepeat)
+namespace {
+
+void sendKey(QWindow* window, QEvent::Type type, int key, bool autoRepeat, double platformTime)
 {
     if (!window)
         return;
-    QKeyEvent event(
-        QEvent::KeyPress, key, Qt::NoModifier, QKeySequence(key).toString(QKeySequence::PortableText), autoRepeat, 1);
+    const QString text = type == QEvent::KeyPress ? QKeySequence(key).toString(QKeySequence::PortableText) : QString();
+    // Any scan code the platform might give, the same for the key's press and release.
+    const quint32 scanCode = platformTime > 0 ? 8 + quint32(key & 0xff) : 0;
+    QKeyEvent event(type, key, Qt::NoModifier, scanCode, 0, 0, text, autoRepeat, 1);
+    event.setTimestamp(ulong(platformTime));
     QCoreApplication::sendEvent(window, &event);
 }
 
-void TestHelper::releaseKey(QWindow* window, int key, bool autoRepeat)
+} // namespace
+
+void TestHelper::pressKey(QWindow* window, int key, bool autoRepeat, double platformTime)
 {
-    if (!window)
-        return;
-    QKeyEvent event(QEvent::KeyRelease, key, Qt::NoModifier, QString(), autoRepeat, 1);
-    QCoreApplication::sendEvent(window, &event);
+    sendKey(window, QEvent::KeyPress, key, autoRepeat, platformTime);
+}
+
+void TestHelper::releaseKey(QWindow* window, int key, bool autoRepeat, double platformTime)
+{
+    sendKey(window, QEvent::KeyRelease, key, autoRepeat, platformTime);
 }
 
 bool TestHelper::resourceExists(const QString& path) const { return QFile::exists(path); }
+
+QRect TestHelper::availableGeometry(QWindow* window) const
+{
+    return window && window->screen() ? window->screen()->availableGeometry() : QRect();
+}
 
 QString TestHelper::dataFolder(const QString& name) const
 {

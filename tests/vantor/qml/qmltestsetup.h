@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QRect>
 #include <QSharedPointer>
 #include <QStringList>
 
@@ -30,9 +31,13 @@ public:
     Q_INVOKABLE void resetWarnings();
     // Starts recording warnings (once per program); they still reach the test log.
     Q_INVOKABLE void recordWarnings();
-    Q_INVOKABLE void pressKey(QWindow* window, int key, bool autoRepeat = false);
-    Q_INVOKABLE void releaseKey(QWindow* window, int key, bool autoRepeat = false);
+    // A key event for the window: made by the test when platformTime is 0, otherwise as a platform
+    // delivers it, with that time stamp in milliseconds and the key's scan code.
+    Q_INVOKABLE void pressKey(QWindow* window, int key, bool autoRepeat = false, double platformTime = 0);
+    Q_INVOKABLE void releaseKey(QWindow* window, int key, bool autoRepeat = false, double platformTime = 0);
     Q_INVOKABLE bool resourceExists(const QString& path) const;
+    // The free area of the screen the window is on (the desktop's panels left out).
+    Q_INVOKABLE QRect availableGeometry(QWindow* window) const;
     // Files of the program's data folder (AppDataLocation), for the screens that list them.
     Q_INVOKABLE QString dataFolder(const QString& name) const;
     Q_INVOKABLE bool writeFile(const QString& path, const QString& text);

@@ -196,15 +196,44 @@ TestCase {
     }
 
     function test_comboBoxInitialValue_data() {
-        return [{ "tag": "found", "initial": 2, "index": 1 }, { "tag": "not found", "initial": 7, "index": 0 },
-                { "tag": "strict", "initial": "2", "index": 0 }]
+        return [{ "tag": "found", "initial": 2, "index": 1, "shown": "Two" },
+                { "tag": "not found", "initial": 7, "index": -1, "shown": "7" },
+                { "tag": "strict", "initial": "2", "index": -1, "shown": "2" }]
     }
 
     function test_comboBoxInitialValue(data) {
         var combo = screen.makeComboBox({
             "model": [{ "text": "One", "value": 1 }, { "text": "Two", "value": 2 }], "initialValue": data.initial })
         compare(combo.itemIndex, data.index)
+        compare(findChild(combo, "valueText").text, data.shown)
         combo.destroy()
+    }
+
+    // Plus and minus from a value held that none of the choices has.
+    function test_comboBoxStepsFromAnUnlistedValue_data() {
+        var minutes = [{ "text": "Never", "value": 0 }, { "text": "1", "value": 1 }, { "text": "2", "value": 2 },
+                       { "text": "5", "value": 5 }, { "text": "10", "value": 10 }, { "text": "30", "value": 30 }]
+        var modes = [{ "text": "Manual", "value": 1 }, { "text": "Auto", "value": 0 }]
+        return [{ "tag": "between two choices", "model": minutes, "held": 3, "plus": 5, "minus": 2 },
+                { "tag": "above the last", "model": minutes, "held": 45, "plus": 0, "minus": 30 },
+                { "tag": "below the first", "model": minutes, "held": -1, "plus": 0, "minus": 30 },
+                { "tag": "choices not in order", "model": modes, "held": 7, "plus": 1, "minus": 0 }]
+    }
+
+    function test_comboBoxStepsFromAnUnlistedValue(data) {
+        ["plus", "minus"].forEach(function(icon) {
+            var combo = screen.makeComboBox({ "model": data.model, "initialValue": data.held,
+                                              "valueText": function(value) { return value + " held" } })
+            spy.target = combo
+            spy.signalName = "valueChanged"
+            spy.clear()
+            compare(findChild(combo, "valueText").text, data.held + " held")
+            findChild(combo, icon).clicked()
+            compare(spy.count, 1)
+            compare(spy.signalArguments[0][0], data[icon], icon)
+            compare(findChild(combo, "valueText").text, combo.choice(combo.indexOfValue(data[icon])).text)
+            combo.destroy()
+        })
     }
 
     function test_switchTaps() {

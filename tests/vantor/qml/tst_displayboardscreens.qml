@@ -55,14 +55,28 @@ TestCase {
             verify(Qt.colorEqual(lamp(i), expected[i]), "lamp " + i + " is " + lamp(i) + ", not " + expected[i])
     }
 
-    function test_mirrorWindowOpensBesideTheMainWindow() {
+    // Beside the main window where it fits on the main window's screen, at its own size when the
+    // screen has room for it, else smaller in the same shape.
+    function test_mirrorWindowOpensWhereItFits() {
         var window = mirror()
         verify(window !== null)
         compare(window.title, "Displayboard")
+        var main = helper.window
+        var area = testSupport.availableGeometry(main)
+        verify(window.x >= area.x && window.x + window.width <= area.x + area.width, "across the screen")
+        verify(window.y >= area.y && window.y + window.height <= area.y + area.height, "down the screen")
+        verify(main.x >= area.x && main.x + main.width <= area.x + area.width)
+        verify(main.y >= area.y && main.y + main.height <= area.y + area.height)
+        verify(window.x >= main.x + main.width || window.x + window.width <= main.x
+               || window.y >= main.y + main.height || window.y + window.height <= main.y, "clear of the main window")
         // The height the opener hands in does not change the size.
-        compare(window.width, 1000)
-        compare(window.height, 380)
-        compare(window.x, helper.window.x + helper.window.width)
+        if (area.width >= main.width + 1010 || area.height >= main.height + 460) {
+            compare(window.width, 1000)
+            compare(window.height, 380)
+        } else {
+            verify(window.width < 1000)
+            verify(Math.abs(window.width / window.height - 1000 / 380) < 0.02)
+        }
         compare(window.lamps.count, 768)
         // Lamp i is child i of the grid's cells: column i mod 48, row i div 48.
         var first = window.lamps.itemAt(0)
@@ -72,7 +86,7 @@ TestCase {
         verify(second.x > first.x)
         compare(below.x, first.x)
         verify(below.y > first.y)
-        compare(first.width, (1000 - 10 - 3 * 48) / 48)
+        compare(first.width, (window.width - 10 - 3 * 48) / 48)
         compareLamps([off, off])
         compare(testSupport.warnings, [])
     }

@@ -28,13 +28,38 @@ TestCase {
         helper.dispose()
     }
 
-    function test_menuKeyGoesBackOnRelease() {
+    // Key events as the platform delivers them, with its time stamps in milliseconds; a time stamp
+    // of 0 marks an event made by a test.
+    property real keyTime: 1000
+
+    function platformPress(key, repeat) {
+        testSupport.pressKey(helper.window, key, repeat, keyTime)
+    }
+
+    function platformRelease(key, repeat) {
+        testSupport.releaseKey(helper.window, key, repeat, keyTime)
+    }
+
+    function test_menuKeyGoesBackOnRelease_data() {
+        return [{ "tag": "made by the test", "platform": false }, { "tag": "from the platform", "platform": true }]
+    }
+
+    function test_menuKeyGoesBackOnRelease(data) {
         // The press is not held: its release must not race a short hold interval on a slow machine.
         helper.root.power_shutdown_menu = 60000
-        keyPress(Qt.Key_Menu)
+        if (data.platform)
+            platformPress(Qt.Key_Menu, false)
+        else
+            keyPress(Qt.Key_Menu)
         wait(20)
         compare(helper.current().objectName, "Languages")
-        keyRelease(Qt.Key_Menu)
+        if (data.platform) {
+            keyTime += 120
+            platformRelease(Qt.Key_Menu, false)
+        } else {
+            keyRelease(Qt.Key_Menu)
+        }
+        tryCompare(helper.stack(), "depth", 1)
         helper.waitForStack()
         compare(helper.current().objectName, "initialPage")
         compare(messageBox.questions, [])
@@ -66,13 +91,61 @@ TestCase {
         verify(helper.current().activeFocus)
     }
 
-    function test_autoRepeatedReleasesDoNotEndTheHold() {
+    // A held key as the desktop's keyboard sends it: one press, then a release and a press with
+    // the same time stamp about every 30 ms for as long as it is held, and one release at the end.
+    // The platform marks some repeats, all or none.
+    function repeatHeldKey(key, marking, goOn) {
+        var count = 0
+        while (goOn()) {
+            wait(25)
+            keyTime += 30
+            var marked = marking === "all" || (marking === "some" && count % 3 === 0)
+            platformRelease(key, marked)
+            platformPress(key, marked)
+            ++count
+        }
+    }
+
+    function test_holdingARepeatingKeyAsksOnce_data() {
+        var rows = []
+        test_holdingAKeyAsksToQuit_data().forEach(function(keyRow) {
+            ["all", "some", "none"].forEach(function(marking) {
+                rows.push({ "tag": keyRow.tag + ", repeats marked: " + marking, "key": keyRow.key,
+                            "marking": marking })
+            })
+        })
+        return rows
+    }
+
+    function test_holdingARepeatingKeyAsksOnce(data) {
+        var hold = helper.root.power_shutdown_menu
+        var screen = helper.current()
+        releases.target = screen
+        releases.clear()
         messageBox.answer = false
-        keyPress(Qt.Key_F2)
-        testSupport.releaseKey(helper.window, Qt.Key_F2, true)
-        testSupport.pressKey(helper.window, Qt.Key_F2, true)
-        tryCompare(messageBox, "questions", ["Quit from Vantor"], 20000)
-        keyRelease(Qt.Key_F2)
+        platformPress(data.key, false)
+        var end = Date.now() + 20 * hold
+        repeatHeldKey(data.key, data.marking, function() {
+            return messageBox.questions.length === 0 && Date.now() < end
+        })
+        compare(messageBox.questions, ["Quit from Vantor"], "asked while the key repeats")
+        // Held on after the answer no, the key asks nothing more.
+        end = Date.now() + 3 * hold
+        repeatHeldKey(data.key, data.marking, function() { return Date.now() < end })
+        compare(messageBox.questions, ["Quit from Vantor"])
+        compare(releases.count, 0, "no repeat taken for the key let go")
+        keyTime += 20
+        platformRelease(data.key, false)
+        tryCompare(releases, "count", 1)
+        helper.waitForStack()
+        // The menu key, held, did not go back.
+        compare(helper.current(), screen)
+        verify(!application.isClosing)
+    }
+
+    SignalSpy {
+        id: releases
+        signalName: "functionButtonReleased"
     }
 
     function test_aShortPressAsksNothing() {

@@ -1,18 +1,22 @@
 // The operator's questions on the real message box, asked from where the operator asks them: quit
-// from the window's close button, delete the logs from the export screen, reset the settings from
+// from the window's close button and by holding a key, delete the logs from the export screen, reset the settings from
 // the main menu. "Yes" does it, "No" leaves everything as it was.
 #include "app/application.h"
 #include "events/eventslog.h"
 #include "mainwindowfixture.h"
 #include "testsupport/testmain.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -31,6 +35,7 @@ private slots:
     void deleteLogsFromTheExportScreen();
     void resetFromTheMainMenu_data() { answers(); }
     void resetFromTheMainMenu();
+    void holdingAKeyAsksToQuitOnce();
 
 private:
     static void answers();
@@ -120,6 +125,74 @@ void TestQuestionsWithMessageBox::resetFromTheMainMenu()
     QTRY_COMPARE(m_fixture->mainItem()->property("messageBoxListCounter").toInt(), 0);
     QCOMPARE(app->dateFormat(), yes ? 0 : 1);
     QCOMPARE(app->displayboardMode(), yes ? 0 : 1);
+    QCOMPARE(m_fixture->currentScreen(), menu);
+    QCOMPARE(MainWindowFixture::warnings(), QStringList());
+}
+
+// F2, the key that answers yes, held on the main menu as the desktop's keyboard sends it: repeats
+// every 30 ms that the platform does not mark as such. After the hold the question comes, its
+// repeats do not answer it, and answered no, the key held on asks no more.
+void TestQuestionsWithMessageBox::holdingAKeyAsksToQuitOnce()
+{
+    QQmlApplicationEngine* engine = m_fixture->app()->engine();
+    // Ending the test program's own event loops is not part of the test.
+    QObject::disconnect(engine, SIGNAL(quit()), nullptr, nullptr);
+    const int hold = 300;
+    m_fixture->app()->rootObject()->setProperty("power_shutdown_menu", hold);
+    QMetaObject::invokeMethod(m_fixture->window(), "popToFirstScreen");
+    QQuickItem* menu = m_fixture->currentScreen();
+    QSignalSpy released(menu, SIGNAL(functionButtonReleased(QVariant)));
+    QQuickWindow* window = m_fixture->window();
+    ulong time = 1000;
+    const auto send = [window, &time](QEvent::Type type) {
+        QKeyEvent event(type, Qt::Key_F2, Qt::NoModifier, 68, 0, 0, QString(), false);
+        event.setTimestamp(time);
+        QCoreApplication::sendEvent(window, &event);
+    };
+    QTimer keyboard;
+    keyboard.setInterval(30);
+    QObject::connect(&keyboard, &QTimer::timeout, [&]() {
+        time += 30;
+        send(QEvent::KeyRelease);
+        send(QEvent::KeyPress);
+    });
+    // The question waits in an event loop of its own: it is watched and answered from a timer, no
+    // once it has had the key's repeats for as long as the hold.
+    int asked = 0;
+    QString header;
+    QElapsedTimer open;
+    QTimer answerer;
+    answerer.setInterval(10);
+    QObject::connect(&answerer, &QTimer::timeout, [&]() {
+        QQuickItem* box = m_fixture->topBox();
+        if (!box || !box->isVisible()) {
+            open.invalidate();
+            return;
+        }
+        if (!open.isValid())
+            open.start();
+        if (open.elapsed() < hold)
+            return;
+        ++asked;
+        header = box->property("headerText").toString();
+        open.invalidate();
+        m_fixture->app()->keyEmitter()->emitKey(Qt::Key_F3, box);
+    });
+    answerer.start();
+
+    send(QEvent::KeyPress);
+    keyboard.start();
+    QTRY_COMPARE_WITH_TIMEOUT(asked, 1, 30 * hold);
+    QCOMPARE(header, QStringLiteral("Quit from Vantor\nAre you sure?"));
+    QVERIFY(!m_fixture->app()->isClosing());
+    QTest::qWait(3 * hold);
+    QCOMPARE(asked, 1);
+    keyboard.stop();
+    time += 20;
+    send(QEvent::KeyRelease);
+    QTRY_COMPARE(released.count(), 1);
+    QCOMPARE(asked, 1);
+    QVERIFY(!m_fixture->app()->isClosing());
     QCOMPARE(m_fixture->currentScreen(), menu);
     QCOMPARE(MainWindowFixture::warnings(), QStringList());
 }

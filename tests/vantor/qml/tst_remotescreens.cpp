@@ -4,6 +4,7 @@
 // stays on the board.
 #include "app/application.h"
 #include "core/orvaneenum.h"
+#include "device/systemhw.h"
 #include "mainwindowfixture.h"
 #include "remote/serialpathfinder.h"
 #include "remoteclient.h"
@@ -73,6 +74,7 @@ private slots:
     void leavingGivesBackTheRepetitionTimes_data();
     void leavingGivesBackTheRepetitionTimes();
     void repetitionEditorFollowsTheClient();
+    void settingsScreenShowsTheClientsValue();
     void displayboardModeEndsTheRun();
     void noRunScreenInDisplayboardMode();
     void clientBoardDrawingEndsTheLedTest_data();
@@ -479,6 +481,51 @@ void TestRemoteScreens::repetitionEditorFollowsTheClient()
     m_fixture->tap(
         MainWindowFixture::findItem(MainWindowFixture::findItem(editor, QStringLiteral("minutesField")), "plus"));
     QTRY_COMPARE(app->sema()->repetitionTime().toLongLong(), 420 * qint64(DateTime::QSEC1));
+}
+
+// A client sets a power-save time that none of the choices has while the operator has its page
+// open: the page shows it, a client reads it back unchanged, and the operator's plus goes on to the
+// next choice above it.
+void TestRemoteScreens::settingsScreenShowsTheClientsValue()
+{
+    SystemHw* hw = m_fixture->app()->systemHw();
+    hw->setPowerSaveTime(1);
+    QQuickItem* screen = m_fixture->openScreen(QStringLiteral("qrc:/menu/Settings.qml"),
+        { { QStringLiteral("objectName"), QStringLiteral("SettingsMenuForm") },
+            { QStringLiteral("formParam"), QStringLiteral("GENERAL") } });
+    QVERIFY(screen);
+    const auto shown = [screen]() {
+        QQuickItem* chooser = MainWindowFixture::findItem(screen, QStringLiteral("powerSaveTime"));
+        QQuickItem* text = chooser ? MainWindowFixture::findItem(chooser, QStringLiteral("valueText")) : nullptr;
+        return text ? text->property("text").toString() : QString();
+    };
+    const auto readBack = [this]() {
+        const QList<QJsonObject> messages = m_client->exchange(RemoteClient::frame("GetSettings"));
+        return messages.isEmpty() ? -1 : RemoteClient::firstData(messages.constLast()).value("PowerSaveTime").toInt(-1);
+    };
+    QTRY_COMPARE(shown(), QStringLiteral("1 Minute"));
+    QCOMPARE(RemoteClient::errorsIn(
+                 m_client->exchange(RemoteClient::frame("SetSettings", items(R"([{"PowerSaveTime": 3}])")))),
+        QStringList());
+    QTRY_COMPARE(shown(), QStringLiteral("3 Minutes"));
+    QCOMPARE(readBack(), 3);
+
+    int page = -1;
+    for (int i = 0; i < screen->property("settingsCount").toInt() && page < 0; ++i) {
+        QMetaObject::invokeMethod(screen, "showPage", Q_ARG(QVariant, i));
+        if (screen->property("formSubTitle").toString().endsWith(QLatin1String("Power save")))
+            page = i;
+    }
+    QVERIFY(page >= 0);
+    QQuickItem* plus = MainWindowFixture::findItem(
+        MainWindowFixture::findItem(screen, QStringLiteral("powerSaveTime")), QStringLiteral("plus"));
+    QVERIFY(m_fixture->waitUntilAtRestOnScreen(plus));
+    m_fixture->tap(plus);
+    QCOMPARE(hw->powerSaveTime(), 5);
+    QCOMPARE(shown(), QStringLiteral("5 Minutes"));
+    QCOMPARE(readBack(), 5);
+    m_fixture->menuPressed();
+    hw->setPowerSaveTime(1);
 }
 
 // A client switches to display-board mode during a MANUAL run and writes a board text: the run does

@@ -6,6 +6,7 @@
 #include "core/sharedapplication.h"
 #include "device/systemhw.h"
 #include "mainwindowfixture.h"
+#include "sequence/displayboardenum.h"
 #include "sequence/sema.h"
 #include "testsupport/testmain.h"
 
@@ -35,9 +36,13 @@ private slots:
     void customFileViewer();
     void unreadableCustomFileLeavesTheTableAlone();
     void settingsWriteTheRealEngineAndServices();
+    void listSettingShowsTheValueHeld_data();
+    void listSettingShowsTheValueHeld();
     void touchOnTheSplashLogoQuits();
 
 private:
+    // The settings screen of that parameter, showing the page of the setting.
+    QQuickItem* openSettingPage(const QString& param, const QString& id);
     QQuickItem* open(const QString& url, const QVariantMap& properties) { return m_fixture->openScreen(url, properties); }
     void menuPressed() { m_fixture->menuPressed(); }
     static QQuickItem* findItem(QQuickItem* root, const QString& name)
@@ -205,6 +210,92 @@ void TestScreensWithEngine::settingsWriteTheRealEngineAndServices()
     QMetaObject::invokeMethod(brightnessMode, "step", Q_ARG(QVariant, false));
     QCOMPARE(systemHw->brightnessMode(), int(OrvaneEnum::MANUAL_BRIGHTNESS));
     QTRY_COMPARE(screen->property("settingsCount").toInt(), pages + 1);
+    QCOMPARE(MainWindowFixture::warnings(), QStringList());
+}
+
+QQuickItem* TestScreensWithEngine::openSettingPage(const QString& param, const QString& id)
+{
+    QQuickItem* screen = open(QStringLiteral("qrc:/menu/Settings.qml"), { { QStringLiteral("formParam"), param } });
+    if (!screen)
+        return nullptr;
+    auto* model = screen->property("settingsModel").value<QObject*>();
+    for (int i = 0; i < screen->property("settingsCount").toInt(); ++i) {
+        QJSValue entry;
+        QMetaObject::invokeMethod(model, "get", Q_RETURN_ARG(QJSValue, entry), Q_ARG(int, i));
+        if (entry.property(QStringLiteral("id")).toString() == id) {
+            QMetaObject::invokeMethod(screen, "showPage", Q_ARG(QVariant, i));
+            return screen;
+        }
+    }
+    return nullptr;
+}
+
+void TestScreensWithEngine::listSettingShowsTheValueHeld_data()
+{
+    QTest::addColumn<QString>("param");
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<int>("held");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("plus");
+    QTest::addColumn<int>("minus");
+    // What clients may set (any number of minutes, any mode), what a battery calibration leaves
+    // (a white time) and a first start left without a language.
+    QTest::newRow("power save between two choices") << "GENERAL" << "systemHw" << "powerSaveTime" << 3
+                                                   << "3 Minutes" << 5 << 2;
+    QTest::newRow("power save beyond the choices") << "GENERAL" << "systemHw" << "powerSaveTime" << 45
+                                                  << "45 Minutes" << 0 << 30;
+    QTest::newRow("power save of a choice") << "GENERAL" << "systemHw" << "powerSaveTime" << 10 << "10 Minutes"
+                                           << 30 << 5;
+    QTest::newRow("white time colour") << "GENERAL" << "application" << "displayboardTimeColor"
+                                      << int(DisplayboardEnum::DISP_COLOR_WHITE) << "White"
+                                      << int(DisplayboardEnum::DISP_COLOR_RED) << int(DisplayboardEnum::DISP_COLOR_BLUE);
+    QTest::newRow("display-board mode 7") << "GENERAL" << "application" << "displayboardMode" << 7 << "7"
+                                         << int(OrvaneEnum::COUNTDOWN_MODE) << int(OrvaneEnum::DISPLAYBOARD_MODE);
+    QTest::newRow("brightness mode 5, general") << "GENERAL" << "systemHw" << "brightnessMode" << 5 << "5"
+                                               << int(OrvaneEnum::MANUAL_BRIGHTNESS) << int(OrvaneEnum::AUTO_BRIGHTNESS);
+    QTest::newRow("brightness mode 5, race") << "RACE" << "systemHw" << "brightnessMode" << 5 << "5"
+                                            << int(OrvaneEnum::MANUAL_BRIGHTNESS) << int(OrvaneEnum::AUTO_BRIGHTNESS);
+    QTest::newRow("no language chosen") << "GENERAL" << "application" << "currentLanguage"
+                                       << int(OrvaneEnum::NO_LANGUAGE) << "99" << int(OrvaneEnum::LANGUAGE_ENG)
+                                       << int(OrvaneEnum::LANGUAGE_DEU);
+}
+
+// A list setting shows the value its owner holds, also one that none of its choices has; opening
+// and leaving the page writes nothing, and plus and minus step from the value held.
+void TestScreensWithEngine::listSettingShowsTheValueHeld()
+{
+    QFETCH(QString, param);
+    QFETCH(QString, owner);
+    QFETCH(QString, id);
+    QFETCH(int, held);
+    QFETCH(QString, shown);
+    QFETCH(int, plus);
+    QFETCH(int, minus);
+    QObject* object = owner == QLatin1String("systemHw") ? static_cast<QObject*>(m_fixture->app()->systemHw())
+                                                         : static_cast<QObject*>(m_fixture->app());
+    const QByteArray property = id.toLatin1();
+    const QVariant before = object->property(property);
+    for (const QString& icon : { QStringLiteral("plus"), QStringLiteral("minus"), QString() }) {
+        QVERIFY(object->setProperty(property, held));
+        QQuickItem* screen = openSettingPage(param, id);
+        QVERIFY(screen);
+        QQuickItem* chooser = findItem(screen, id);
+        QVERIFY(chooser);
+        QCOMPARE(findItem(chooser, QStringLiteral("valueText"))->property("text").toString(), shown);
+        QCOMPARE(object->property(property).toInt(), held);
+        if (!icon.isEmpty()) {
+            QQuickItem* step = findItem(chooser, icon);
+            QVERIFY(m_fixture->waitUntilAtRestOnScreen(step));
+            m_fixture->tap(step);
+            QCOMPARE(object->property(property).toInt(), icon == QLatin1String("plus") ? plus : minus);
+        }
+        menuPressed();
+        // Left untouched, the value held stays.
+        if (icon.isEmpty())
+            QCOMPARE(object->property(property).toInt(), held);
+    }
+    object->setProperty(property, before);
     QCOMPARE(MainWindowFixture::warnings(), QStringList());
 }
 

@@ -42,7 +42,10 @@ BaseForm {
         root.lastKeyEventKey = event.key
         root.lastKeyEventModifiers = event.modifiers
         root.lastKeyEventNativeScanCode = event.nativeScanCode
-        mainForm.longPressTimer.start()
+        // The hold is timed from the key going down. A held key repeats its press: a repeat does not
+        // start a hold of its own, so a key held on after the question was answered asks no more.
+        if (!event.isAutoRepeat)
+            mainForm.longPressTimer.start()
     }
 
     Keys.onReleased: {

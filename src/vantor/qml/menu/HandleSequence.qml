@@ -12,8 +12,10 @@ HandleSequenceForm {
     readonly property bool openedFromMenu: formParam === undefined || formParam === null || formParam === ""
     // The custom sequence file it was opened for cannot be read: nothing may run, the screen closes.
     property bool unreadableFile: false
-    // A screen opened from this one (the race settings) covers it.
+    // A screen opened from this one (the race settings) covers it, and the sequence mode as it
+    // was when it did.
     property bool covered: false
+    property int modeWhenCovered: -1
     // Opened in display-board mode (a client switched the mode while the sequence menu was open):
     // the board belongs to the clients' texts and the engine runs no sequence there, the screen closes.
     property bool inBoardMode: false
@@ -51,14 +53,8 @@ HandleSequenceForm {
                     }
                     sema.setSequenceType(SemaEnum.SEMA_SEQUENCE_CUSTOM)
                 }
-                if (isAuto) {
-                    sema.repetitionTime = application.getRepetitionTime()
-                    var start = nextWholeMinute()
-                    sema.startTime = start
-                    setTime.time = start
-                    if (sema.repetitionTime < sema.getMinRepetitionTime())
-                        application.repetitionTimeIndex = application.repetitionTimeIndex + 1
-                }
+                if (isAuto)
+                    proposeAutoStart()
                 displayboard.reset()
             } else {
                 setTime.time = sema.startTime
@@ -69,6 +65,38 @@ HandleSequenceForm {
             application.isInTimingMenu = true
         } finally {
             sema.unlock()
+        }
+    }
+
+    // AUTO: the next whole minute as start time, with the repetition time chosen in the settings
+    // (the next usable one when it is too short for the sequence).
+    function proposeAutoStart() {
+        sema.repetitionTime = application.getRepetitionTime()
+        var start = nextWholeMinute()
+        sema.startTime = start
+        setTime.time = start
+        if (sema.repetitionTime < sema.getMinRepetitionTime())
+            application.repetitionTimeIndex = application.repetitionTimeIndex + 1
+    }
+
+    // The sequence mode changed in the race settings: the screen goes on where it opens in the new
+    // mode, the start time of AUTO, the list of AUTOSTART or MANUAL's running view, armed.
+    function followNewMode() {
+        if (isAuto) {
+            sema.lock()
+            try {
+                proposeAutoStart()
+                setRepetition.time = sema.repetitionTime
+                setRepetition.minTime = sema.getMinRepetitionTime()
+            } finally {
+                sema.unlock()
+            }
+            page = 0
+        } else if (isAutoStart) {
+            page = 4
+        } else {
+            page = 2
+            startWhenShown()
         }
     }
 
@@ -132,13 +160,20 @@ HandleSequenceForm {
     }
 
     // A change made on a screen opened from here (the sequence mode in the race settings) may have
-    // stopped the sequence: shown again, the running view starts or arms it in its new mode.
-    StackView.onDeactivated: covered = true
+    // stopped the sequence: shown again, the running view starts or arms it; in another mode the
+    // screen goes on as it opens in that mode.
+    StackView.onDeactivated: {
+        covered = true
+        modeWhenCovered = sema.sequenceMode
+    }
     StackView.onActivated: {
         if (!covered)
             return
         covered = false
-        startWhenShown()
+        if (sema.sequenceMode !== modeWhenCovered)
+            followNewMode()
+        else
+            startWhenShown()
     }
 
     Component.onCompleted: {

@@ -52,7 +52,10 @@ MenuPage {
         fillMode: Image.PreserveAspectFit
         smooth: true
         mipmap: true
-        source: root.page === 1 || root.page === 3 ? getImage("arrowLeft") : getImage("close")
+        // An arrow where it leads back to a page of the screen (in AUTOSTART, from the running view
+        // to the choice of the list), a cross where it leaves the screen.
+        source: root.page === 1 || root.page === 3 || (root.page === 2 && root.isAutoStart) || root.page === 5
+                ? getImage("arrowLeft") : getImage("close")
 
         MouseArea {
             id: leftTouch
@@ -199,6 +202,18 @@ MenuPage {
                                    : root.repetitionLabel
             color: root.labelColor
             font.pixelSize: 15
+        }
+
+        // A start of the list on another day than today: its date.
+        Text {
+            objectName: "followingDate"
+            visible: root.isAutoStart && text !== ""
+            anchors.right: parent.right
+            y: 77
+            text: sema.nextStartDate
+            color: colorText
+            font.pixelSize: 15
+            font.bold: true
         }
 
         Text {

@@ -23,6 +23,15 @@ SettingsForm {
         return qsTr("SETTINGS")
     }
 
+    // A time colour or a power-save time that the choices lack is named as the others are.
+    function unlistedChoiceText(id, value) {
+        if (id === "powerSaveTime")
+            return qsTr("%1 Minutes").arg(value)
+        if (id === "displayboardTimeColor" && value === DisplayboardEnum.DISP_COLOR_WHITE)
+            return qsTr("White")
+        return String(value)
+    }
+
     function choice(text, value) {
         return { "text": text, "value": value }
     }

@@ -20,6 +20,11 @@ SettingsPageForm {
         return formTitle
     }
 
+    // How a list setting shows a value that none of its choices has.
+    function unlistedChoiceText(id, value) {
+        return String(value)
+    }
+
     // One page of the list; the roles every page carries, whatever its type.
     function settingEntry(id, title, type, fields) {
         var entry = {
@@ -281,16 +286,13 @@ SettingsPageForm {
                 }
             }
 
-            // Starts at the choice of the current value, the first one when no choice has it.
+            // Starts at the choice of the current value; a value that no choice has (a client may
+            // set any) is shown as it is, and nothing is written until the operator steps.
             Component.onCompleted: {
                 entry = parent.entry
-                comboBox.initialValue = entry.value
-                for (var i = 0; i < comboBox.count; ++i) {
-                    if (comboBox.choice(i).value === entry.value) {
-                        comboBox.itemIndex = i
-                        break
-                    }
-                }
+                var id = entry.id
+                comboBox.valueText = function(value) { return root.unlistedChoiceText(id, value) }
+                comboBox.selectValue(entry.value)
                 ready = true
             }
         }

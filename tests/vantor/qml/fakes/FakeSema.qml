@@ -17,6 +17,7 @@ QtObject {
     property var repetitionTime: 3000000
     property string bibNumber: ""
     property string nextStartTime: ""
+    property string nextStartDate: ""
     property string startListName: ""
     property var minRepetitionTime: 1000000
     property int sequenceType: 7  // no sequence selected
@@ -64,6 +65,7 @@ QtObject {
         repetitionTime = 3000000
         bibNumber = ""
         nextStartTime = ""
+        nextStartDate = ""
         startListName = ""
         minRepetitionTime = 1000000
         sequenceType = 7

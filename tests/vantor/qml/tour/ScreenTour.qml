@@ -29,6 +29,30 @@ Item {
     readonly property string boardText: "12:34.5"
     readonly property string workbookName: "Slalom Giant Finals"
 
+    // The local time of day rounded up to a whole minute, minutes and days ahead, as a Date whose
+    // UTC fields are the local ones.
+    function startAhead(minutes, days) {
+        var minute = Math.ceil(dateTimeUtil.getDateTime() / DateTimeUtil.QMIN1) + minutes + days * 24 * 60
+        return new Date(minute * 60000)
+    }
+
+    function twoDigits(value) {
+        return (value < 10 ? "0" : "") + value
+    }
+
+    function timeText(date) {
+        return twoDigits(date.getUTCHours()) + ":" + twoDigits(date.getUTCMinutes()) + ":"
+                + twoDigits(date.getUTCSeconds())
+    }
+
+    // "dd/mm/yyyy" with the day first, else "yyyy-mm-dd".
+    function dateText(date, separator, dayFirst) {
+        var day = twoDigits(date.getUTCDate())
+        var month = twoDigits(date.getUTCMonth() + 1)
+        var year = "" + date.getUTCFullYear()
+        return dayFirst ? [day, month, year].join(separator) : [year, month, day].join(separator)
+    }
+
     // Nothing moves: no screen is on its way and no notice is sliding over the status bar.
     function idle() {
         var infoBar = mainForm.infoBar
@@ -197,6 +221,7 @@ Item {
         var usb = tourSupport.dataFolder("USB")
         var sequenceFile = custom + "/Training start.json"
         var workbook = custom + "/" + workbookName + ".xlsx"
+        var relayFile = "relay.json"
 
         step("", "the main menu in the " + theme + " theme and in " + language, function() {
             closeBoxes()
@@ -220,18 +245,26 @@ Item {
                     { "Time": -3, "Color": 1, "Sound": 1, "IsFalseStartWindow": false },
                     { "Time": 0, "Color": 3, "Sound": 3, "IsFalseStartWindow": true }] })))
                 throw new Error("cannot write the USB sequence file")
-            var starts = []
-            for (var bib = 1; bib <= 7; ++bib)
-                starts.push({ "BibNumber": bib, "Time": "23:5" + bib + ":00", "Date": "31/12/2099" })
-            if (!tourSupport.writeFile(custom + "/relay.json", JSON.stringify({
-                "StartingListName": "Relay heats", "StartingListId": "relay-1", "StartingList": starts })))
+            // The lists start a few minutes from now, as on a race day: the relay heats tomorrow.
+            function starts(days) {
+                var entries = []
+                for (var bib = 1; bib <= 7; ++bib) {
+                    var start = startAhead(5 + bib, days)
+                    entries.push({ "BibNumber": bib, "Time": timeText(start), "Date": dateText(start, "/", true) })
+                }
+                return entries
+            }
+            if (!tourSupport.writeFile(custom + "/" + relayFile, JSON.stringify({
+                "StartingListName": "Relay heats", "StartingListId": "relay-1", "StartingList": starts(1) })))
                 throw new Error("cannot write the JSON starting list")
             if (!tourSupport.writeFile(usb + "/sprint.json", JSON.stringify({
-                "StartingListName": "Sprint qualifiers", "StartingListId": "sprint-1", "StartingList": starts })))
+                "StartingListName": "Sprint qualifiers", "StartingListId": "sprint-1", "StartingList": starts(0) })))
                 throw new Error("cannot write the USB starting list")
             var rows = []
-            for (var row = 1; row <= 8; ++row)
-                rows.push([100 + row, "23:4" + row + ":30", "2099-12-31"])
+            for (var row = 1; row <= 8; ++row) {
+                var start = startAhead(4 + row, 0)
+                rows.push([100 + row, timeText(start).substr(0, 6) + "30", dateText(start, "-", false)])
+            }
             if (!tourSupport.writeWorkbook(workbook, rows))
                 throw new Error("cannot write the workbook " + workbook)
         }, shows(function(screen) {
@@ -451,7 +484,26 @@ Item {
              function() { tap("ReadStartingList", workbook) },
              shows(function(screen) { return screen.isRunScreen && sema.startListName === workbookName }))
         step("run-autostart-running", "the next start of the list", function() { top().rightTouch.clicked(null) },
-             shows(function(screen) { return screen.page === 2 && sema.nextStartTime !== "" }))
+             shows(function(screen) {
+                 return screen.page === 2 && sema.nextStartTime !== "" && sema.nextStartDate === ""
+                         && screen.txtSemaTime.text !== ""
+             }))
+        // A list of tomorrow: the next start with its date.
+        step("", "the starting-list choice", function() { top().leftTouch.clicked(null) },
+             shows(function(screen) { return screen.page === 4 }))
+        step("", "the starting lists", function() { top().customButton.pressed() },
+             shows(function(screen) {
+                 return screen.objectName === "ImportStartingListForm" && screen.modelCount === 2
+             }))
+        step("", "the relay heats installed", function() { tap("ReadStartingList", custom + "/" + relayFile) },
+             shows(function(screen) { return screen.isRunScreen && sema.startListName === "Relay heats" }))
+        step("run-autostart-other-day", "the next start of a list on another day, with its date, and its notice",
+             function() { top().rightTouch.clicked(null) },
+             shows(function(screen) {
+                 var infoBar = mainForm.infoBar
+                 return screen.page === 2 && sema.nextStartDate !== "" && infoBar.state === "showInfoBar"
+                         && infoBar.y === 0 && infoBar.text.indexOf(sema.nextStartDate) >= 0
+             }))
         step("run-autostart-download", "the request for a starting list", function() { top().page = 5 },
              shows(function(screen) { return screen.page === 5 }))
         step("", "the starting-list choice", function() { top().leftTouch.clicked(null) },
@@ -487,6 +539,29 @@ Item {
         showNotice("settings-unstored-notice", "the notice that a setting could not be stored",
                    "Vl::Tavix3::UI::AppSettingsStore", "Settings cannot be stored", colorRed)
         infoBarGone()
+        // A power-save time that none of the choices has, as a client may set it while the page shows.
+        function settingPage(id) {
+            for (var i = 0; i < top().settingsCount; ++i) {
+                if (top().settingsModel.get(i).id === id)
+                    return i
+            }
+            throw new Error("no setting " + id)
+        }
+        step("general-settings-unlisted", "a power-save time that none of the choices has", function() {
+            systemHw.powerSaveTime = 45
+            application.backgroundConfigChanged()
+            top().showPage(settingPage("powerSaveTime"))
+        }, shows(function(screen) {
+            var chooser = find(screen, "powerSaveTime")
+            return chooser !== null && chooser.itemIndex === -1 && screen.view.currentIndex === screen.page
+        }))
+        step("", "the power-save time of a choice again", function() {
+            systemHw.powerSaveTime = 1
+            application.backgroundConfigChanged()
+        }, shows(function(screen) {
+            var chooser = find(screen, "powerSaveTime")
+            return chooser !== null && chooser.itemIndex === 1
+        }))
         step("", "the settings menu", back, shows(function(screen) { return screen.modelCount === 3 }))
         step("session-settings", "the session settings", function() { tap("SettingsMenuForm", "SESSION") },
              shows(function(screen) { return screen.formParam === "SESSION" && screen.settingsCount > 1 }),
