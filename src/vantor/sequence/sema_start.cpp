@@ -71,6 +71,7 @@ void Sema::startSequenceAt(qint64 moment, StartingListPlan::Reason passedReason)
             showInfo(tr("The sequence has no intervals"), 1500, kWarningColour);
         return;
     }
+    endLedTestForRun();
 
     switch (m_sequenceMode) {
     case SemaEnum::SEQUENCE_MODE_MANUAL:
@@ -161,6 +162,7 @@ qint64 Sema::firstAutoRunAt(qint64 now) const
 void Sema::switchOn(boost::optional<qint64> begin)
 {
     QMutexLocker locker(&m_stateMutex);
+    endLedTestForRun();
     m_isOff = false;
     const qint64 now = DateTime::getDateTime();
     endRunAt(now);

@@ -395,14 +395,14 @@ Item {
              shows(function(screen) {
                  return screen.page === 2 && sema.sequenceStatus && screen.timeOfDay.text !== ""
              }))
-        // A client's message during the run takes the lower half of the board; the time of day stays
-        // above it and the run goes on under it.
+        // A client's message during the run takes the time of day's rows for its time; the lights and
+        // the countdown stay below it.
         step("mirror-run-message", "the mirror window with a client's message over the running sequence",
              function() {
             if (!tourSupport.sendRequest("SetMessage", [{ "Message": "BIB 12" }]))
                 throw new Error("cannot send the message")
         }, function() {
-            return mirrorLit(1, 0, 46, 6) && mirrorLit(1, 8, 35, 14) && !mirrorLit(37, 8, 47, 15)
+            return mirrorLit(1, 0, 35, 6) && !mirrorLit(37, 0, 47, 6) && mirrorLit(24, 8, 46, 15)
                     && sema.sequenceStatus
         }, { "window": "mirror" })
         step("run-auto-edit-repetition", "the repetition time while running",
