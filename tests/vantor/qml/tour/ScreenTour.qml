@@ -510,7 +510,24 @@ Item {
              named("ExecuteOscillatorCalibration"))
         step("", "the calibration menu", back, shows(function(screen) { return screen.modelCount === 2 }))
         step("", "the test settings", back, named("TestSettingsForm"))
-        step("", "the main menu", back, named("initialPage"))
+        // The continuous LED test left running: the operator is told on leaving, and the status bar
+        // marks it as long as it runs.
+        var ledTestMark = find(mainItem, "ledTestIcon")
+        step("led-test-goes-on", "the main menu with the continuous LED test left running", function() {
+            sema.isShowingLedTest = true
+            mainForm.infoBar.hide()
+            back()
+        }, function() {
+            return top().objectName === "initialPage" && ledTestMark.visible
+                    && noticeShown(qsTranslate("TestSettings", "The continuous LED test goes on"))
+        })
+        step("led-test-mark", "the status bar's mark while the continuous LED test runs",
+             function() { mainForm.infoBar.hide() },
+             function() { return mainForm.infoBar.isHidden() && ledTestMark.visible })
+        step("", "the continuous LED test switched off", function() {
+            sema.isShowingLedTest = false
+            mainForm.infoBar.hide()
+        }, function() { return !ledTestMark.visible && mainForm.infoBar.isHidden() })
 
         // Synchronisation and GPS.
         step("synch-menu", "the synchronisation menu", function() { tap("SynchMenuForm") },
