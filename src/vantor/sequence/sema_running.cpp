@@ -128,10 +128,14 @@ void Sema::runTick()
     if (isNewSecond(now)) {
         m_timeOfDayText = timeOfDayText(now);
         HeldNotifications::send([this, text = m_timeOfDayText]() { emit timeChanged(text); });
-        if (m_ledTestSequencer)
-            m_ledTestSequencer->runStep();
-        else if (timeOfDayShown)
+        // An info text without a run has the whole board: the test waits for it to go, rather than
+        // flash a step each second under it.
+        if (m_ledTestSequencer) {
+            if (m_infoText.isEmpty() || m_currentIndex)
+                m_ledTestSequencer->runStep();
+        } else if (timeOfDayShown) {
             drawTimeOfDay();
+        }
     }
 
     // An info text has the board while no sequence runs. Over a run it never covers the lights or

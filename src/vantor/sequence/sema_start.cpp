@@ -243,6 +243,7 @@ void Sema::changePause() { setIsOff(!isOff()); }
 
 void Sema::setSemaOff(bool resetDisplayboard)
 {
+    bool textCleared = false;
     {
         QMutexLocker locker(&m_stateMutex);
         m_listPlan.release(m_startReached);
@@ -251,12 +252,22 @@ void Sema::setSemaOff(bool resetDisplayboard)
         m_isOff = true;
         emit isOffChanged();
         if (resetDisplayboard) {
+            {
+                // The board is cleared of a client's picture too: nothing of it is kept to be drawn
+                // again, and the time of day is the board's alone.
+                QMutexLocker boardLocker(&m_boardMutex);
+                textCleared = !m_remoteText.isEmpty();
+                m_remoteText.clear();
+                m_textColor = SemaEnum::NO_SEMA_COLOR;
+            }
             clearBoardAndColour(false);
         } else {
             m_currentColor = SemaEnum::NO_SEMA_COLOR;
             application().applySynchroAtTime(boost::none, false);
         }
     }
+    if (textCleared)
+        emit semaTimeChanged(QString());
 }
 
 void Sema::setSemaOff() { setSemaOff(true); }

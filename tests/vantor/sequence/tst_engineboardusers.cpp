@@ -58,6 +58,11 @@ private slots:
     void clientPictureOverServicePatterns();
     void clientPictureComesBack_data();
     void clientPictureComesBack();
+    void infoTextStandingWhenARunStarts_data();
+    void infoTextStandingWhenARunStarts();
+    void infoTextOverTheLedTest();
+    void synchronisationClearsAClientsPicture_data();
+    void synchronisationClearsAClientsPicture();
     void runOutsideTheTimingScreens_data();
     void runOutsideTheTimingScreens();
 };
@@ -375,6 +380,131 @@ void TestEngineBoardUsers::clientPictureComesBack()
     QVERIFY(given.underCover != plain.underCover);
     COMPARE_GRIDS(given.givenBack, plain.givenBack);
     QVERIFY(given.published);
+}
+
+void TestEngineBoardUsers::infoTextStandingWhenARunStarts_data()
+{
+    QTest::addColumn<bool>("timeOfDayShown");
+    QTest::newRow("time of day shown") << true;
+    QTest::newRow("time of day hidden") << false;
+}
+
+// An info text has the whole board while no run is on; a run starts under it, its first light a
+// second later. From the run's start the text keeps to the time of day's rows, or, where the run's
+// layout hides the time of day, it leaves the board and is told on the operator's screen: the red
+// light and the countdown are on the board as in the same run without the text.
+void TestEngineBoardUsers::infoTextStandingWhenARunStarts()
+{
+    QFETCH(bool, timeOfDayShown);
+    const int runRows = timeOfDayShown ? 7 : 0;
+    struct Seen
+    {
+        QList<QStringList> boards;
+        int told = 0;
+    };
+    // The rigs share the clock: one after the other.
+    const auto run = [&](bool infoText) {
+        auto rig = EngineRig::create("11:59:47.000");
+        rig->inTimingMenu = true;
+        rig->sema().setIsShowTimeOfDay(timeOfDayShown);
+        if (infoText)
+            rig->sema().setInfo(QStringLiteral("BIB 7"));
+        rig->runUntil("11:59:48.500");
+        rig->startAuto(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, "12:00:00", 60 * kSecond);
+        Seen seen;
+        for (const char* moment : { "11:59:48.600", "11:59:50.500", "11:59:51.500" }) {
+            rig->runUntil(moment);
+            seen.boards << boardGrid(rig->displayboard());
+        }
+        seen.told = rig->texts("info ").count(QStringLiteral("info BIB 7"));
+        return seen;
+    };
+    const Seen plain = run(false);
+    const Seen seen = run(true);
+    const QStringList text = drawnAlone([](Displayboard& board) {
+        board.drawText(1, 0, QStringLiteral("BIB 7"), 2, DisplayboardEnum::DISP_COLOR_OFF,
+            DisplayboardEnum::DISP_FONT_SMALL, false);
+    });
+    QVERIFY(plain.boards.at(1).join(QString()).contains(QLatin1Char('R')));
+    for (int i = 0; i < plain.boards.size(); ++i)
+        COMPARE_GRIDS(seen.boards.at(i), text.mid(0, runRows) + plain.boards.at(i).mid(runRows));
+    QCOMPARE(seen.told, timeOfDayShown ? 0 : 1);
+}
+
+// An info text comes while the continuous LED test runs, no run on: the text has the whole board for
+// its time, as over the time of day, every frame published meanwhile the text alone, with no step of
+// the test flashing under it; once the text is gone the test goes on with its next step.
+void TestEngineBoardUsers::infoTextOverTheLedTest()
+{
+    auto rig = EngineRig::create("10:00:00.500");
+    rig->sema().setIsShowingLedTest(true);
+    rig->runUntil("10:00:03.500");
+    QSignalSpy frames(&rig->displayboard(), &Displayboard::setMatrix);
+    rig->sema().setInfo(QStringLiteral("Hello"));
+    rig->runUntil("10:00:06.500");
+    const QStringList text = drawnAlone([](Displayboard& board) {
+        board.drawText(0, 4, QStringLiteral("Hello"), 2, DisplayboardEnum::DISP_COLOR_OFF,
+            DisplayboardEnum::DISP_FONT_SMALL, false);
+    });
+    QVERIFY(!frames.isEmpty());
+    Displayboard published;
+    for (const QList<QVariant>& frame : frames) {
+        const QVariantList pixels = frame.at(1).toList();
+        for (int i = 0; i < pixels.size(); ++i)
+            published.fillRect(
+                i % Displayboard::kColumns, i / Displayboard::kColumns, 1, 1, pixels.at(i).toInt(), false);
+        COMPARE_BOARD(published, text);
+    }
+    QVERIFY(rig->sema().expireTimer(QStringLiteral("info")));
+    rig->clearTrace();
+    rig->runUntil("10:00:07.500");
+    // One step: a cleared board, or a pattern.
+    QCOMPARE(rig->texts({ "reset+send", "red", "green", "blue", "drivers" }).size(), 1);
+    QVERIFY(rig->sema().isShowingLedTest());
+}
+
+void TestEngineBoardUsers::synchronisationClearsAClientsPicture_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("colour");
+    QTest::newRow("text and light") << "12:34" << int(SemaEnum::SEMA_COLOR_GREEN);
+    QTest::newRow("text alone") << "12:34" << int(SemaEnum::SEMA_COLOR_OFF);
+    QTest::newRow("light alone") << QString() << int(SemaEnum::SEMA_COLOR_RED);
+}
+
+// The synchronisation screen takes its start impulse while a client's picture stands at the main menu:
+// the clock is set and the lights go off with a cleared board. The board shows the time of day alone
+// from the next second, in its place: nothing of the picture is left, nor kept to come back.
+void TestEngineBoardUsers::synchronisationClearsAClientsPicture()
+{
+    QFETCH(QString, text);
+    QFETCH(int, colour);
+    // The rigs share the clock: one after the other.
+    const auto shown = [&](bool picture) {
+        auto rig = EngineRig::create("10:00:00.500");
+        rig->runUntil("10:00:01.500");
+        if (picture) {
+            rig->sema().showText(text, SemaEnum::SemaColor(colour));
+            rig->displayboard().sendPixels(0);
+        }
+        rig->runUntil("10:00:03.500");
+        // As the synchronisation screen does at its capture.
+        rig->sema().setSemaOff();
+        rig->runUntil("10:00:04.550");
+        QStringList seen = boardGrid(rig->displayboard());
+        // Given back after a service screen, nothing of it comes either.
+        rig->inTestMenu = true;
+        rig->displayboard().reset(true);
+        rig->runUntil("10:00:05.550");
+        rig->displayboard().reset(true);
+        rig->inTestMenu = false;
+        rig->runUntil("10:00:06.550");
+        return seen + boardGrid(rig->displayboard());
+    };
+    const QStringList idle = shown(false);
+    const QStringList afterPicture = shown(true);
+    COMPARE_GRIDS(afterPicture.mid(0, 16), idle.mid(0, 16));
+    COMPARE_GRIDS(afterPicture.mid(16), idle.mid(16));
 }
 
 void TestEngineBoardUsers::runOutsideTheTimingScreens_data()
