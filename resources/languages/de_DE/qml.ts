@@ -717,6 +717,10 @@ SYNCHRONISATION!</translation>
         <source>Oscillator Calibration</source>
         <translation>Oszillator-Kalibrierung</translation>
     </message>
+    <message>
+        <source>The continuous LED test goes on</source>
+        <translation>Der Dauer-LED-Test läuft weiter</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

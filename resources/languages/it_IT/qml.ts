@@ -717,6 +717,10 @@ SINCRONIZZAZIONE!</translation>
         <source>Oscillator Calibration</source>
         <translation>Calibrazione oscillatore</translation>
     </message>
+    <message>
+        <source>The continuous LED test goes on</source>
+        <translation>Il test LED continuo prosegue</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

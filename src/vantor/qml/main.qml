@@ -796,6 +796,18 @@ QtObject {
                             source: getImage("calibrate")
                         }
 
+                        // Stays while the continuous LED test runs: left running after the service
+                        // screens, it has the board in place of the time of day.
+                        Image {
+                            objectName: "ledTestIcon"
+                            visible: sema.isShowingLedTest === true
+                            width: 20
+                            height: parent.height
+                            fillMode: Image.Pad
+                            sourceSize.height: 16
+                            source: getImage("ledTest")
+                        }
+
                         Image {
                             objectName: "gpsIcon"
                             readonly property string imageName: mainForm.gpsImageName()

@@ -18,7 +18,6 @@
 namespace Vl::Tavix3::UI {
 
 namespace {
-constexpr int kInfoTextMs = 4000;
 const QString kSavedSequenceMode = QStringLiteral("SavedSequenceMode");
 const QString kSavedRepetitionTime[] = { QStringLiteral("SavedRepetitionTime1"), QStringLiteral("SavedRepetitionTime2"),
     QStringLiteral("SavedRepetitionTime3") };
@@ -226,7 +225,7 @@ void Sema::setOffMode(int value)
         // old mode's lights may reach beyond the new one's.
         QMutexLocker locker(&m_stateMutex);
         if (!drawsBoard()) {
-            markRunFrameStale();
+            markFrameStale();
         } else if (m_currentIndex && m_isOff) {
             showOffModeNow();
             publishBoard();
@@ -247,7 +246,7 @@ void Sema::setVisualizationMode(int value)
             publishBoard();
         } else {
             board().reset(true);
-            markRunFrameStale();
+            markFrameStale();
         }
     }
     emit visualizationModeChanged();
@@ -498,6 +497,15 @@ void Sema::setIsShowingLedTest(bool value)
     emit isShowingLedTestChanged();
 }
 
+bool Sema::endLedTestForRun()
+{
+    if (!m_ledTestSequencer)
+        return false;
+    endLedTest();
+    emit isShowingLedTestChanged();
+    return true;
+}
+
 void Sema::endLedTest()
 {
     // The board is cleared; a run's frame, its lights included, comes back at once, or, while the
@@ -508,7 +516,7 @@ void Sema::endLedTest()
         publishBoard();
     } else {
         board().reset(true);
-        markRunFrameStale();
+        markFrameStale();
     }
 }
 
@@ -547,6 +555,8 @@ void Sema::initSema()
 {
     {
         QMutexLocker locker(&m_stateMutex);
+        // The run screen prepares a run: the board is the run's from now on.
+        endLedTestForRun();
         m_isBibFixed = false;
         m_bib = 1;
         if (m_sequenceMode == SemaEnum::SEQUENCE_MODE_MANUAL) {
@@ -607,6 +617,8 @@ void Sema::setInfo(const QString& info)
     {
         QMutexLocker locker(&m_stateMutex);
         m_infoText = info;
+        // Sent again, a text is told again.
+        m_infoTextTold.clear();
     }
     emit startTimerInfo();
 }
@@ -618,16 +630,17 @@ void Sema::onInfoTimerTimeout()
     QMutexLocker locker(&m_stateMutex);
     m_infoText.clear();
     m_infoTextOverRun.clear();
+    m_infoTextTold.clear();
     if (!m_currentIndex) {
         // The text had the whole board; the time of day comes back with the next second.
         board().fillRect(0, 0, Displayboard::kColumns, Displayboard::kRows, DisplayboardEnum::DISP_COLOR_OFF, false);
     } else if (drawsBoard()) {
-        // The text covered the lower half of the run's frame, the lights' rows among them: the
-        // frame comes back at once.
+        // The text stood in the time of day's rows: the run's frame, the time of day with it, comes
+        // back at once.
         redrawFrame();
         publishBoard();
     } else {
-        markRunFrameStale();
+        markFrameStale();
     }
 }
 

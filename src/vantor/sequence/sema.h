@@ -405,6 +405,8 @@ private:
     static constexpr int kEndedRunsKept = 64;
     // Software-timer counts (10 ms) for which a false-start delta stays on the board.
     static constexpr unsigned kFalseStartHoldCount = 500;
+    // How long an info text is shown.
+    static constexpr int kInfoTextMs = 4000;
 
     SemaBoard& board();
     // isTimeOfDayVisible without taking the state mutex (the caller holds it).
@@ -415,12 +417,16 @@ private:
     void runTick();
     bool isNewSecond(qint64 now) const;
     void drawInfoText();
-    // Over a run the info text keeps the lower half of the board: drawn again over whatever the run
-    // drew there since, before the board goes out.
+    // Over a run the info text keeps the time of day's rows: drawn again over whatever the run drew
+    // there since, before the board goes out; or, in a layout without those rows, told once on the
+    // operator's screen.
     void coverWithInfoText();
     // Switches the continuous LED test off and gives the board back (the caller holds the state
     // mutex and tells the screens).
     void endLedTest();
+    // A run is prepared or starts, however it comes: it has the board, and a continuous LED test left
+    // running ends (the screens are told). True when one ran.
+    bool endLedTestForRun();
     void runIntervals(qint64 now);
     // The end of a table; onLastInterval: in the tick of its silent last interval, whose second
     // stays the ending run's own.
@@ -463,9 +469,10 @@ private:
     // engine shows none.
     bool showsClientPicture() const;
     // The time of day: alone on the board outside the timing screens it stands in the middle rows;
-    // with a client's text or lights in the rows below it goes to the top rows, as on the timing
-    // screens.
+    // with a run's or a client's lights and text in the rows below it goes to the top rows, as on the
+    // timing screens.
     void drawTimeOfDay();
+    bool isTimeOfDayAtTop() const;
     // Outside the timing screens, without a run: the lights, the time of day and a client's text
     // drawn afresh on a cleared board, when the client's picture coming or going moves the time of
     // day.
@@ -481,13 +488,15 @@ private:
     // publishes it.
     void redrawBoard();
     // The frame in force drawn afresh, as redrawBoard does; while a run is off, with its off mode's
-    // lights. Wherever a run's frame was covered or cleared (a new layout, an info text gone, the
-    // board given back by a test or the remote texts) its lights come back this way.
+    // lights; without a run, a client's picture as redrawIdleBoard draws it. Wherever a run's frame
+    // was covered or cleared (a new layout, an info text gone, the board given back by a test or the
+    // remote texts) its lights come back this way.
     void redrawFrame();
-    // The board shows something else than a run's frame, or was cleared under it, while the
+    // The board shows something else than the engine's frame, or was cleared under it, while the
     // engine does not draw it (a service test, the remote texts of display-board mode): the frame is
-    // drawn afresh once the engine draws the board again. Without a run nothing is kept.
-    void markRunFrameStale();
+    // drawn afresh once the engine draws the board again. Without a run only a client's picture is
+    // kept; the time of day comes with the next second anyway.
+    void markFrameStale();
     // The colour the lights show: a remote text's own while it stands over a switched-off light.
     SemaEnum::SemaColor shownLightColour() const;
     QString timeBandText() const;
@@ -617,6 +626,7 @@ private:
     // while the engine did not draw the board): it is drawn afresh once the engine draws it again.
     bool m_isFrameStale = false;
     bool m_lastTimeOfDayShown = false;
+    bool m_lastTimeOfDayAtTop = false;
     QString m_customName;
     QString m_customId;
     QTimer m_falseStartDelayTimer;
@@ -629,6 +639,8 @@ private:
     QString m_infoText;
     // The info text drawn over a run, as it stands on the board.
     QString m_infoTextOverRun;
+    // The info text told on the operator's screen, the run's layout having no room for it.
+    QString m_infoTextTold;
     QMap<QString, QVariant> m_lastSentStatus;
     bool m_isBibFixed = false;
 

@@ -27,6 +27,9 @@ constexpr qint64 kTextModeStatusPeriod = 10 * kSecond;
 constexpr uint kFormatTimeOfDay = 0x1005;
 constexpr uint kFormatCountdown = 0x2025;
 constexpr uint kFormatDelta = 0x2023;
+// Over a run the info text stands in the time of day's rows, one line of the small font.
+constexpr int kInfoTextOverRunRows = 7;
+const QString kInfoTextColour = QStringLiteral("#007743");
 
 } // namespace
 
@@ -91,7 +94,7 @@ void Sema::runTick()
 
     // Display-board text mode: the board belongs to the remote texts; only the status goes on.
     if (boardHoldsRemoteTexts()) {
-        markRunFrameStale();
+        markFrameStale();
         const bool recent = m_lastRefresh && *m_lastRefresh <= now && now < *m_lastRefresh + kTextModeStatusPeriod;
         if (!recent) {
             m_timeOfDayText = timeOfDayText(now);
@@ -103,7 +106,7 @@ void Sema::runTick()
 
     // The service screens draw their tests on the board.
     if (app.isInTestMenu() && !m_ledTestSequencer) {
-        markRunFrameStale();
+        markFrameStale();
         return;
     }
 
@@ -113,26 +116,32 @@ void Sema::runTick()
         clearBoardAndColour(false);
         m_isBoardLayoutSet = true;
         m_isFrameStale = false;
-    } else if (m_lastTimeOfDayShown != timeOfDayShown) {
-        // The lights and the band move with the time of day.
+    } else if (m_lastTimeOfDayShown != timeOfDayShown || m_lastTimeOfDayAtTop != isTimeOfDayAtTop()) {
+        // The lights and the band move with the time of day, and the time of day with them.
         m_isFrameStale = true;
     }
     m_lastTimeOfDayShown = timeOfDayShown;
+    m_lastTimeOfDayAtTop = isTimeOfDayAtTop();
     if (m_isFrameStale && drawsBoard())
         redrawFrame();
 
     if (isNewSecond(now)) {
         m_timeOfDayText = timeOfDayText(now);
         HeldNotifications::send([this, text = m_timeOfDayText]() { emit timeChanged(text); });
-        if (m_ledTestSequencer)
-            m_ledTestSequencer->runStep();
-        else if (timeOfDayShown)
+        // An info text without a run has the whole board: the test waits for it to go, rather than
+        // flash a step each second under it.
+        if (m_ledTestSequencer) {
+            if (m_infoText.isEmpty() || m_currentIndex)
+                m_ledTestSequencer->runStep();
+        } else if (timeOfDayShown) {
             drawTimeOfDay();
+        }
     }
 
-    // An info text has the board while no sequence runs. Over a run it takes the lower half only,
-    // and the run goes on under it: its lights, tones and start come at their time, and the frame
-    // is drawn as it stands once the text is gone.
+    // An info text has the board while no sequence runs. Over a run it never covers the lights or
+    // the countdown: it takes the time of day's rows, or, where the layout has none, it is told on
+    // the operator's screen. The run goes on meanwhile: its lights, tones and start come at their
+    // time, and the time of day comes back once the text is gone.
     if (!m_infoText.isEmpty() && !m_currentIndex) {
         if (isNewSecond(now))
             drawInfoText();
@@ -171,8 +180,9 @@ void Sema::drawInfoText()
             x, y, text, colour, DisplayboardEnum::DISP_COLOR_OFF, DisplayboardEnum::DISP_FONT_SMALL, false);
     };
     if (m_currentIndex) {
-        board().fillRect(0, 8, Displayboard::kColumns, 8, DisplayboardEnum::DISP_COLOR_OFF, false);
-        draw(1, 8, m_infoText);
+        // In the time of day's rows: the lights and the countdown are all below them.
+        board().fillRect(0, 0, Displayboard::kColumns, kInfoTextOverRunRows, DisplayboardEnum::DISP_COLOR_OFF, false);
+        draw(1, 0, m_infoText);
         return;
     }
     board().fillRect(0, 0, Displayboard::kColumns, Displayboard::kRows, DisplayboardEnum::DISP_COLOR_OFF, false);
@@ -502,6 +512,16 @@ void Sema::coverWithInfoText()
 {
     if (m_infoText.isEmpty() || !m_currentIndex)
         return;
+    if (!showsTimeOfDay()) {
+        // Every row of this layout carries the lights or the countdown: the text goes to the
+        // operator's screen alone, once.
+        if (m_infoTextTold != m_infoText) {
+            m_infoTextTold = m_infoText;
+            QString notice = m_infoText;
+            showInfo(notice.replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed(), kInfoTextMs, kInfoTextColour);
+        }
+        return;
+    }
     if (m_infoTextOverRun == m_infoText && !board().isDirty())
         return;
     drawInfoText();
@@ -594,16 +614,18 @@ SemaEnum::SemaColor Sema::shownLightColour() const
     return !m_remoteText.isEmpty() && m_currentColor == SemaEnum::SEMA_COLOR_OFF ? m_textColor : m_currentColor;
 }
 
-void Sema::markRunFrameStale()
+void Sema::markFrameStale()
 {
-    if (m_currentIndex)
+    if (m_currentIndex || showsClientPicture())
         m_isFrameStale = true;
 }
 
 void Sema::redrawFrame()
 {
     m_isFrameStale = false;
-    if (m_currentIndex && m_isOff)
+    if (!m_currentIndex && showsClientPicture())
+        redrawIdleBoard();
+    else if (m_currentIndex && m_isOff)
         showOffModeNow();
     else
         redrawBoard();
@@ -622,6 +644,7 @@ void Sema::redrawBoard()
             board().drawSemaTime(
                 m_visualizationMode, timeOfDayShown, m_shownTime, m_isDeltaShown, m_currentColor, m_bib);
     };
+    m_lastTimeOfDayAtTop = isTimeOfDayAtTop();
     board().reset(false);
     {
         QMutexLocker boardLocker(&m_boardMutex);

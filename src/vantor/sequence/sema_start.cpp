@@ -80,6 +80,7 @@ void Sema::startSequenceAt(qint64 moment, StartingListPlan::Reason passedReason)
             showInfo(tr("The sequence has no intervals"), 1500, kWarningColour);
         return;
     }
+    endLedTestForRun();
 
     switch (m_sequenceMode) {
     case SemaEnum::SEQUENCE_MODE_MANUAL:
@@ -176,6 +177,7 @@ qint64 Sema::firstAutoRunAt(qint64 now) const
 void Sema::switchOn(boost::optional<qint64> begin)
 {
     QMutexLocker locker(&m_stateMutex);
+    endLedTestForRun();
     m_isOff = false;
     const qint64 now = DateTime::getDateTime();
     endRunAt(now);
@@ -269,6 +271,7 @@ void Sema::changePause() { setIsOff(!isOff()); }
 
 void Sema::setSemaOff(bool resetDisplayboard)
 {
+    bool textCleared = false;
     {
         QMutexLocker locker(&m_stateMutex);
         m_listPlan.release(m_startReached);
@@ -277,12 +280,22 @@ void Sema::setSemaOff(bool resetDisplayboard)
         m_isOff = true;
         emit isOffChanged();
         if (resetDisplayboard) {
+            {
+                // The board is cleared of a client's picture too: nothing of it is kept to be drawn
+                // again, and the time of day is the board's alone.
+                QMutexLocker boardLocker(&m_boardMutex);
+                textCleared = !m_remoteText.isEmpty();
+                m_remoteText.clear();
+                m_textColor = SemaEnum::NO_SEMA_COLOR;
+            }
             clearBoardAndColour(false);
         } else {
             m_currentColor = SemaEnum::NO_SEMA_COLOR;
             application().applySynchroAtTime(boost::none, false);
         }
     }
+    if (textCleared)
+        emit semaTimeChanged(QString());
 }
 
 void Sema::setSemaOff() { setSemaOff(true); }

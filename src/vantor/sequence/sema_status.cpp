@@ -121,11 +121,16 @@ void Sema::showText(const QString& text, SemaEnum::SemaColor colour)
         // The state mutex first, as everywhere the board mutex is taken: the tick reads the same members.
         QMutexLocker locker(&m_stateMutex);
         // The board goes to the client: a continuous LED test ends, as it does for a client's board
-        // text, and the client's picture is drawn whole on the board given back.
+        // text, and the client's picture is drawn whole on the board given back. A pattern the
+        // service screens drew gives way the same way.
         if (m_ledTestSequencer) {
             endLedTest();
             ledTestEnded = true;
         }
+        const bool servicePattern = !ledTestEnded && application().isInTestMenu() && !m_currentIndex;
+        if (servicePattern)
+            board().reset(false);
+        const bool drawsWhole = ledTestEnded || servicePattern;
         const bool pictureBefore = showsClientPicture();
         bool redrawsIdleBoard = false;
         {
@@ -148,9 +153,9 @@ void Sema::showText(const QString& text, SemaEnum::SemaColor colour)
             redrawsIdleBoard = !m_currentIndex && drawsBoard()
                 && (ledTestEnded || (pictureBefore != showsClientPicture() && !application().isInTimingMenu()));
             if (!redrawsIdleBoard) {
-                if (colourChanged || ledTestEnded)
+                if (colourChanged || drawsWhole)
                     drawLights(colour);
-                if (textChanged || ledTestEnded)
+                if (textChanged || drawsWhole)
                     board().drawSemaText(m_visualizationMode, showsTimeOfDay(), text, colour);
             }
         }
@@ -177,10 +182,17 @@ bool Sema::showsClientPicture() const
     return !m_remoteText.isEmpty() || (m_currentColor == SemaEnum::SEMA_COLOR_OFF && isLit(m_textColor));
 }
 
+bool Sema::isTimeOfDayAtTop() const
+{
+    // A run started outside the timing screens (the operator's key at a menu) has its lights below
+    // the time of day as well.
+    return application().isInTimingMenu() || showsClientPicture() || m_currentIndex;
+}
+
 void Sema::drawTimeOfDay()
 {
     const SemaApplicationState& app = application();
-    if (app.isInTimingMenu() || !showsClientPicture()) {
+    if (app.isInTimingMenu() || !isTimeOfDayAtTop()) {
         board().drawTimeOfDay(m_timeOfDayText);
         return;
     }
@@ -192,6 +204,8 @@ void Sema::redrawIdleBoard()
 {
     // The client's lights stay as it set them: shown in its colour while the engine shows none.
     const SemaEnum::SemaColor lights = m_currentColor == SemaEnum::SEMA_COLOR_OFF ? m_textColor : m_currentColor;
+    m_isFrameStale = false;
+    m_lastTimeOfDayAtTop = isTimeOfDayAtTop();
     board().reset(false);
     QMutexLocker boardLocker(&m_boardMutex);
     if (lights != SemaEnum::NO_SEMA_COLOR)

@@ -100,8 +100,8 @@ void TestIcons::iconsAreReadable()
         QVERIFY2(image.hasAlphaChannel(), qPrintable(path));
         ++count;
     }
-    // Fifty-one themed icons in each set, eight unthemed images.
-    QCOMPARE(count, 2 * 51 + 8);
+    // Fifty-two themed icons in each set, eight unthemed images.
+    QCOMPARE(count, 2 * 52 + 8);
 }
 
 // Each set is drawn for its theme's ground, the dark grey or the bright yellow: most of what every

@@ -12,6 +12,7 @@
 #include "sequence/displayboardenum.h"
 #include "sequence/sema.h"
 #include "sequence/semaenum.h"
+#include "testsupport/boardgrid.h"
 #include "testsupport/boardpixels.h"
 #include "testsupport/infobarnotices.h"
 #include "testsupport/testmain.h"
@@ -79,6 +80,9 @@ private slots:
     void noRunScreenInDisplayboardMode();
     void clientBoardDrawingEndsTheLedTest_data();
     void clientBoardDrawingEndsTheLedTest();
+    void clientPictureOverTheSingleLedTest();
+    void clientMessageNearTheStart_data();
+    void clientMessageNearTheStart();
 
 private:
     // The run is active in the mode and with the bib the client asked for, on the run screen.
@@ -659,6 +663,109 @@ void TestRemoteScreens::clientBoardDrawingEndsTheLedTest()
     }
     if (!outputScreen)
         QVERIFY(!TestSupport::isBlankBoard(app->displayboard()->pixels()));
+}
+
+// The technician lit the single LED test's red; a client sends its picture (SetSema), then switches
+// it off. The picture stands alone on the board, nothing of the red under or around it; switched off,
+// the board is dark; once the technician leaves the service screens, the time of day is back.
+void TestRemoteScreens::clientPictureOverTheSingleLedTest()
+{
+    Application* app = m_fixture->app();
+    Sema* sema = app->sema();
+    // The start-up banner is gone.
+    sema->expireTimer(QStringLiteral("info"));
+    sema->setVisualizationMode(SemaEnum::VISUALIZATION_MODE_1);
+    holdClock(QStringLiteral("10:00:00"));
+    const QByteArray picture = RemoteClient::frame("SetSema", items(R"([{"Color": 4, "Sound": 0, "Text": "12:34"}])"));
+    const QByteArray off = RemoteClient::frame("SetSema", items(R"([{"Color": 1, "Sound": 0, "Text": ""}])"));
+    // The picture at the main menu, under the time of day.
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(picture)), QStringList());
+    advance(DateTime::QSEC1);
+    const QStringList atMainMenu = boardGrid(*app->displayboard());
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(off)), QStringList());
+
+    QVERIFY(m_fixture->openScreen(QStringLiteral("qrc:/menu/TestSettings.qml"),
+        { { QStringLiteral("objectName"), QStringLiteral("TestSettingsForm") } }));
+    QQuickItem* singleTest = m_fixture->openScreen(QStringLiteral("qrc:/menu/LedSingleTest.qml"),
+        { { QStringLiteral("objectName"), QString() }, { QStringLiteral("formParam"), QString() } });
+    QVERIFY(singleTest);
+    m_fixture->tap(MainWindowFixture::findItem(singleTest, QStringLiteral("btnRed")));
+    const QStringList red = frameOf({ { 16, "RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR" } });
+    QTRY_COMPARE(boardGrid(*app->displayboard()), red);
+    advance(2 * DateTime::QSEC1);
+
+    // The picture alone: the service screens show no time of day.
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(picture)), QStringList());
+    const QStringList alone
+        = frameOf({ { 7, "................................................" }, FrameRows(atMainMenu.mid(7)) });
+    COMPARE_BOARD(*app->displayboard(), alone);
+    advance(2 * DateTime::QSEC1);
+    COMPARE_BOARD(*app->displayboard(), alone);
+
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(off)), QStringList());
+    QVERIFY(TestSupport::isBlankBoard(app->displayboard()->pixels()));
+
+    backToTheFirstScreen();
+    QVERIFY(!app->isInTestMenu());
+    advance(DateTime::QSEC1);
+    // The time of day alone, in the middle rows.
+    const QStringList idle = boardGrid(*app->displayboard());
+    const QString dark(48, QLatin1Char('.'));
+    for (int row = 0; row < idle.size(); ++row)
+        QVERIFY2((idle.at(row) == dark) == (row < 4 || row > 10), qPrintable(idle.join('\n')));
+}
+
+void TestRemoteScreens::clientMessageNearTheStart_data()
+{
+    QTest::addColumn<bool>("timeOfDayShown");
+    QTest::newRow("time of day shown") << true;
+    QTest::newRow("time of day hidden") << false;
+}
+
+// A client's run of ALPINE SKI, its start at 10:01:00; the client's message comes 1.5 s before. At the
+// start the board shows the green light and the countdown's "GO" as without the message: the message
+// stands in the time of day's rows, or, where the run's layout hides the time of day, it is told on
+// the operator's screen alone.
+void TestRemoteScreens::clientMessageNearTheStart()
+{
+    QFETCH(bool, timeOfDayShown);
+    Application* app = m_fixture->app();
+    Sema* sema = app->sema();
+    // Neither the start-up banner nor a message of the row before still stands.
+    sema->expireTimer(QStringLiteral("info"));
+    QSignalSpy notices(app->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+    sema->setVisualizationMode(SemaEnum::VISUALIZATION_MODE_1);
+    sema->setIsShowTimeOfDay(timeOfDayShown);
+    holdClock(QStringLiteral("10:00:00"));
+    const QJsonObject start { { "SequenceId", kAlpineId }, { "SequenceMode", int(SemaEnum::SEQUENCE_MODE_AUTO) },
+        { "StartTime", "10:01:00" }, { "RepetitionTime", "00:01:00" }, { "BibNumber", 12 } };
+    QCOMPARE(
+        RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame("SetStartSequence", { start }))), QStringList());
+    verifyRequestedRun(SemaEnum::SEQUENCE_MODE_AUTO, 12);
+    advance(58 * DateTime::QSEC1 + 5 * DateTime::QDEC1);
+    QCOMPARE(RemoteClient::errorsIn(
+                 m_client->exchange(RemoteClient::frame("SetMessage", items(R"([{"Message": "BIB 12"}])")))),
+        QStringList());
+    advance(17 * DateTime::QDEC1); // 10:01:00.200
+
+    // The light and the band of the start, as the engine draws them without the message.
+    Displayboard run;
+    run.drawSemaTime(
+        SemaEnum::VISUALIZATION_MODE_1, timeOfDayShown, qint64(0), false, SemaEnum::SEMA_COLOR_GREEN, boost::none);
+    run.drawSemaLights(SemaEnum::VISUALIZATION_MODE_1, timeOfDayShown, SemaEnum::SEMA_COLOR_GREEN, 0, false, false);
+    run.drawSemaTime(
+        SemaEnum::VISUALIZATION_MODE_1, timeOfDayShown, qint64(0), false, SemaEnum::SEMA_COLOR_GREEN, boost::none);
+    const QStringList board = boardGrid(*app->displayboard());
+    if (timeOfDayShown) {
+        Displayboard message;
+        message.drawText(1, 0, QStringLiteral("BIB 12"), app->displayboardTimeColor(), DisplayboardEnum::DISP_COLOR_OFF,
+            DisplayboardEnum::DISP_FONT_SMALL, false);
+        COMPARE_GRIDS(board, boardGrid(message).mid(0, 7) + boardGrid(run).mid(7));
+        QCOMPARE(TestSupport::noticesOf(notices, QStringLiteral("BIB 12")), 0);
+    } else {
+        COMPARE_GRIDS(board, boardGrid(run));
+        QCOMPARE(TestSupport::noticesOf(notices, QStringLiteral("BIB 12")), 1);
+    }
 }
 
 VANTOR_TEST_CLASS(TestRemoteScreens)

@@ -1,7 +1,7 @@
-#include "boardgrid.h"
 #include "sequence/displayboard.h"
 #include "sequence/displayboardenum.h"
 #include "sequence/semaenum.h"
+#include "testsupport/boardgrid.h"
 #include "testsupport/testmain.h"
 #include "time/datetime.h"
 

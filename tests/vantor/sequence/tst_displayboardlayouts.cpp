@@ -1,9 +1,9 @@
 #include "app/application.h"
-#include "boardgrid.h"
 #include "core/sharedapplication.h"
 #include "sequence/displayboard.h"
 #include "sequence/displayboardenum.h"
 #include "sequence/semaenum.h"
+#include "testsupport/boardgrid.h"
 #include "testsupport/testmain.h"
 
 #include <QDebug>

@@ -1,8 +1,8 @@
-#include "boardgrid.h"
 #include "core/orvaneenum.h"
 #include "enginerig.h"
 #include "enginetrace.h"
 #include "sequence/displayboardenum.h"
+#include "testsupport/boardgrid.h"
 #include "testsupport/testmain.h"
 #include "time/datetime.h"
 
@@ -1403,7 +1403,7 @@ void TestEngineEvents::lapLineLongPressStepsTheRepetitionTime()
     QVERIFY(sema.isTimerActive("info"));
     rig->clearTrace();
     rig->runUntil("11:59:48.000");
-    const QStringList drawn = rig->texts("draw 1,8 ");
+    const QStringList drawn = rig->texts("draw 1,0 ");
     QVERIFY(!drawn.isEmpty());
     QVERIFY2(drawn.last().endsWith("02:00"), qPrintable(drawn.last()));
 }

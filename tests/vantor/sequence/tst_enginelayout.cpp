@@ -1,7 +1,7 @@
-#include "boardgrid.h"
 #include "core/orvaneenum.h"
 #include "enginerig.h"
 #include "sequence/displayboardenum.h"
+#include "testsupport/boardgrid.h"
 #include "testsupport/testmain.h"
 
 #include <QSignalSpy>
@@ -364,8 +364,6 @@ void TestEngineLayout::coveredLightsComeBack_data()
     // Given back at once, or by the next tick, the engine learning it from the application.
     QTest::addColumn<bool>("atOnce");
 
-    const RigAction infoText([](EngineRig& rig) { rig.sema().setInfo(QStringLiteral("Next start\n12:01:00")); });
-    const RigAction infoTextGone([](EngineRig& rig) { QVERIFY(rig.sema().expireTimer(QStringLiteral("info"))); });
     const RigAction ledTest([](EngineRig& rig) { rig.sema().setIsShowingLedTest(true); });
     const RigAction ledTestOff([](EngineRig& rig) { rig.sema().setIsShowingLedTest(false); });
     // A client switches to display-board mode and clears the board, and back to the countdown.
@@ -394,7 +392,6 @@ void TestEngineLayout::coveredLightsComeBack_data()
     });
 
     for (const char* start : { "red", "paused" }) {
-        QTest::addRow("%s, info text gone", start) << start << infoText << infoTextGone << true;
         QTest::addRow("%s, continuous LED test ends", start) << start << ledTest << ledTestOff << true;
         QTest::addRow("%s, continuous LED test ends, time of day hidden meanwhile", start)
             << start << ledTestTimeOfDayHidden << ledTestOff << true;

@@ -1,11 +1,12 @@
-#include "boardgrid.h"
 #include "core/orvaneenum.h"
 #include "enginerig.h"
 #include "enginetrace.h"
 #include "sequence/displayboard.h"
 #include "sequence/displayboardenum.h"
+#include "testsupport/boardgrid.h"
 #include "testsupport/testmain.h"
 
+#include <QMap>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -283,12 +284,13 @@ using RigAction = std::function<void(EngineRig&)>;
 // A RALLY run with the start moment at 12:00:00, on the run screen, up to 11:59:57.990; when given,
 // the info text comes then, two seconds before the start. What the run screen and the clients
 // follow (the countdown text, the three lamps) goes into the trace.
-std::shared_ptr<EngineRig> rallyRun(bool timeOfDay, const RigAction& info = {})
+std::shared_ptr<EngineRig> rallyRun(bool timeOfDay, const RigAction& info = {}, int visualization = 0)
 {
     auto rig = EngineRig::create("11:59:40.000");
     rig->inTimingMenu = true;
     Sema& sema = rig->sema();
     sema.setIsShowTimeOfDay(timeOfDay);
+    sema.setVisualizationMode(visualization);
     EngineRig* traced = rig.get();
     QObject::connect(&sema, &Sema::semaTimeChanged, [traced](const QString& text) { traced->record("band " + text); });
     QObject::connect(&sema, &Sema::semaRedChanged, [traced](bool on) { traced->record(on ? "lamp red" : "lamp -"); });
@@ -303,12 +305,21 @@ std::shared_ptr<EngineRig> rallyRun(bool timeOfDay, const RigAction& info = {})
     return rig;
 }
 
-// The lower half of the board with only the info text on it, drawn where the run's text goes.
+// The rows of the time of day with only the info text on them, where it stands over a run.
 QStringList infoTextRows(const QString& text)
 {
     Displayboard board;
-    board.drawText(1, 8, text, 2, DisplayboardEnum::DISP_COLOR_OFF, DisplayboardEnum::DISP_FONT_SMALL, false);
-    return boardGrid(board).mid(8);
+    board.drawText(1, 0, text, 2, DisplayboardEnum::DISP_COLOR_OFF, DisplayboardEnum::DISP_FONT_SMALL, false);
+    return boardGrid(board).mid(0, 7);
+}
+
+// A published pixel list as board rows.
+QStringList frameGrid(const QVariantList& pixels)
+{
+    Displayboard frame;
+    for (int i = 0; i < pixels.size(); ++i)
+        frame.fillRect(i % Displayboard::kColumns, i / Displayboard::kColumns, 1, 1, pixels.at(i).toInt(), false);
+    return boardGrid(frame);
 }
 
 } // namespace
@@ -318,8 +329,11 @@ Q_DECLARE_METATYPE(RigAction)
 void TestEngineRunning::infoTextLeavesTheRunOnTime_data()
 {
     QTest::addColumn<RigAction>("info");
+    // The text as the board or the operator's screen shows it.
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("told");
     QTest::addColumn<bool>("timeOfDay");
+    QTest::addColumn<int>("visualization");
 
     const RigAction message = [](EngineRig& rig) { rig.sema().setInfo("Hello"); };
     const RigAction twoLines = [](EngineRig& rig) { rig.sema().setInfo("Bib 7\nlate"); };
@@ -327,52 +341,70 @@ void TestEngineRunning::infoTextLeavesTheRunOnTime_data()
     const RigAction repetition = [](EngineRig& rig) { rig.sema().showRepetitionTimeInfo(); };
     for (const bool timeOfDay : { true, false }) {
         const char* layout = timeOfDay ? "time of day shown" : "time of day hidden";
-        QTest::addRow("client's message, %s", layout) << message << "Hello" << timeOfDay;
-        QTest::addRow("two lines, %s", layout) << twoLines << "Bib 7\nlate" << timeOfDay;
-        QTest::addRow("repetition time, %s", layout) << repetition << "   01:00" << timeOfDay;
+        QTest::addRow("client's message, %s", layout) << message << "Hello"
+                                                      << "Hello" << timeOfDay << 0;
+        QTest::addRow("two lines, %s", layout) << twoLines << "Bib 7\nlate"
+                                               << "Bib 7 late" << timeOfDay << 0;
+        QTest::addRow("repetition time, %s", layout) << repetition << "   01:00"
+                                                     << "01:00" << timeOfDay << 0;
+        for (int mode = SemaEnum::VISUALIZATION_MODE_2; mode < SemaEnum::MAX_VISUALIZATION_MODE; ++mode)
+            QTest::addRow("client's message, layout %d, %s", mode + 1, layout) << message << "Hello"
+                                                                               << "Hello" << timeOfDay << mode;
     }
 }
 
-// An info text two seconds before the start takes the lower half of the board for its time and
-// nothing else: the dots, the green, every tone and the generated start come at their own time,
-// each group in its second, as in the same run without the text, and the run screen and the
-// clients count down all along. Every frame published meanwhile has the text on its lower half;
-// once it is gone the board shows the run's frame as it stands.
+// An info text two seconds before the start never covers the lights or the countdown: where the
+// layout has the time of day it takes the time of day's rows for its time, and every frame published
+// meanwhile has the run's rows as the same run without the text; where the time of day is hidden
+// every row is the run's, and the text is told once on the operator's screen. The dots, the green,
+// every tone and the generated start come at their own time, each group in its second, and the run
+// screen and the clients count down all along. Once the text is gone the board shows the run's frame
+// as it stands.
 void TestEngineRunning::infoTextLeavesTheRunOnTime()
 {
     QFETCH(RigAction, info);
     QFETCH(QString, shown);
+    QFETCH(QString, told);
     QFETCH(bool, timeOfDay);
+    QFETCH(int, visualization);
     const QStringList run { "lights ", "tone ", "event ", "log ", "band ", "lamp ", "tod " };
+    const int runRows = timeOfDay ? 7 : 0;
 
-    // The same run without the text (the rigs share the clock: one after the other).
+    // The same run without the text (the rigs share the clock: one after the other), its board
+    // after every tick.
     QStringList plainBoard;
     QStringList plainRun;
+    QMap<qint64, QStringList> plainFrames;
     {
-        auto plain = rallyRun(timeOfDay);
-        plain->runUntil("12:00:01.990");
+        auto plain = rallyRun(timeOfDay, {}, visualization);
+        while (plain->now() < EngineRig::at("12:00:01.990")) {
+            plain->runFor(10 * EngineRig::kMs);
+            plainFrames.insert(plain->now(), boardGrid(plain->displayboard()));
+        }
         plainBoard = boardGrid(plain->displayboard());
         plain->runUntil("12:00:25.000");
         for (const QString& what : run)
             plainRun << timetable(*plain, what);
     }
 
-    auto rig = rallyRun(timeOfDay, info);
+    auto rig = rallyRun(timeOfDay, info, visualization);
     QList<QPair<qint64, QStringList>> frames;
     QObject::connect(
         &rig->displayboard(), &Displayboard::setMatrix, [&frames, &rig](const QVariant&, const QVariantList& pixels) {
-            Displayboard frame;
-            for (int i = 0; i < pixels.size(); ++i)
-                frame.fillRect(
-                    i % Displayboard::kColumns, i / Displayboard::kColumns, 1, 1, pixels.at(i).toInt(), false);
-            frames << qMakePair(rig->now(), boardGrid(frame));
+            frames << qMakePair(rig->now(), frameGrid(pixels));
         });
     rig->runUntil("12:00:01.990");
     QVERIFY(rig->sema().isTimerActive("info"));
     QVERIFY(!frames.isEmpty());
     QCOMPARE(EngineRig::stamp(frames.first().first), QStringLiteral("11:59:58.000"));
-    for (const auto& frame : frames)
-        QCOMPARE(frame.second.mid(8), infoTextRows(shown));
+    for (const auto& frame : frames) {
+        const QString at = EngineRig::stamp(frame.first);
+        QVERIFY2(plainFrames.contains(frame.first), qPrintable(at));
+        QVERIFY2(frame.second.mid(runRows) == plainFrames.value(frame.first).mid(runRows), qPrintable(at));
+        if (timeOfDay)
+            QVERIFY2(frame.second.mid(0, runRows) == infoTextRows(shown), qPrintable(at));
+    }
+    QCOMPARE(rig->texts("info ").count("info " + told), timeOfDay ? 0 : 1);
 
     // The text's time runs out: the run's frame comes back at once, as it stands (its lights drawn
     // again, which is no change of the light).
@@ -394,23 +426,20 @@ void TestEngineRunning::infoTextLeavesTheRunOnTime()
         QStringLiteral("11:59:50 460 1000; 11:59:55 922 300; 11:59:56 922 300; 11:59:57 922 300; "
                        "11:59:58 922 300; 11:59:59 922 300; 12:00:00 1840 1000"));
     QCOMPARE(runBefore.at(2), QStringLiteral("12:00:00 ch9 12:00:00.000 bib- auto"));
-    QCOMPARE(runBefore.at(0),
-        QStringLiteral("11:59:50 RED; 11:59:55 YELLOW_PIXEL dots 5; 11:59:56 PIXEL dots 4; 11:59:57 PIXEL dots 3; "
-                       "11:59:58 PIXEL dots 2; 11:59:59 PIXEL dots 1; 12:00:00 GREEN"));
     // The countdown went on under the text, a value each second.
     for (const char* second : { "11:59:58 ", "11:59:59 ", "12:00:00 ", "12:00:01 " })
         QVERIFY2(runBefore.at(4).contains(QLatin1String(second)), second);
 }
 
 // A client's picture (SetSema) during a run, while an info text is shown: the command server
-// publishes the board itself, and the text keeps the lower half there too.
+// publishes the board itself, and the text keeps the time of day's rows there too.
 void TestEngineRunning::infoTextStaysOverAClientsPicture()
 {
     auto rig = rallyRun(true, [](EngineRig& each) { each.sema().setInfo("Hello"); });
     rig->runUntil("11:59:58.500");
     rig->sema().showText("12:34", SemaEnum::SEMA_COLOR_GREEN);
     QVERIFY(rig->displayboard().sendPixels(0));
-    QCOMPARE(boardGrid(rig->displayboard()).mid(8), infoTextRows("Hello"));
+    QCOMPARE(boardGrid(rig->displayboard()).mid(0, 7), infoTextRows("Hello"));
 }
 
 void TestEngineRunning::repetitionInfoShowsEveryHour_data()
@@ -425,12 +454,13 @@ void TestEngineRunning::repetitionInfoShowsEveryHour_data()
     QTest::newRow("23 h 59 min 59 s") << qint64(86399) << "23:59:59";
 }
 
-// The repetition time shown as the info text of a run, on the lower half of the board.
+// The repetition time shown as the info text of a run, in the time of day's rows.
 void TestEngineRunning::repetitionInfoShowsEveryHour()
 {
     QFETCH(qint64, seconds);
     QFETCH(QString, shown);
     auto rig = EngineRig::create("11:59:40.000");
+    rig->inTimingMenu = true;
     rig->startAuto(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, "12:00:00", seconds * kSecond);
     rig->runUntil("11:59:41.500");
     rig->clearTrace();
@@ -438,7 +468,7 @@ void TestEngineRunning::repetitionInfoShowsEveryHour()
     rig->runUntil("11:59:42.500");
     QStringList drawn = rig->texts("draw ");
     drawn.removeDuplicates();
-    QCOMPARE(drawn, QStringList { "draw 1,8 " + shown });
+    QCOMPARE(drawn, QStringList { "draw 1,0 " + shown });
     QVERIFY(1 + Displayboard::textWidth(shown) <= Displayboard::kColumns);
 }
 

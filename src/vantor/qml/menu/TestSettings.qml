@@ -50,9 +50,13 @@ TestSettingsForm {
         }
     }
 
+    // A continuous LED test left running goes on in place of the time of day until it is switched off
+    // here or a run starts; the status bar marks it meanwhile.
     onPopping: {
         displayboard.reset()
         application.isInTestMenu = false
+        if (sema.isShowingLedTest)
+            utils.showInfoMessage(qsTr("The continuous LED test goes on"), 5000, colorYellow)
     }
 
     Component.onCompleted: {

@@ -435,14 +435,14 @@ Item {
              shows(function(screen) {
                  return screen.page === 2 && sema.sequenceStatus && screen.timeOfDay.text !== ""
              }))
-        // A client's message during the run takes the lower half of the board; the time of day stays
-        // above it and the run goes on under it.
+        // A client's message during the run takes the time of day's rows for its time; the lights and
+        // the countdown stay below it.
         step("mirror-run-message", "the mirror window with a client's message over the running sequence",
              function() {
             if (!tourSupport.sendRequest("SetMessage", [{ "Message": "BIB 12" }]))
                 throw new Error("cannot send the message")
         }, function() {
-            return mirrorLit(1, 0, 46, 6) && mirrorLit(1, 8, 35, 14) && !mirrorLit(37, 8, 47, 15)
+            return mirrorLit(1, 0, 35, 6) && !mirrorLit(37, 0, 47, 6) && mirrorLit(24, 8, 46, 15)
                     && sema.sequenceStatus
         }, { "window": "mirror" })
         step("run-auto-edit-repetition", "the repetition time while running",
@@ -592,7 +592,24 @@ Item {
              named("ExecuteOscillatorCalibration"))
         step("", "the calibration menu", back, shows(function(screen) { return screen.modelCount === 2 }))
         step("", "the test settings", back, named("TestSettingsForm"))
-        step("", "the main menu", back, named("initialPage"))
+        // The continuous LED test left running: the operator is told on leaving, and the status bar
+        // marks it as long as it runs.
+        var ledTestMark = find(mainItem, "ledTestIcon")
+        step("led-test-goes-on", "the main menu with the continuous LED test left running", function() {
+            sema.isShowingLedTest = true
+            mainForm.infoBar.hide()
+            back()
+        }, function() {
+            return top().objectName === "initialPage" && ledTestMark.visible
+                    && noticeShown(qsTranslate("TestSettings", "The continuous LED test goes on"))
+        })
+        step("led-test-mark", "the status bar's mark while the continuous LED test runs",
+             function() { mainForm.infoBar.hide() },
+             function() { return mainForm.infoBar.isHidden() && ledTestMark.visible })
+        step("", "the continuous LED test switched off", function() {
+            sema.isShowingLedTest = false
+            mainForm.infoBar.hide()
+        }, function() { return !ledTestMark.visible && mainForm.infoBar.isHidden() })
 
         // Synchronisation and GPS.
         step("synch-menu", "the synchronisation menu", function() { tap("SynchMenuForm") },

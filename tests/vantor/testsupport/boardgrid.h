@@ -73,11 +73,12 @@ inline QStringList frameOf(std::initializer_list<FrameRows> parts)
     return rows;
 }
 
-// Compares row by row, so a failure names the first row that differs.
-#define COMPARE_BOARD(board, expected)                                                                                 \
+// Compares two boards written out as rows, row by row, so a failure names the first row that differs.
+#define COMPARE_GRIDS(actual, expected)                                                                                \
     do {                                                                                                               \
-        const QStringList actualRows = boardGrid(board);                                                               \
+        const QStringList actualRows = (actual);                                                                       \
         const QStringList expectedRows = (expected);                                                                   \
+        QCOMPARE(actualRows.size(), 16);                                                                               \
         QCOMPARE(expectedRows.size(), 16);                                                                             \
         for (int row = 0; row < 16; ++row) {                                                                           \
             QCOMPARE(expectedRows.at(row).size(), 48);                                                                 \
@@ -87,3 +88,6 @@ inline QStringList frameOf(std::initializer_list<FrameRows> parts)
             QCOMPARE(actualRows.at(row), expectedRows.at(row));                                                        \
         }                                                                                                              \
     } while (false)
+
+// Compares the board with rows written out, row by row.
+#define COMPARE_BOARD(board, expected) COMPARE_GRIDS(boardGrid(board), expected)
