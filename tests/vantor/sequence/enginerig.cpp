@@ -1,6 +1,6 @@
 #include "enginerig.h"
 
-#include "boardgrid.h"
+#include "testsupport/boardgrid.h"
 #include "core/utils.h"
 #include "sequence/displayboardenum.h"
 #include "time/datetime.h"
