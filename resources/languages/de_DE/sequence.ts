@@ -182,6 +182,10 @@ Die Mindestzeit beträgt %1</translation>
         <source>Hidden rows left out: %1</source>
         <translation>Ausgeblendete Zeilen weggelassen: %1</translation>
     </message>
+    <message>
+        <source>Row %1 of sheet "%2" has a start time dated %3 and a start date of %4: the two must name the same day</source>
+        <translation>Zeile %1 von Blatt „%2“ hat eine Startzeit vom %3, aber das Startdatum %4: beide müssen denselben Tag nennen</translation>
+    </message>
 </context>
 <context>
     <name>Vl::Tavix3::UI::FolderAccess</name>
