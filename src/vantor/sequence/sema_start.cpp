@@ -269,7 +269,12 @@ void Sema::applyActivationTime(boost::optional<qint64> time, bool fromSerial, bo
     const qint64 now = requestedAt ? std::min(*requestedAt, clock) : clock;
     if ((!time || !fromSerial) && m_isRestartWithNextMinute) {
         const qint64 t = time ? *time : now;
-        m_activationTime = nextWholeMinute(t) + offset;
+        // The next whole minute whose start can still be given on time: one whose intervals already
+        // due could not all fire before it would be stamped before its light.
+        qint64 start = nextWholeMinute(t);
+        while (!isStartOnTime(start, clock))
+            start += kMinute;
+        m_activationTime = start + offset;
     } else if (time) {
         m_activationTime = *time + (fromSerial ? offset : 0);
     } else {
@@ -334,18 +339,39 @@ qint64 Sema::remoteStartMoment(qint64 startTime, boost::optional<qint64> startDa
     if (startDate)
         return *startDate + startTime;
     const qint64 day = DateTime::kTicksPerDay;
-    qint64 moment = DateTime::floorDiv(now, day) * day + startTime;
-    if (now - moment >= day / 2)
-        moment += day;
-    else if (moment - now > day / 2)
-        moment -= day;
-    return moment;
+    const qint64 moment = DateTime::floorDiv(now, day) * day + startTime;
+    return moment < DateTime::floorToSecond(now) ? moment + day : moment;
 }
 
-bool Sema::isRemoteStartPast(qint64 moment, qint64 now) { return moment < DateTime::floorToSecond(now); }
+bool Sema::isRemoteStartPast(qint64 moment, qint64 now) { return DateTime::floorToSecond(moment) <= now; }
 
-bool Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime, boost::optional<qint64> startDate,
-    boost::optional<qint64> repetitionTime, const QVariant& bib, boost::optional<qint64> requestedAt)
+bool Sema::isStartOnTime(qint64 startMoment, qint64 now) const
+{
+    if (isRemoteStartPast(startMoment, now))
+        return false;
+    // The intervals already due fire one group a tick, the first at once: the start moment's group
+    // comes on time only when they are all through before it.
+    int dueGroups = 0;
+    boost::optional<int> groupTime;
+    for (const SemaInterval& interval : tableOf(m_sequenceType)) {
+        if (interval.time >= 0 || startMoment + interval.time * kSecond > now)
+            break;
+        if (!groupTime || *groupTime != interval.time)
+            ++dueGroups;
+        groupTime = interval.time;
+    }
+    return now + dueGroups * qint64(kTickPeriodMs) * DateTime::QMIL1 <= DateTime::floorToSecond(startMoment);
+}
+
+bool Sema::hasStartingListEntryToStart() const
+{
+    QMutexLocker locker(&m_stateMutex);
+    return m_listPlan.taken() || m_listPlan.peekNext(DateTime::floorToSecond(DateTime::getDateTime()));
+}
+
+Sema::RemoteStart Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime,
+    boost::optional<qint64> startDate, boost::optional<qint64> repetitionTime, const QVariant& bib,
+    boost::optional<qint64> requestedAt)
 {
     QMutexLocker locker(&m_stateMutex);
     // The request waited for its run screen: it is planned as at the moment it came.
@@ -354,15 +380,37 @@ bool Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime, b
     // The mode and repetition time are stored under the lock: not waited for, the lights need it.
     const SettingsFile::NoWaitScope noWait;
     if (m_sequenceType == SemaEnum::NO_SEMA_SEQUENCE)
-        return true;
-    // A MANUAL start for a moment that has passed would fire the whole table at once and report a
-    // start that never was: it is refused before anything changes.
+        return RemoteStart::Taken;
+
+    // What cannot be started as asked is refused before anything changes. The lights change on whole
+    // seconds: a start time or repetition time with a fraction of a second would give starts stamped
+    // at another moment than their light. A MANUAL start for a moment that has passed would fire the
+    // whole table at once and report a start that never was.
     boost::optional<qint64> activation;
-    if (mode == SemaEnum::SEQUENCE_MODE_MANUAL && startTime) {
-        activation = remoteStartMoment(*startTime, startDate, moment);
-        if (isRemoteStartPast(*activation, moment))
-            return false;
+    switch (mode) {
+    case SemaEnum::SEQUENCE_MODE_MANUAL:
+        // Its day is the one meant when the request came; whether its start can still be given on
+        // time is a matter of now, once its run screen is shown.
+        if (startTime) {
+            activation = remoteStartMoment(*startTime, startDate, moment);
+            if (!DateTime::isWholeSecond(*activation) || !isStartOnTime(*activation, clock))
+                return RemoteStart::StartTimeRefused;
+        }
+        break;
+    case SemaEnum::SEQUENCE_MODE_AUTO:
+        if (!startTime || !startDate || !DateTime::isWholeSecond(*startTime + *startDate))
+            return RemoteStart::StartTimeRefused;
+        if (!repetitionTime || !DateTime::isWholeSecond(*repetitionTime))
+            return RemoteStart::RepetitionTimeRefused;
+        break;
+    case SemaEnum::SEQUENCE_MODE_AUTOSTART:
+        if (!m_listPlan.taken() && !m_listPlan.peekNext(DateTime::floorToSecond(moment)))
+            return RemoteStart::NoStartingList;
+        break;
+    default:
+        break;
     }
+
     // The board is cleared for a start that starts or arms something: the same start again during
     // a countdown must leave the light in force alone.
     const auto clearBoard = [this]() { clearBoardAndColour(true); };
@@ -390,25 +438,31 @@ bool Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime, b
             emit sequenceStatusChanged();
         }
         applyActivationTime(activation, true, moment);
-        return true;
+        return RemoteStart::Taken;
     }
 
-    if (!startTime || !startDate || !repetitionTime)
-        return true;
-    setStartTime(QVariant(qlonglong(*startTime)));
-    setStartDate(QVariant(qlonglong(*startDate)));
-    // A repetition time of zero or less would never end a run: refused like one below the minimum.
-    if (*repetitionTime <= 0 || getMinRepetitionTime() > *repetitionTime) {
-        displayRepetitionTimeIsNotValid();
-        return true;
+    if (mode == SemaEnum::SEQUENCE_MODE_AUTO) {
+        setStartTime(QVariant(qlonglong(*startTime)));
+        setStartDate(QVariant(qlonglong(*startDate)));
+        // A repetition time of zero or less would never end a run: refused like one below the minimum.
+        if (*repetitionTime <= 0 || getMinRepetitionTime() > *repetitionTime) {
+            displayRepetitionTimeIsNotValid();
+            return RemoteStart::Taken;
+        }
+        setRepetitionTime(QVariant(qlonglong(*repetitionTime)));
     }
-    setRepetitionTime(QVariant(qlonglong(*repetitionTime)));
-    if (m_currentIndex)
-        return true;
+    // A countdown under way is left alone; stopped or paused, the sequence starts: AUTO at its first
+    // run not yet begun, AUTOSTART with the list's next entry, those whose start came during a pause
+    // told as such.
+    if (m_currentIndex && !m_isOff)
+        return RemoteStart::Taken;
+    const bool wasRunning = bool(m_currentIndex);
+    const bool wasPaused = wasRunning && m_plannedStart;
     clearBoard();
-    startSequenceAt(moment);
-    emit sequenceStatusChanged();
-    return true;
+    startSequenceAt(moment, wasPaused ? StartingListPlan::Reason::Paused : StartingListPlan::Reason::Passed);
+    if (wasRunning != bool(m_currentIndex))
+        emit sequenceStatusChanged();
+    return RemoteStart::Taken;
 }
 
 QSharedPointer<StartingListEntry> Sema::getNextStartingListEntry() const
