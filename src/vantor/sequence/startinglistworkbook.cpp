@@ -156,9 +156,8 @@ QJsonDocument StartingListWorkbook::read(const QString& fileName, QString* probl
         }
         // Registration exports often write the date and the time in one column: a start-time cell
         // that holds a day starts on that day. Given a date of its own as well, the two must agree.
-        const QString dayOfTime = timeCell->hasDay()
-            ? timeCell->dateTime().date().toString(QStringLiteral("dd/MM/yyyy"))
-            : QString();
+        const QString dayOfTime
+            = timeCell->hasDay() ? timeCell->dateTime().date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
 
         // "9:33" written as text is 09:33, hours and minutes.
         int bib = 0;

@@ -387,8 +387,8 @@ void TestSettings::storedValuesAreBroughtIntoRange_data()
     QTest::newRow("GPS mode 9") << true << "GPSSyncMode" << QVariant(9) << qint64(0);
     // A quantity outside its bounds takes the nearest bound.
     QTest::newRow("repetition time -2000000") << false << "RepetitionTime1" << QVariant(-2000000) << qint64(0);
-    QTest::newRow("repetition time of two days") << false << "RepetitionTime2" << QVariant(8640000000LL)
-                                                 << qint64(4319950000LL);
+    QTest::newRow("repetition time of two days")
+        << false << "RepetitionTime2" << QVariant(8640000000LL) << qint64(4319950000LL);
     // Runs start on whole seconds: a fraction of a second, which clients could once store, is dropped
     // as the screens show it.
     QTest::newRow("repetition time of 4.5 s") << false << "RepetitionTime1" << QVariant(225000) << qint64(200000);

@@ -366,9 +366,8 @@ void TestRemoteSequences::refusedSelectionSaysWhyInTheLog_data()
     QTest::newRow("a date the parser would correct")
         << QJsonObject { { "BibNumber", 5 }, { "Time", "10:00:00" }, { "Date", "31/02/2027" } } << "Error to set date";
     // A list stored before starts had to fall on whole seconds: refused whole, never with a start lost.
-    QTest::newRow("a fraction of a second")
-        << QJsonObject { { "BibNumber", 5 }, { "Time", "10:00:13.5" }, { "Date", "12/12/2027" } }
-        << "Error to set time";
+    QTest::newRow("a fraction of a second") << QJsonObject { { "BibNumber", 5 }, { "Time", "10:00:13.5" },
+        { "Date", "12/12/2027" } } << "Error to set time";
 }
 
 // A stored list that cannot be installed answers as the selection error, and the diagnostic log

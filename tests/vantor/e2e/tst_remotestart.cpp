@@ -431,8 +431,9 @@ void TestRemoteStart::startNotReadAsWrittenChangesNothing_data()
     QJsonObject withTimes = autoStart(inAnHour, day.toString("dd/MM/yyyy"), "00:01:00");
     withTimes.insert("SequenceMode", 2);
     QTest::newRow("AUTOSTART with start values, without a starting list") << withTimes << noList;
-    withTimes.insert("Sequence", QJsonArray { QJsonObject { { "Time", -5 }, { "Color", 2 }, { "Sound", 1 } },
-                                     QJsonObject { { "Time", 0 }, { "Color", 4 }, { "Sound", 3 } } });
+    withTimes.insert("Sequence",
+        QJsonArray { QJsonObject { { "Time", -5 }, { "Color", 2 }, { "Sound", 1 } },
+            QJsonObject { { "Time", 0 }, { "Color", 4 }, { "Sound", 3 } } });
     QTest::newRow("AUTOSTART with a sequence, without a starting list") << withTimes << noList;
 }
 

@@ -317,8 +317,8 @@ void TestCommandServer::remoteStartIsPlannedAsAtItsRequest()
     if (start.isEmpty()) {
         QCOMPARE(errors, QStringList { R"({"Error":"Error start time","ErrorIndex":3})" });
         QVERIFY(!sema->sequenceStatus() || sema->isOff());
-        const QByteArray message = m_client->waitForMessage(
-            [](const QByteArray& m) { return m.contains("\"Section\":\"Event\""); }, 1500);
+        const QByteArray message
+            = m_client->waitForMessage([](const QByteArray& m) { return m.contains("\"Section\":\"Event\""); }, 1500);
         QVERIFY2(message.isEmpty(), message.constData());
         return;
     }

@@ -41,6 +41,10 @@ QJsonDocument listDocument(const QString& entries)
 
 const QString kList = QStringLiteral("21 12:00:00; 22 12:00:30; 23 12:01:00");
 
+// The starts of a request that leaves the engine exactly as it was: every light, tone, start and
+// board change as without it.
+const char* const kAsBefore = "as before";
+
 int modeValue(const QString& mode)
 {
     if (mode == QLatin1String("MANUAL"))
@@ -181,8 +185,8 @@ QString send(EngineRig& rig, const QString& request)
     else if (request.startsWith(QLatin1String("list file ")))
         outcome = sema.setStartingList(listDocument(request.mid(10))) ? "taken" : "refused";
     else if (request.startsWith(QLatin1String("workbook ")))
-        outcome = sema.setStartingListFromFile(workbookFolder() + QLatin1Char('/') + request.mid(9)) ? "taken"
-                                                                                                   : "refused";
+        outcome
+            = sema.setStartingListFromFile(workbookFolder() + QLatin1Char('/') + request.mid(9)) ? "taken" : "refused";
     rig.runJobs();
     return outcome;
 }
@@ -230,6 +234,7 @@ private slots:
     void initTestCase();
     void requestsInEveryState_data();
     void requestsInEveryState();
+    void workbookDateTimeCellsStartOnTheirDay();
 };
 
 void TestEngineInput::initTestCase()
@@ -250,12 +255,12 @@ void TestEngineInput::requestsInEveryState_data()
     QTest::addColumn<bool>("withList");
     QTest::addColumn<QString>("request");
     QTest::addColumn<QString>("outcome");
-    // The starts generated from the request on, "hh:mm:ss bib<b>; ..."; for a refused request the
-    // engine goes on exactly as it would have without it.
+    // The starts generated from the request on, "hh:mm:ss bib<b>; ...", or kAsBefore; a refused
+    // request always leaves the engine as it was.
     QTest::addColumn<QString>("starts");
 
-    const auto row = [](const char* mode, const char* state, bool withList, const char* request,
-                         const char* outcome, const char* starts) {
+    const auto row = [](const char* mode, const char* state, bool withList, const char* request, const char* outcome,
+                         const char* starts) {
         QTest::addRow("%s, %s%s: %s", mode, state, withList ? " with a list" : "", request)
             << QString::fromLatin1(mode) << QString::fromLatin1(state) << withList << QString::fromLatin1(request)
             << QString::fromLatin1(outcome) << QString::fromLatin1(starts);
@@ -276,15 +281,27 @@ void TestEngineInput::requestsInEveryState_data()
     }
     row("MANUAL", "armed", true, "AUTOSTART", "taken", wholeList);
     row("AUTOSTART", "idle", true, "AUTOSTART", "taken", wholeList);
-    row("AUTOSTART", "counting down", true, "AUTOSTART", "taken", wholeList);
-    row("AUTOSTART", "on the start second", true, "AUTOSTART", "taken", listAfterItsFirst);
-    row("AUTOSTART", "after the start", true, "AUTOSTART", "taken", listAfterItsFirst);
-    row("AUTOSTART", "between runs", true, "AUTOSTART", "taken", listAfterItsFirst);
+    row("AUTOSTART", "counting down", true, "AUTOSTART", "taken", kAsBefore);
+    row("AUTOSTART", "on the start second", true, "AUTOSTART", "taken", kAsBefore);
+    row("AUTOSTART", "after the start", true, "AUTOSTART", "taken", kAsBefore);
+    row("AUTOSTART", "between runs", true, "AUTOSTART", "taken", kAsBefore);
     row("AUTOSTART", "paused", true, "AUTOSTART", "taken", wholeList);
     row("AUTOSTART", "stopped", true, "AUTOSTART", "taken", wholeList);
     // The start values an AUTOSTART may carry are not its own: its entries' times are.
     row("AUTOSTART", "stopped", true, "AUTOSTART 10:00:00 every 00:01:00", "taken", wholeList);
     row("AUTO", "counting down", true, "AUTOSTART 10:00:00 every 00:01:00", "taken", wholeList);
+
+    // The AUTO start under way asked for again: a countdown goes on untouched, a pause ends.
+    const char* const fromNoon = "12:00:00; 12:00:30; 12:01:00; 12:01:30; 12:02:00";
+    const char* const afterNoon = "12:00:30; 12:01:00; 12:01:30; 12:02:00";
+    const char* const sameAuto = "AUTO 12:00:00 every 00:00:30";
+    row("AUTO", "idle", false, sameAuto, "taken", fromNoon);
+    row("AUTO", "counting down", false, sameAuto, "taken", kAsBefore);
+    row("AUTO", "on the start second", false, sameAuto, "taken", kAsBefore);
+    row("AUTO", "after the start", false, sameAuto, "taken", kAsBefore);
+    row("AUTO", "between runs", false, sameAuto, "taken", kAsBefore);
+    row("AUTO", "paused", false, sameAuto, "taken", afterNoon);
+    row("AUTO", "stopped", false, sameAuto, "taken", afterNoon);
 
     // Without a list with a start to come, an AUTOSTART would never start: refused.
     for (const Cell& cell : kCells) {
@@ -299,9 +316,9 @@ void TestEngineInput::requestsInEveryState_data()
     // be given on time; a countdown under way goes on as it was.
     row("MANUAL", "idle", false, "MANUAL", "taken", "12:00:00 bib-");
     row("MANUAL", "armed", false, "MANUAL", "taken", "12:00:00 bib-");
-    row("MANUAL", "counting down", false, "MANUAL", "taken", "12:00:00 bib-");
-    row("MANUAL", "on the start second", false, "MANUAL", "taken", "");
-    row("MANUAL", "after the start", false, "MANUAL", "taken", "");
+    row("MANUAL", "counting down", false, "MANUAL", "taken", kAsBefore);
+    row("MANUAL", "on the start second", false, "MANUAL", "taken", kAsBefore);
+    row("MANUAL", "after the start", false, "MANUAL", "taken", kAsBefore);
     row("MANUAL", "between runs", false, "MANUAL", "taken", "12:01:00 bib-");
     row("MANUAL", "paused", false, "MANUAL", "taken", "12:00:00 bib-");
     row("MANUAL", "stopped", false, "MANUAL", "taken", "12:00:00 bib-");
@@ -329,7 +346,7 @@ void TestEngineInput::requestsInEveryState_data()
         row(cell.mode, cell.state, withList, "AUTO", "start time", "");
         row(cell.mode, cell.state, withList, "MANUAL 12:01:00.5", "start time", "");
         row(cell.mode, cell.state, withList, "AUTO 12:01:00.5 every 00:00:30", "start time", "");
-        row(cell.mode, cell.state, withList, "AUTO 12:01:00 every 00:00:04.5", "repetition time", "");
+        row(cell.mode, cell.state, withList, "AUTO 12:01:00 every 00:00:30.5", "repetition time", "");
         row(cell.mode, cell.state, withList, "list file 24 12:01:30; 25 12:01:13.5", "refused", "");
         row(cell.mode, cell.state, withList, "workbook rigdayfraction.xlsx", "refused", "");
         // Written in whole seconds, the same AUTO start is taken in every state: its runs start at
@@ -359,21 +376,39 @@ void TestEngineInput::requestsInEveryState()
     auto rig = rigIn(mode, state, withList);
     QVERIFY(rig);
     const qint64 requestedAt = rig->now();
-    QCOMPARE(send(*rig, request), outcome);
+    const QString sent = send(*rig, request);
     rig->runUntil(kHorizon);
     verifyStartsAtTheirLights(*rig);
-    if (outcome == QLatin1String("taken")) {
+    QCOMPARE(sent, outcome);
+    if (outcome == QLatin1String("taken") && starts != QLatin1String(kAsBefore)) {
         QString made = startsFrom(*rig, requestedAt).join(QStringLiteral("; "));
         if (!starts.contains(QLatin1String("bib")))
             made.remove(QRegularExpression(QStringLiteral(" bib[^;]+")));
         QCOMPARE(made, starts);
     } else {
-        // Refused: the engine goes on exactly as it would have without the request.
+        // The engine goes on exactly as it would have without the request.
         const QStringList trace = rig->trace(QStringList { QString() });
         rig.reset();
         QCOMPARE(trace, untouchedTrace(mode, state, withList));
     }
     onlyPassedOver();
+}
+
+// A workbook whose start-time cells hold a date and a time: each entry starts on its cell's day, the
+// one of the day before is reported as past instead of started today.
+void TestEngineInput::workbookDateTimeCellsStartOnTheirDay()
+{
+    QTest::ignoreMessage(QtWarningMsg,
+        "Bib 41 of the starting list not started at 12:00:00 09/03/2026: its start had passed when the sequence "
+        "started");
+    auto rig = rigIn(QStringLiteral("AUTOSTART"), QStringLiteral("idle"), false);
+    QVERIFY(rig);
+    // Installed in AUTOSTART, the list starts at once.
+    QCOMPARE(send(*rig, QStringLiteral("workbook rigday.xlsx")), QStringLiteral("taken"));
+    rig->runUntil(kHorizon);
+    verifyStartsAtTheirLights(*rig);
+    QCOMPARE(startsFrom(*rig, EngineRig::at("11:59:50.000")), QStringList({ "12:01:00 bib42", "12:02:00 bib43" }));
+    QCOMPARE(rig->texts("info Not started"), QStringList { "info Not started, start time already passed: bib 41" });
 }
 
 VANTOR_TEST_CLASS(TestEngineInput)

@@ -90,7 +90,8 @@ void TestWorkbookImport::importedStarts_data()
     QTest::newRow("times, dates and texts")
         << "times.xlsx"
         << QJsonArray { start(12, "09:30:00", "12/05/24"), start(15, "10:01:30", "13/05/2024"),
-               start(7, "10:02:00", "12/05/2024"), start(3, "10:03:00", "13/05/24"), start(4, "10:04:00.00", "14/05/24") }
+               start(7, "10:02:00", "12/05/2024"), start(3, "10:03:00", "13/05/24"),
+               start(4, "10:04:00.00", "14/05/24") }
         << QString();
     QTest::newRow("column titles in row 1")
         << "header.xlsx" << QJsonArray() << "Row 1 of sheet \"Sheet\" is not a start";
@@ -367,7 +368,8 @@ void TestWorkbookImport::installingFromWorkbooks()
     QCOMPARE(sema.startingList()->entries.at(0)->startTick, dateTicks("14/12/2026") + 34200 * DateTime::QSEC1);
     QCOMPARE(sema.startingList()->entries.at(2)->startTick,
         dateTicks("15/12/2026") + (7 * 3600 + 5 * 60 + 9) * DateTime::QSEC1);
-    QCOMPARE(sema.startingList()->entries.at(3)->startTick, DateTime::getDate() + (9 * 3600 + 33 * 60) * DateTime::QSEC1);
+    QCOMPARE(
+        sema.startingList()->entries.at(3)->startTick, DateTime::getDate() + (9 * 3600 + 33 * 60) * DateTime::QSEC1);
 
     // Text times without seconds are hours and minutes.
     QVERIFY(sema.setStartingListFromFile(workbook("textminutes.xlsx")));

@@ -107,11 +107,13 @@ def starts():
     save("datetimetextconflict.xlsx", [[31, datetime.datetime(2026, 12, 14, 9, 30), "13/12/2026"]],
          {"B1": "DD/MM/YYYY HH:MM"})
 
-    # The starts of the engine's tests, on the day they run: 10 March 2026.
+    # Starts of the engine's tests, which run on 10 March 2026: the first dated the day before by its
+    # start-time cell alone.
     save("rigday.xlsx", [
-        [41, datetime.datetime(2026, 3, 10, 12, 0, 0), None],
-        [42, "12:01:00", "10/03/2026"],
-    ], {"B1": "DD/MM/YYYY HH:MM:SS"})
+        [41, datetime.datetime(2026, 3, 9, 12, 0, 0), None],
+        [42, datetime.datetime(2026, 3, 10, 12, 1, 0), None],
+        [43, "12:02:00", "10/03/2026"],
+    ], {"B1": "DD/MM/YYYY HH:MM:SS", "B2": "DD/MM/YYYY HH:MM:SS"})
     save("rigdayfraction.xlsx", [[41, "12:00:00"], [42, "12:00:13.5"]])
 
     # One date for the whole list, in a merged cell; and two starts sharing a merged bib cell's
