@@ -183,8 +183,8 @@ Die Mindestzeit beträgt %1</translation>
         <translation>Ausgeblendete Zeilen weggelassen: %1</translation>
     </message>
     <message>
-        <source>Row %1 of sheet "%2" has a start time dated %3 and a start date of %4: the two must name the same day</source>
-        <translation>Zeile %1 von Blatt „%2“ hat eine Startzeit vom %3, aber das Startdatum %4: beide müssen denselben Tag nennen</translation>
+        <source>Row %1 of sheet "%2" has a start time dated %3 but a start date of %4: the two dates must agree</source>
+        <translation>Zeile %1 von Blatt „%2“ hat eine Startzeit vom %3, aber das Startdatum %4: die Daten müssen gleich sein</translation>
     </message>
 </context>
 <context>

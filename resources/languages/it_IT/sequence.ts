@@ -183,8 +183,8 @@ Il tempo minimo è %1</translation>
         <translation>Righe nascoste escluse: %1</translation>
     </message>
     <message>
-        <source>Row %1 of sheet "%2" has a start time dated %3 and a start date of %4: the two must name the same day</source>
-        <translation>La riga %1 del foglio «%2» ha un'ora di partenza del %3 ma la data di partenza %4: devono indicare lo stesso giorno</translation>
+        <source>Row %1 of sheet "%2" has a start time dated %3 but a start date of %4: the two dates must agree</source>
+        <translation>La riga %1 del foglio «%2» ha un'ora di partenza del %3 ma la data di partenza %4: le due date devono coincidere</translation>
     </message>
 </context>
 <context>

@@ -169,13 +169,11 @@ QJsonDocument StartingListWorkbook::read(const QString& fileName, QString* probl
         QJsonObject start { { QStringLiteral("BibNumber"), bib }, { QStringLiteral("Time"), timeText } };
         const boost::optional<qint64> date = hasDate ? DateTime::readDate(dateText) : boost::none;
         const boost::optional<qint64> dayOfTimeDate = dayOfTime.isEmpty() ? boost::none : DateTime::readDate(dayOfTime);
-        if (hasDate && !date) {
-            note(unreadableDate(row));
-        } else if (!dayOfTime.isEmpty() && !dayOfTimeDate) {
+        if ((hasDate && !date) || (!dayOfTime.isEmpty() && !dayOfTimeDate)) {
             note(unreadableDate(row));
         } else if (date && dayOfTimeDate && *date != *dayOfTimeDate) {
-            note(tr("Row %1 of sheet \"%2\" has a start time dated %3 and a start date of %4: the two must name "
-                    "the same day")
+            note(tr("Row %1 of sheet \"%2\" has a start time dated %3 but a start date of %4: the two dates must "
+                    "agree")
                      .arg(row)
                      .arg(sheet, DateTime::displayDate(*dayOfTimeDate), DateTime::displayDate(*date)));
             break;

@@ -172,10 +172,10 @@ void TestWorkbookImport::importedStarts_data()
         << "isodatetime.xlsx" << QJsonArray { start(35, "10:15:00", "14/12/2026") } << QString();
     QTest::newRow("a date-time cell dated another day than its date cell")
         << "datetimeconflict.xlsx" << QJsonArray { start(31, "09:30:00", "14/12/2026") }
-        << "Row 2 of sheet \"Sheet\" has a start time dated 14/12/2026 and a start date of 15/12/2026";
+        << "Row 2 of sheet \"Sheet\" has a start time dated 14/12/2026 but a start date of 15/12/2026";
     QTest::newRow("a date-time cell dated another day than its text date")
         << "datetimetextconflict.xlsx" << QJsonArray()
-        << "Row 1 of sheet \"Sheet\" has a start time dated 14/12/2026 and a start date of 13/12/2026";
+        << "Row 1 of sheet \"Sheet\" has a start time dated 14/12/2026 but a start date of 13/12/2026";
     QJsonArray mergedDate;
     for (int i = 0; i < 10; ++i)
         mergedDate << start(61 + i, QStringLiteral("10:%1:00").arg(i, 2, 10, QLatin1Char('0')), "13/12/26");
@@ -451,8 +451,8 @@ void TestWorkbookImport::refusedFilesLeaveTheActiveList_data()
     QTest::newRow("a date that cannot be read")
         << workbook("baddate.xlsx") << "Row 1 of sheet \"Sheet\" has a start date that cannot be read";
     QTest::newRow("two dates of a start") << workbook("datetimeconflict.xlsx")
-                                          << "Row 2 of sheet \"Sheet\" has a start time dated 14/12/2026 and a start "
-                                             "date of 15/12/2026: the two must name the same day";
+                                          << "Row 2 of sheet \"Sheet\" has a start time dated 14/12/2026 but a start "
+                                             "date of 15/12/2026: the two dates must agree";
     QTest::newRow("a fraction of a second") << workbook("textfraction.xlsx")
                                             << "Row 2 of sheet \"Sheet\" has a start time with a fraction of a second: "
                                                "give whole seconds";
@@ -524,7 +524,7 @@ void TestWorkbookImport::messagesAreTranslated()
     FileSystemProxyModel::importStartingList(workbook("datetimeconflict.xlsx"), &problem);
     QCOMPARE(problem,
         QStringLiteral("Zeile 2 von Blatt „Sheet“ hat eine Startzeit vom 14/12/2026, aber das Startdatum 15/12/2026: "
-                       "beide müssen denselben Tag nennen"));
+                       "die Daten müssen gleich sein"));
     QString notice;
     FileSystemProxyModel::importStartingList(workbook("filtered.xlsx"), &problem, &notice);
     QCOMPARE(notice, QStringLiteral("Ausgeblendete Zeilen weggelassen: 3"));
