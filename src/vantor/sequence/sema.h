@@ -199,8 +199,8 @@ public:
     // Whether that moment has passed: its second has begun, so its lights can no longer change on time.
     static bool isRemoteStartPast(qint64 moment, qint64 now);
     // Whether a run of the sequence selected, switched on at now for that start moment, makes its
-    // start on time: the moment has not passed, and the intervals already due before it (fired one
-    // group a tick) are all through before its light changes.
+    // start on time, in the first tick of the start moment's second: the intervals already due
+    // before it, fired one group a tick, are all through by then.
     bool isStartOnTime(qint64 startMoment, qint64 now) const;
     // Whether the starting list installed has an entry to start: one whose run is planned, or one
     // still waiting whose start lies ahead.

@@ -87,9 +87,15 @@ void Sema::startSequenceAt(qint64 moment, StartingListPlan::Reason passedReason)
         m_intervalEnd = boost::none;
         m_currentIndex = boost::none;
         setSemaTime(boost::none, false, SemaEnum::SEMA_COLOR_OFF);
+        // An entry whose intervals already due could not all fire before its start would be started
+        // late and stamped before its light: it is passed over as one whose start has passed.
+        const qint64 clock = DateTime::getDateTime();
+        qint64 passedUpTo = DateTime::floorToSecond(moment);
+        for (QSharedPointer<StartingListEntry> next = m_listPlan.peekNext(passedUpTo);
+             next && !isStartOnTime(next->startTick, clock); next = m_listPlan.peekNext(passedUpTo))
+            passedUpTo = next->startTick;
         QList<StartingListPlan::PassedOver> passedOver;
-        const QSharedPointer<StartingListEntry> entry
-            = m_listPlan.takeNext(DateTime::floorToSecond(moment), passedReason, passedOver);
+        const QSharedPointer<StartingListEntry> entry = m_listPlan.takeNext(passedUpTo, passedReason, passedOver);
         reportPassedOver(passedOver);
         if (!entry) {
             m_bib = boost::none;
@@ -347,10 +353,8 @@ bool Sema::isRemoteStartPast(qint64 moment, qint64 now) { return DateTime::floor
 
 bool Sema::isStartOnTime(qint64 startMoment, qint64 now) const
 {
-    if (isRemoteStartPast(startMoment, now))
-        return false;
     // The intervals already due fire one group a tick, the first at once: the start moment's group
-    // comes on time only when they are all through before it.
+    // comes in the first tick of its second only when they are all through before it.
     int dueGroups = 0;
     boost::optional<int> groupTime;
     for (const SemaInterval& interval : tableOf(m_sequenceType)) {
@@ -360,7 +364,8 @@ bool Sema::isStartOnTime(qint64 startMoment, qint64 now) const
             ++dueGroups;
         groupTime = interval.time;
     }
-    return now + dueGroups * qint64(kTickPeriodMs) * DateTime::QMIL1 <= DateTime::floorToSecond(startMoment);
+    const qint64 tick = qint64(kTickPeriodMs) * DateTime::QMIL1;
+    return now + dueGroups * tick < DateTime::floorToSecond(startMoment) + tick;
 }
 
 bool Sema::hasStartingListEntryToStart() const
@@ -389,11 +394,12 @@ Sema::RemoteStart Sema::setRemoteStartSequence(int mode, boost::optional<qint64>
     boost::optional<qint64> activation;
     switch (mode) {
     case SemaEnum::SEQUENCE_MODE_MANUAL:
-        // Its day is the one meant when the request came; whether its start can still be given on
-        // time is a matter of now, once its run screen is shown.
+        // Its day, and whether its moment had passed, are as when the request came; whether its
+        // start can still be given on time is a matter of now, once its run screen is shown.
         if (startTime) {
             activation = remoteStartMoment(*startTime, startDate, moment);
-            if (!DateTime::isWholeSecond(*activation) || !isStartOnTime(*activation, clock))
+            if (!DateTime::isWholeSecond(*activation) || isRemoteStartPast(*activation, moment)
+                || !isStartOnTime(*activation, clock))
                 return RemoteStart::StartTimeRefused;
         }
         break;

@@ -235,6 +235,8 @@ private slots:
     void requestsInEveryState_data();
     void requestsInEveryState();
     void workbookDateTimeCellsStartOnTheirDay();
+    void listEntryTooCloseForItsCountdown_data();
+    void listEntryTooCloseForItsCountdown();
 };
 
 void TestEngineInput::initTestCase()
@@ -409,6 +411,39 @@ void TestEngineInput::workbookDateTimeCellsStartOnTheirDay()
     verifyStartsAtTheirLights(*rig);
     QCOMPARE(startsFrom(*rig, EngineRig::at("11:59:50.000")), QStringList({ "12:01:00 bib42", "12:02:00 bib43" }));
     QCOMPARE(rig->texts("info Not started"), QStringList { "info Not started, start time already passed: bib 41" });
+}
+
+void TestEngineInput::listEntryTooCloseForItsCountdown_data()
+{
+    QTest::addColumn<QString>("installedAt");
+    QTest::addColumn<QString>("starts");
+    // ALPINE SKI: six groups of intervals before the start moment, fired one a tick when already due.
+    QTest::newRow("its countdown caught up in time") << "11:59:59.300"
+                                                     << "12:00:00 bib21; 12:01:00 bib22";
+    QTest::newRow("too close for its countdown") << "11:59:59.600"
+                                                 << "12:01:00 bib22";
+    QTest::newRow("in its start second") << "12:00:00.100"
+                                         << "12:01:00 bib22";
+}
+
+// A list installed so close to an entry's start that the intervals already due could not all fire
+// before it: the entry is passed over and told, rather than started late and stamped before its light.
+void TestEngineInput::listEntryTooCloseForItsCountdown()
+{
+    QFETCH(QString, installedAt);
+    QFETCH(QString, starts);
+    const TestSupport::CaughtMessages warnings(QtWarningMsg);
+    auto rig = EngineRig::create(installedAt);
+    rig->sema().setSequenceType(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI);
+    rig->sema().setSequenceMode(SemaEnum::SEQUENCE_MODE_AUTOSTART);
+    QVERIFY(rig->sema().setStartingList(listDocument("21 12:00:00; 22 12:01:00")));
+    rig->runUntil("12:01:02.000");
+    QCOMPARE(startsFrom(*rig, 0).join(QStringLiteral("; ")), starts);
+    QCOMPARE(rig->trace("tone 1840").size(), starts.count(QLatin1Char(';')) + 1);
+    // Each start at its start tone.
+    for (const QString& start : startsFrom(*rig, 0))
+        QVERIFY2(rig->trace("tone 1840").contains(start.left(8) + ".000 tone 1840 1000"), qPrintable(start));
+    QCOMPARE(warnings.texts().size(), starts.startsWith(QLatin1String("12:00:00")) ? 0 : 1);
 }
 
 VANTOR_TEST_CLASS(TestEngineInput)
