@@ -203,17 +203,30 @@ public:
         return boost::none;
     }
     // A time of day, a duration or a day-first date given by a remote client or a list, read as
-    // written (TickTime); nothing when the text is not one.
+    // written (TickTime); nothing when the text is not one. Starts are planned on whole seconds,
+    // the moments at which the lights change: a time with a fraction of a second is none, so that
+    // no start is ever stamped at another moment than its light. Decimals that are all 0 name the
+    // whole second.
     static boost::optional<qint64> readTimeOfDay(const QString& text)
     {
         qint64 ticks = 0;
-        return TickTime::parseTimeOfDay(text, &ticks) ? boost::optional<qint64>(ticks) : boost::none;
+        return TickTime::parseTimeOfDay(text, &ticks) && isWholeSecond(ticks) ? boost::optional<qint64>(ticks)
+                                                                              : boost::none;
     }
     static boost::optional<qint64> readDuration(const QString& text)
     {
         qint64 ticks = 0;
-        return TickTime::parseDuration(text, &ticks) ? boost::optional<qint64>(ticks) : boost::none;
+        return TickTime::parseDuration(text, &ticks) && isWholeSecond(ticks) ? boost::optional<qint64>(ticks)
+                                                                             : boost::none;
     }
+    // A time of day written as a client or a list writes it that names a moment within a second:
+    // the reason readTimeOfDay gives nothing for it.
+    static bool isTimeOfDayWithFraction(const QString& text)
+    {
+        qint64 ticks = 0;
+        return TickTime::parseTimeOfDay(text, &ticks) && !isWholeSecond(ticks);
+    }
+    static constexpr bool isWholeSecond(qint64 ticks) { return ticks % TickTime::kTicksPerSecond == 0; }
     static boost::optional<qint64> readDate(const QString& text)
     {
         qint64 ticks = 0;

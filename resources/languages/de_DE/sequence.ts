@@ -202,6 +202,10 @@ Die Mindestzeit beträgt %1</translation>
         <source>Hidden rows left out: %1</source>
         <translation>Ausgeblendete Zeilen weggelassen: %1</translation>
     </message>
+    <message>
+        <source>Row %1 of sheet "%2" has a start time dated %3 but a start date of %4: the two dates must agree</source>
+        <translation>Zeile %1 von Blatt „%2“ hat eine Startzeit vom %3, aber das Startdatum %4: die Daten müssen gleich sein</translation>
+    </message>
 </context>
 <context>
     <name>Vl::Tavix3::UI::FolderAccess</name>

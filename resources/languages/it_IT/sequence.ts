@@ -202,6 +202,10 @@ Il tempo minimo è %1</translation>
         <source>Hidden rows left out: %1</source>
         <translation>Righe nascoste escluse: %1</translation>
     </message>
+    <message>
+        <source>Row %1 of sheet "%2" has a start time dated %3 but a start date of %4: the two dates must agree</source>
+        <translation>La riga %1 del foglio «%2» ha un'ora di partenza del %3 ma la data di partenza %4: le due date devono coincidere</translation>
+    </message>
 </context>
 <context>
     <name>Vl::Tavix3::UI::FolderAccess</name>

@@ -12,6 +12,7 @@
 #include "sequence/semaenum.h"
 #include "time/datetime.h"
 
+#include <QDebug>
 #include <QGuiApplication>
 #include <QJsonObject>
 
@@ -76,8 +77,20 @@ void loadChoice(const AppSettingsStore& store, const QString& key, std::atomic<i
 void loadRepetitionTime(const AppSettingsStore& store, const QString& key, std::atomic<qint64>& member)
 {
     qint64 value = 0;
-    if (store.readQuantity(key, value, 0, Application::kMaxRepetitionTime))
-        member = value;
+    if (!store.readQuantity(key, value, 0, DateTime::floorToSecond(Application::kMaxRepetitionTime)))
+        return;
+    // Runs start on whole seconds, the moments at which the lights change. A repetition time stored
+    // with a fraction of a second (clients could once set one) is taken as the whole seconds that the
+    // screens and the clients are shown of it; the file keeps what it holds.
+    const qint64 whole = DateTime::floorToSecond(value);
+    if (whole != value) {
+        qWarning().noquote() << QStringLiteral("Setting %1=%2 in %3 has a fraction of a second: %4 is used")
+                                    .arg(key)
+                                    .arg(value)
+                                    .arg(store.fileName())
+                                    .arg(whole);
+    }
+    member = whole;
 }
 
 } // namespace

@@ -256,8 +256,9 @@ void SequenceCommands::setStartSequence(SerialPathFinder& server, const CommandR
     const std::optional<int> bibNumber = bibOf(bibValue);
 
     // A start is planned only for the moment the client wrote: a time or a date that cannot be read
-    // as written (a corrected day, another order of the fields, a sign or a field too many) is
-    // refused before anything changes, as is a MANUAL start whose moment has passed.
+    // as written (a corrected day, another order of the fields, a sign or a field too many, a
+    // fraction of a second) is refused before anything changes, as is a MANUAL start whose moment
+    // has passed.
     if (givenStartTime.unreadable() || givenStartDate.unreadable()) {
         server.sendError(request, Error::ErrorStartTime);
         return;
@@ -279,6 +280,15 @@ void SequenceCommands::setStartSequence(SerialPathFinder& server, const CommandR
         }
         // The day is settled here, so that the engine starts at the moment checked.
         startDate = moment - *startTime;
+    }
+
+    // AUTOSTART starts the starting list installed, whose entries carry their own times: without one
+    // that has a start to come, nothing would ever start, and the request is refused before anything
+    // changes.
+    if (mode == SemaEnum::SEQUENCE_MODE_AUTOSTART && !sema->hasStartingListEntryToStart()) {
+        qWarning() << "Remote AUTOSTART refused: no starting list with a start to come is installed";
+        server.sendError(request, Error::ErrorStartingList);
+        return;
     }
 
     // A sequence sent along is loaded before any other test, under a new identifier of its own; one
@@ -341,11 +351,25 @@ void SequenceCommands::setStartSequence(SerialPathFinder& server, const CommandR
         server.sendError(request, Error::ErrorShowSequenceScreen);
         return;
     }
-    // Refused for a MANUAL moment already past when the request came (answered above), or while a
-    // MANUAL run is switched on for another moment.
-    if (!sema->setRemoteStartSequence(
-            mode, startTime, startDate, repetitionTime, bibNumber ? QVariant(*bibNumber) : QVariant(), requestedAt))
+    // The engine refuses what could not be told before the run screen was shown: a start that can
+    // no longer be given on time, one that comes while a MANUAL run is switched on for another
+    // moment, or a starting list whose last start passed meanwhile.
+    switch (sema->setRemoteStartSequence(
+        mode, startTime, startDate, repetitionTime, bibNumber ? QVariant(*bibNumber) : QVariant(), requestedAt)) {
+    case Sema::RemoteStart::Taken:
+        break;
+    case Sema::RemoteStart::StartTimeRefused:
+        qWarning() << "Remote start refused: its start can no longer be given on time, or a MANUAL run is on for another";
         server.sendError(request, Error::ErrorStartTime);
+        break;
+    case Sema::RemoteStart::RepetitionTimeRefused:
+        server.sendError(request, Error::ErrorRepetitionTime);
+        break;
+    case Sema::RemoteStart::NoStartingList:
+        qWarning() << "Remote AUTOSTART refused: the starting list has no start to come";
+        server.sendError(request, Error::ErrorStartingList);
+        break;
+    }
 }
 
 void SequenceCommands::setStopSequence(SerialPathFinder& server)

@@ -182,17 +182,37 @@ public:
     void checkRepetitionTime();
     // The next run is switched on; starts stamped from begin (default: now) on are its own.
     void switchOn(boost::optional<qint64> begin = boost::none);
+    // What became of a remote start: taken, or refused with nothing changed.
+    enum class RemoteStart {
+        Taken,
+        // A MANUAL moment that had passed when the request came, a start time off a whole second,
+        // or an AUTO start without a start time.
+        StartTimeRefused,
+        // An AUTO start without a repetition time, or with one off a whole second.
+        RepetitionTimeRefused,
+        // An AUTOSTART with no starting list, or none with a start still to come.
+        NoStartingList
+    };
     // A remote start, planned as at the moment the request came (default: now): its day, its next
-    // whole minute, its first run not yet begun. False, with nothing changed, for a MANUAL start
-    // whose moment had passed when the request came, or that comes while a MANUAL run is switched on
-    // for another moment.
-    bool setRemoteStartSequence(int mode, boost::optional<qint64> startTime, boost::optional<qint64> startDate,
+    // whole minute, its first run not yet begun. AUTO needs its start time, start date and repetition
+    // time; AUTOSTART starts the starting list installed, whose entries carry their own times, and
+    // reads none of the three. A sequence paused is started again. A MANUAL start that comes while a
+    // MANUAL run is switched on for another moment is refused.
+    RemoteStart setRemoteStartSequence(int mode, boost::optional<qint64> startTime, boost::optional<qint64> startDate,
         boost::optional<qint64> repetitionTime, const QVariant& bib, boost::optional<qint64> requestedAt = boost::none);
-    // The moment a remote MANUAL start names: the time of day on its date, or, without a date, on
-    // the day that puts it nearest to now (00:00:20 sent at 23:59:00 is the coming midnight's).
+    // The moment a remote MANUAL start names: the time of day on its date, or, without a date, the
+    // next such moment, the second under way counted in ("22:00:00" sent at 09:00 is tonight's,
+    // "00:00:20" sent at 23:59:00 the coming midnight's, "10:00:20" sent at 10:00:20.107 this one).
     static qint64 remoteStartMoment(qint64 startTime, boost::optional<qint64> startDate, qint64 now);
-    // Whether that moment has passed: a start for it can no longer be given on time.
+    // Whether that moment has passed: its second has begun, so its lights can no longer change on time.
     static bool isRemoteStartPast(qint64 moment, qint64 now);
+    // Whether a run of the sequence selected, switched on at now for that start moment, makes its
+    // start on time, in the first tick of the start moment's second: the intervals already due
+    // before it, fired one group a tick, are all through by then.
+    bool isStartOnTime(qint64 startMoment, qint64 now) const;
+    // Whether the starting list installed has an entry to start: one whose run is planned, or one
+    // still waiting whose start lies ahead.
+    bool hasStartingListEntryToStart() const;
     void setBibNumber(boost::optional<int> value);
     bool selectStartingListById(const QString& id);
     bool selectStartingListByName(const QString& name);

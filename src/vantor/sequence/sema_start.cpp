@@ -97,9 +97,15 @@ void Sema::startSequenceAt(qint64 moment, StartingListPlan::Reason passedReason)
         m_intervalEnd = boost::none;
         m_currentIndex = boost::none;
         setSemaTime(boost::none, false, SemaEnum::SEMA_COLOR_OFF);
+        // An entry whose intervals already due could not all fire before its start would be started
+        // late and stamped before its light: it is passed over as one whose start has passed.
+        const qint64 clock = DateTime::getDateTime();
+        qint64 passedUpTo = DateTime::floorToSecond(moment);
+        for (QSharedPointer<StartingListEntry> next = m_listPlan.peekNext(passedUpTo);
+             next && !isStartOnTime(next->startTick, clock); next = m_listPlan.peekNext(passedUpTo))
+            passedUpTo = next->startTick;
         QList<StartingListPlan::PassedOver> passedOver;
-        const QSharedPointer<StartingListEntry> entry
-            = m_listPlan.takeNext(DateTime::floorToSecond(moment), passedReason, passedOver);
+        const QSharedPointer<StartingListEntry> entry = m_listPlan.takeNext(passedUpTo, passedReason, passedOver);
         reportPassedOver(passedOver);
         // Clients send the list before they start it, perhaps with another sequence then: the list
         // is checked against the sequence it starts with.
@@ -310,7 +316,12 @@ void Sema::applyActivationTime(boost::optional<qint64> time, bool fromSerial, bo
     const qint64 now = requestedAt ? std::min(*requestedAt, clock) : clock;
     if ((!time || !fromSerial) && m_isRestartWithNextMinute) {
         const qint64 t = time ? *time : now;
-        m_activationTime = nextWholeMinute(t) + offset;
+        // The next whole minute whose start can still be given on time: one whose intervals already
+        // due could not all fire before it would be stamped before its light.
+        qint64 start = nextWholeMinute(t);
+        while (!isStartOnTime(start, clock))
+            start += kMinute;
+        m_activationTime = start + offset;
     } else if (time) {
         m_activationTime = *time + (fromSerial ? offset : 0);
     } else {
@@ -375,18 +386,38 @@ qint64 Sema::remoteStartMoment(qint64 startTime, boost::optional<qint64> startDa
     if (startDate)
         return *startDate + startTime;
     const qint64 day = DateTime::kTicksPerDay;
-    qint64 moment = DateTime::floorDiv(now, day) * day + startTime;
-    if (now - moment >= day / 2)
-        moment += day;
-    else if (moment - now > day / 2)
-        moment -= day;
-    return moment;
+    const qint64 moment = DateTime::floorDiv(now, day) * day + startTime;
+    return moment < DateTime::floorToSecond(now) ? moment + day : moment;
 }
 
-bool Sema::isRemoteStartPast(qint64 moment, qint64 now) { return moment < DateTime::floorToSecond(now); }
+bool Sema::isRemoteStartPast(qint64 moment, qint64 now) { return DateTime::floorToSecond(moment) <= now; }
 
-bool Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime, boost::optional<qint64> startDate,
-    boost::optional<qint64> repetitionTime, const QVariant& bib, boost::optional<qint64> requestedAt)
+bool Sema::isStartOnTime(qint64 startMoment, qint64 now) const
+{
+    // The intervals already due fire one group a tick, the first at once: the start moment's group
+    // comes in the first tick of its second only when they are all through before it.
+    int dueGroups = 0;
+    boost::optional<int> groupTime;
+    for (const SemaInterval& interval : tableOf(m_sequenceType)) {
+        if (interval.time >= 0 || startMoment + interval.time * kSecond > now)
+            break;
+        if (!groupTime || *groupTime != interval.time)
+            ++dueGroups;
+        groupTime = interval.time;
+    }
+    const qint64 tick = qint64(kTickPeriodMs) * DateTime::QMIL1;
+    return now + dueGroups * tick < DateTime::floorToSecond(startMoment) + tick;
+}
+
+bool Sema::hasStartingListEntryToStart() const
+{
+    QMutexLocker locker(&m_stateMutex);
+    return m_listPlan.taken() || m_listPlan.peekNext(DateTime::floorToSecond(DateTime::getDateTime()));
+}
+
+Sema::RemoteStart Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime,
+    boost::optional<qint64> startDate, boost::optional<qint64> repetitionTime, const QVariant& bib,
+    boost::optional<qint64> requestedAt)
 {
     QMutexLocker locker(&m_stateMutex);
     // The request waited for its run screen: it is planned as at the moment it came.
@@ -395,20 +426,42 @@ bool Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime, b
     // The mode and repetition time are stored under the lock: not waited for, the lights need it.
     const SettingsFile::NoWaitScope noWait;
     if (m_sequenceType == SemaEnum::NO_SEMA_SEQUENCE)
-        return true;
-    // A MANUAL start for a moment that has passed would fire the whole table at once and report a
-    // start that never was: it is refused before anything changes.
+        return RemoteStart::Taken;
+
+    // What cannot be started as asked is refused before anything changes. The lights change on whole
+    // seconds: a start time or repetition time with a fraction of a second would give starts stamped
+    // at another moment than their light. A MANUAL start for a moment that has passed would fire the
+    // whole table at once and report a start that never was.
     boost::optional<qint64> activation;
-    if (mode == SemaEnum::SEQUENCE_MODE_MANUAL && startTime) {
-        activation = remoteStartMoment(*startTime, startDate, moment);
-        if (isRemoteStartPast(*activation, moment))
-            return false;
+    switch (mode) {
+    case SemaEnum::SEQUENCE_MODE_MANUAL:
+        // Its day, and whether its moment had passed, are as when the request came; whether its
+        // start can still be given on time is a matter of now, once its run screen is shown.
+        if (startTime) {
+            activation = remoteStartMoment(*startTime, startDate, moment);
+            if (!DateTime::isWholeSecond(*activation) || isRemoteStartPast(*activation, moment)
+                || !isStartOnTime(*activation, clock))
+                return RemoteStart::StartTimeRefused;
+        }
+        break;
+    case SemaEnum::SEQUENCE_MODE_AUTO:
+        if (!startTime || !startDate || !DateTime::isWholeSecond(*startTime + *startDate))
+            return RemoteStart::StartTimeRefused;
+        if (!repetitionTime || !DateTime::isWholeSecond(*repetitionTime))
+            return RemoteStart::RepetitionTimeRefused;
+        break;
+    case SemaEnum::SEQUENCE_MODE_AUTOSTART:
+        if (!m_listPlan.taken() && !m_listPlan.peekNext(DateTime::floorToSecond(moment)))
+            return RemoteStart::NoStartingList;
+        break;
+    default:
+        break;
     }
     // A MANUAL run switched on takes no other start until it ends: one for another moment (or for
     // now) would be dropped while its bib went to the run under way. The same start again is taken.
     if (mode == SemaEnum::SEQUENCE_MODE_MANUAL && m_sequenceMode == SemaEnum::SEQUENCE_MODE_MANUAL && m_currentIndex
         && !m_isOff && m_plannedStart && (!activation || *activation != *m_plannedStart))
-        return false;
+        return RemoteStart::StartTimeRefused;
     // The board is cleared for a start that starts or arms something: the same start again during
     // a countdown must leave the light in force alone.
     const auto clearBoard = [this]() { clearBoardAndColour(true); };
@@ -436,25 +489,31 @@ bool Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime, b
             emit sequenceStatusChanged();
         }
         applyActivationTime(activation, true, moment);
-        return true;
+        return RemoteStart::Taken;
     }
 
-    if (!startTime || !startDate || !repetitionTime)
-        return true;
-    setStartTime(QVariant(qlonglong(*startTime)));
-    setStartDate(QVariant(qlonglong(*startDate)));
-    // A repetition time of zero or less would never end a run: refused like one below the minimum.
-    if (*repetitionTime <= 0 || getMinRepetitionTime() > *repetitionTime) {
-        displayRepetitionTimeIsNotValid();
-        return true;
+    if (mode == SemaEnum::SEQUENCE_MODE_AUTO) {
+        setStartTime(QVariant(qlonglong(*startTime)));
+        setStartDate(QVariant(qlonglong(*startDate)));
+        // A repetition time of zero or less would never end a run: refused like one below the minimum.
+        if (*repetitionTime <= 0 || getMinRepetitionTime() > *repetitionTime) {
+            displayRepetitionTimeIsNotValid();
+            return RemoteStart::Taken;
+        }
+        setRepetitionTime(QVariant(qlonglong(*repetitionTime)));
     }
-    setRepetitionTime(QVariant(qlonglong(*repetitionTime)));
-    if (m_currentIndex)
-        return true;
+    // A countdown under way is left alone; stopped or paused, the sequence starts: AUTO at its first
+    // run not yet begun, AUTOSTART with the list's next entry, those whose start came during a pause
+    // told as such.
+    if (m_currentIndex && !m_isOff)
+        return RemoteStart::Taken;
+    const bool wasRunning = bool(m_currentIndex);
+    const bool wasPaused = wasRunning && m_plannedStart;
     clearBoard();
-    startSequenceAt(moment);
-    emit sequenceStatusChanged();
-    return true;
+    startSequenceAt(moment, wasPaused ? StartingListPlan::Reason::Paused : StartingListPlan::Reason::Passed);
+    if (wasRunning != bool(m_currentIndex))
+        emit sequenceStatusChanged();
+    return RemoteStart::Taken;
 }
 
 QSharedPointer<StartingListEntry> Sema::getNextStartingListEntry() const

@@ -76,6 +76,14 @@ QJsonDocument StartingListWorkbook::read(const QString& fileName, QString* probl
             .arg(row)
             .arg(sheet);
     };
+    const auto withFraction = [&sheet](int row) {
+        return tr("Row %1 of sheet \"%2\" has a start time with a fraction of a second: give whole seconds")
+            .arg(row)
+            .arg(sheet);
+    };
+    const auto unreadableDate = [&sheet](int row) {
+        return tr("Row %1 of sheet \"%2\" has a start date that cannot be read").arg(row).arg(sheet);
+    };
     // Empty rows may only close the list: one between starts would silently drop those after it.
     int emptyRow = 0;
     int hiddenRows = 0;
@@ -127,21 +135,29 @@ QJsonDocument StartingListWorkbook::read(const QString& fileName, QString* probl
                 break;
             }
             if (timeCell->dateTime().time().msec() != 0) {
-                note(tr("Row %1 of sheet \"%2\" has a start time with a fraction of a second: give whole seconds")
-                         .arg(row)
-                         .arg(sheet));
+                note(withFraction(row));
                 break;
             }
         }
         const QString timeText = timeCell->isDateTime()
             ? timeCell->dateTime().time().toString(QStringLiteral("HH:mm:ss"))
             : timeCell->value().toString();
+        // The lights change on whole seconds: "09:30:13.5" written as text would be a start stamped
+        // half a second before its light.
+        if (DateTime::isTimeOfDayWithFraction(timeText)) {
+            note(withFraction(row));
+            break;
+        }
 
         QString dateText;
         if (hasDate) {
             dateText = dateCell->isDateTime() ? dateCell->dateTime().date().toString(QStringLiteral("dd/MM/yy"))
                                               : dateCell->value().toString();
         }
+        // Registration exports often write the date and the time in one column: a start-time cell
+        // that holds a day starts on that day. Given a date of its own as well, the two must agree.
+        const QString dayOfTime
+            = timeCell->hasDay() ? timeCell->dateTime().date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
 
         // "9:33" written as text is 09:33, hours and minutes.
         int bib = 0;
@@ -151,12 +167,21 @@ QJsonDocument StartingListWorkbook::read(const QString& fileName, QString* probl
         }
 
         QJsonObject start { { QStringLiteral("BibNumber"), bib }, { QStringLiteral("Time"), timeText } };
-        if (hasDate) {
-            if (DateTime::readDate(dateText))
-                start.insert(QStringLiteral("Date"), dateText);
-            else
-                note(tr("Row %1 of sheet \"%2\" has a start date that cannot be read").arg(row).arg(sheet));
+        const boost::optional<qint64> date = hasDate ? DateTime::readDate(dateText) : boost::none;
+        const boost::optional<qint64> dayOfTimeDate = dayOfTime.isEmpty() ? boost::none : DateTime::readDate(dayOfTime);
+        if ((hasDate && !date) || (!dayOfTime.isEmpty() && !dayOfTimeDate)) {
+            note(unreadableDate(row));
+        } else if (date && dayOfTimeDate && *date != *dayOfTimeDate) {
+            note(tr("Row %1 of sheet \"%2\" has a start time dated %3 but a start date of %4: the two dates must "
+                    "agree")
+                     .arg(row)
+                     .arg(sheet, DateTime::displayDate(*dayOfTimeDate), DateTime::displayDate(*date)));
+            break;
         }
+        if (date)
+            start.insert(QStringLiteral("Date"), dateText);
+        else if (dayOfTimeDate)
+            start.insert(QStringLiteral("Date"), dayOfTime);
         starts.append(start);
     }
 

@@ -30,6 +30,15 @@ bool XlsxCell::isDateTime() const
     return std::isfinite(serial) && serial >= 0 && serial < kLastSerialDay;
 }
 
+bool XlsxCell::hasDay() const
+{
+    if (!isDateTime() || m_elapsedFormat)
+        return false;
+    if (m_value.userType() == QMetaType::QDateTime)
+        return m_value.toDateTime().date() >= QDate(1900, 1, 1);
+    return m_value.toDouble() >= 1.0;
+}
+
 QDateTime XlsxCell::dateTime() const
 {
     if (!isDateTime())

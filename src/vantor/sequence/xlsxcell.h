@@ -25,6 +25,10 @@ public:
     bool isDateTime() const;
     // True for a date-time cell in an elapsed-time format: 25:00:00 is shown as written, not as 01:00.
     bool isDuration() const { return isDateTime() && m_elapsedFormat; }
+    // True for a date-time cell that names a day as well as a time of day: a number of one whole
+    // day or more (not a duration), or an ISO 8601 date cell dated from 1 January 1900 on. A time
+    // of day alone is a number below one day.
+    bool hasDay() const;
     // The date and time of day such a cell stands for, as written in the sheet (no time zone is
     // applied, so the time spec is UTC); invalid for any other cell.
     QDateTime dateTime() const;

@@ -387,8 +387,11 @@ void TestSettings::storedValuesAreBroughtIntoRange_data()
     QTest::newRow("GPS mode 9") << true << "GPSSyncMode" << QVariant(9) << qint64(0);
     // A quantity outside its bounds takes the nearest bound.
     QTest::newRow("repetition time -2000000") << false << "RepetitionTime1" << QVariant(-2000000) << qint64(0);
-    QTest::newRow("repetition time of two days") << false << "RepetitionTime2" << QVariant(8640000000LL)
-                                                 << qint64(4319999999LL);
+    QTest::newRow("repetition time of two days")
+        << false << "RepetitionTime2" << QVariant(8640000000LL) << qint64(4319950000LL);
+    // Runs start on whole seconds: a fraction of a second, which clients could once store, is dropped
+    // as the screens show it.
+    QTest::newRow("repetition time of 4.5 s") << false << "RepetitionTime1" << QVariant(225000) << qint64(200000);
     QTest::newRow("repetition time 90 s is kept") << false << "RepetitionTime3" << QVariant(4500000) << qint64(4500000);
     QTest::newRow("delay -3 s") << false << "DelayFalseStart" << QVariant(-3) << qint64(0);
     QTest::newRow("delay beyond an int") << false << "DelayFalseStart" << QVariant(99999999999LL)
@@ -413,7 +416,8 @@ void TestSettings::storedValuesAreBroughtIntoRange()
     }
     if (stored.toLongLong() != loaded) {
         QTest::ignoreMessage(QtWarningMsg,
-            QRegularExpression(QStringLiteral("^Setting %1=%2 in .*/Velmora/%3\\.conf is out of range: ")
+            QRegularExpression(QStringLiteral("^Setting %1=%2 in .*/Velmora/%3\\.conf (is out of range|has a fraction "
+                                              "of a second): ")
                                    .arg(key, stored.toString(), device ? "Orvane" : "Vantor")));
     }
     ApplicationFixture app;

@@ -160,6 +160,7 @@ private slots:
     void startingListTimesReadAsWritten_data();
     void startingListTimesReadAsWritten();
     void startingListStoredWithoutHoursAndMinutesMixedUp();
+    void refusedSelectionSaysWhyInTheLog_data();
     void refusedSelectionSaysWhyInTheLog();
     void failedStoreIsReported();
     void storedDocumentsStayReadable_data();
@@ -308,6 +309,8 @@ void TestRemoteSequences::startingListTimesReadAsWritten_data()
         { "Date", "12/13/2026" } };
     QTest::newRow("31 February") << QJsonObject { { "BibNumber", 7 }, { "Time", "10:00:00" },
         { "Date", "31/02/2027" } };
+    // The lights change on whole seconds: a start within a second would be stamped before its light.
+    QTest::newRow("a fraction of a second") << QJsonObject { { "BibNumber", 7 }, { "Time", "10:00:13.5" } };
 }
 
 // A starting list whose start cannot be read as the time and date written is refused when a client
@@ -341,9 +344,8 @@ void TestRemoteSequences::startingListStoredWithoutHoursAndMinutesMixedUp()
         { "StartingList", starts } };
     QCOMPARE(run("SetStartingList", { list }), 1);
     QCOMPARE(run("SetCurrentStartingListId", items(R"([{"StartingListId": "LIST-HM"}])")), 1);
-    const QJsonObject autostart { { "SequenceId", "FB5BC35B-EAF3-4E19-BB64-F5387B230522" }, { "SequenceMode", 2 },
-        { "StartTime", "10:00:00" }, { "StartDate", QDate::currentDate().toString("dd/MM/yyyy") },
-        { "RepetitionTime", "00:01:00" } };
+    // AUTOSTART needs no start values: the entries carry their own times.
+    const QJsonObject autostart { { "SequenceId", "FB5BC35B-EAF3-4E19-BB64-F5387B230522" }, { "SequenceMode", 2 } };
     QCOMPARE(RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame("SetStartSequence", { autostart }))),
         QStringList());
     QJsonObject status;
@@ -357,23 +359,36 @@ void TestRemoteSequences::startingListStoredWithoutHoursAndMinutesMixedUp()
     QCOMPARE(run("DeleteStartingListById", items(R"([{"StartingListId": "LIST-HM"}])")), 1);
 }
 
-// A stored list that cannot be installed answers as the Part's selection error, and the diagnostic
-// log says why.
+void TestRemoteSequences::refusedSelectionSaysWhyInTheLog_data()
+{
+    QTest::addColumn<QJsonObject>("start");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a date the parser would correct")
+        << QJsonObject { { "BibNumber", 5 }, { "Time", "10:00:00" }, { "Date", "31/02/2027" } } << "Error to set date";
+    // A list stored before starts had to fall on whole seconds: refused whole, never with a start lost.
+    QTest::newRow("a fraction of a second") << QJsonObject { { "BibNumber", 5 }, { "Time", "10:00:13.5" },
+        { "Date", "12/12/2027" } } << "Error to set time";
+}
+
+// A stored list that cannot be installed answers as the selection error, and the diagnostic log
+// says why.
 void TestRemoteSequences::refusedSelectionSaysWhyInTheLog()
 {
+    QFETCH(QJsonObject, start);
+    QFETCH(QString, reason);
     clearCustomFolder();
     const QJsonObject list { { "StartingListId", "LIST-COPIED" }, { "StartingListName", "Copied" },
-        { "StartingList",
-            QJsonArray { QJsonObject { { "BibNumber", 4 }, { "Time", "10:00:00" } },
-                QJsonObject { { "BibNumber", 5 }, { "Time", "10:00:00" }, { "Date", "31/02/2027" } } } } };
+        { "StartingList", QJsonArray { QJsonObject { { "BibNumber", 4 }, { "Time", "10:00:00" } }, start } } };
     QVERIFY(writeCustomFile("copied.json", list, QDateTime::currentDateTime()));
     QCOMPARE(RemoteClient::errorsIn(m_client->exchange(
                  RemoteClient::frame("SetCurrentStartingListId", items(R"([{"StartingListId": "LIST-COPIED"}])")))),
         QStringList { R"({"Error":"Starting list not exists","ErrorIndex":18})" });
-    QVERIFY(m_vantor->waitForLog("Starting list LIST-COPIED not installed: Error to set date (entry 2)"));
+    QVERIFY(m_vantor->waitForLog("Starting list LIST-COPIED not installed: " + reason + " (entry 2)"));
     QCOMPARE(RemoteClient::errorsIn(m_client->exchange(
                  RemoteClient::frame("SetCurrentStartingListName", items(R"([{"StartingListName": "Copied"}])")))),
         QStringList { R"({"Error":"Starting list not exists","ErrorIndex":17})" });
+    // The file stays as it was: nobody asked to change it.
+    QVERIFY(QFileInfo::exists(customFolder() + QStringLiteral("/copied.json")));
     clearCustomFolder();
 }
 

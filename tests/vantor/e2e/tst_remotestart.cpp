@@ -293,6 +293,7 @@ void TestRemoteStart::repetitionTimeNotReadAsWrittenIsRefused_data()
     QTest::newRow("blanks and colons") << QJsonValue("  :  :  ");
     QTest::newRow("empty") << QJsonValue("");
     QTest::newRow("a number") << QJsonValue(90);
+    QTest::newRow("a fraction of a second") << QJsonValue("00:00:40.5");
 }
 
 // A repetition time that cannot be read as written refuses its item whole (never a repetition time
@@ -419,13 +420,27 @@ void TestRemoteStart::startNotReadAsWrittenChangesNothing_data()
     QTest::newRow("MANUAL, its moment a day ago")
         << manualStart(now.addSecs(60).toString("HH:mm:ss"), now.addSecs(60 - 86400).toString("dd/MM/yyyy"))
         << startTime;
-    QTest::newRow("MANUAL, an hour ago without a date")
-        << manualStart(now.addSecs(-3600).toString("HH:mm:ss"), QJsonValue()) << startTime;
+    // The lights change on whole seconds: a start within a second would be stamped before its light.
+    QTest::newRow("MANUAL, a fraction of a second") << manualStart(inAnHour + ".5", QJsonValue()) << startTime;
+    QTest::newRow("AUTO, a start time with a fraction of a second")
+        << autoStart(inAnHour + ".5", day.toString("dd/MM/yyyy"), "00:01:00") << startTime;
+    QTest::newRow("AUTO, a repetition with a fraction of a second")
+        << autoStart(inAnHour, day.toString("dd/MM/yyyy"), "00:00:20.5") << repetitionTime;
+    // AUTOSTART starts the starting list installed: without one, nothing would ever start.
+    const QString noList = R"({"Error":"Error starting list","ErrorIndex":16})";
+    QTest::newRow("AUTOSTART without a starting list") << QJsonObject { { "SequenceMode", 2 } } << noList;
+    QJsonObject withTimes = autoStart(inAnHour, day.toString("dd/MM/yyyy"), "00:01:00");
+    withTimes.insert("SequenceMode", 2);
+    QTest::newRow("AUTOSTART with start values, without a starting list") << withTimes << noList;
+    withTimes.insert("Sequence",
+        QJsonArray { QJsonObject { { "Time", -5 }, { "Color", 2 }, { "Sound", 1 } },
+            QJsonObject { { "Time", 0 }, { "Color", 4 }, { "Sound", 3 } } });
+    QTest::newRow("AUTOSTART with a sequence, without a starting list") << withTimes << noList;
 }
 
-// A start whose time or date cannot be read as the client wrote it, or whose MANUAL moment has
-// passed, is refused before anything changes: the sequence chosen stays, nothing runs, no start is
-// sent or written to the events log.
+// A start whose time or date cannot be read as the client wrote it, whose MANUAL moment has passed,
+// or an AUTOSTART without a starting list to start, is refused before anything changes: the sequence
+// chosen stays, nothing runs, no start is sent or written to the events log.
 void TestRemoteStart::startNotReadAsWrittenChangesNothing()
 {
     QFETCH(QJsonObject, start);

@@ -264,15 +264,23 @@ void TestCommandServer::remoteStartIsPlannedAsAtItsRequest_data()
     QTest::addColumn<QString>("requestedAt");
     QTest::addColumn<QByteArray>("request");
     // The moment of the generated start of the run planned. Moments are "+d hh:mm:ss.zzz": that
-    // time of day, d days after the day the request came.
+    // time of day, d days after the day the request came. Empty: refused with "Error start time".
     QTest::addColumn<QString>("start");
 
     // ALPINE SKI, its first interval 10 s before the start moment; the run screen opens 1.5 s after
     // the request, past a whole minute, midnight or the first interval of the run asked for.
     QTest::newRow("MANUAL, no start time: the next whole minute after the request")
-        << "+0 12:00:59.000" << QByteArray(R"({"SequenceMode": 0})") << "+0 12:01:00.000";
-    QTest::newRow("MANUAL, a start time without a date: the day of the request")
-        << "+0 23:59:59.000" << QByteArray(R"({"SequenceMode": 0, "StartTime": "23:59:59"})") << "+0 23:59:59.000";
+        << "+0 12:00:40.000" << QByteArray(R"({"SequenceMode": 0})") << "+0 12:01:00.000";
+    // The whole minute after the request passes while the screen opens: its start would come late.
+    QTest::newRow("MANUAL, no start time: the next whole minute still to be given on time")
+        << "+0 12:00:59.000" << QByteArray(R"({"SequenceMode": 0})") << "+0 12:02:00.000";
+    QTest::newRow("MANUAL, a start time without a date: the next such moment")
+        << "+0 23:59:50.000" << QByteArray(R"({"SequenceMode": 0, "StartTime": "00:00:20"})") << "+1 00:00:20.000";
+    // A moment whose second has begun is past: its lights can no longer change on time.
+    QTest::newRow("MANUAL, a start time in the second under way")
+        << "+0 12:00:20.107" << QByteArray(R"({"SequenceMode": 0, "StartTime": "12:00:20"})") << QString();
+    QTest::newRow("MANUAL, a start time that passes while the screen opens")
+        << "+0 12:00:19.000" << QByteArray(R"({"SequenceMode": 0, "StartTime": "12:00:20"})") << QString();
     QTest::newRow("AUTO: the first run whose first interval had not begun at the request")
         << "+0 12:00:50.000"
         << QByteArray(R"({"SequenceMode": 1, "StartTime": "12:01:00", "RepetitionTime": "00:01:00"})")
@@ -280,7 +288,7 @@ void TestCommandServer::remoteStartIsPlannedAsAtItsRequest_data()
 }
 
 // A remote start is planned as it would have been at the moment it came, not at the moment the run
-// screen was shown and the engine took it.
+// screen was shown and the engine took it; a start that can no longer be given on time is refused.
 void TestCommandServer::remoteStartIsPlannedAsAtItsRequest()
 {
     QFETCH(QString, requestedAt);
@@ -300,11 +308,21 @@ void TestCommandServer::remoteStartIsPlannedAsAtItsRequest()
     const auto restore = qScopeGuard([]() { DateTime::resetClock(); });
 
     Application* app = m_app->get();
+    Sema* sema = app->sema();
     playMainWindow({ { 1500, [app]() { app->setIsInTimingMenu(true); } } });
     QJsonObject item = QJsonDocument::fromJson(request).object();
     item.insert("SequenceId", "FB5BC35B-EAF3-4E19-BB64-F5387B230522");
-    QCOMPARE(
-        RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame("SetStartSequence", { item }))), QStringList());
+    const QStringList errors
+        = RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame("SetStartSequence", { item })));
+    if (start.isEmpty()) {
+        QCOMPARE(errors, QStringList { R"({"Error":"Error start time","ErrorIndex":3})" });
+        QVERIFY(!sema->sequenceStatus() || sema->isOff());
+        const QByteArray message
+            = m_client->waitForMessage([](const QByteArray& m) { return m.contains("\"Section\":\"Event\""); }, 1500);
+        QVERIFY2(message.isEmpty(), message.constData());
+        return;
+    }
+    QCOMPARE(errors, QStringList());
 
     // The clock moves on to the start moment planned: the run makes its start there.
     const qint64 toStart = ticksOf(start) - DateTime::getDateTime();

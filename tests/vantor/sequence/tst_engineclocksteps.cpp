@@ -188,7 +188,8 @@ private:
     {
         const qint64 midnight = DateTime::floorDiv(at, DateTime::kTicksPerDay) * DateTime::kTicksPerDay;
         return sema.setRemoteStartSequence(
-            SemaEnum::SEQUENCE_MODE_MANUAL, at - midnight, midnight, boost::none, QVariant(bib));
+                   SemaEnum::SEQUENCE_MODE_MANUAL, at - midnight, midnight, boost::none, QVariant(bib))
+            == Sema::RemoteStart::Taken;
     }
 
     int m_mode;

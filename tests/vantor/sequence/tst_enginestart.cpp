@@ -163,6 +163,11 @@ void TestEngineStart::manualOperatorStart_data()
         << true << "10:00:55.000"
         << "10:01:00"
         << "10:00:55 460 1000; 10:00:55 2000 300; 10:00:55.100 922 300; 10:00:56 922 300";
+    // The six groups of intervals already due could not all fire before 10:01:00: its start would
+    // come after its second, stamped before its light. The next whole minute is taken.
+    QTest::newRow("next minute, too late for its countdown") << true << "10:00:59.500"
+                                                             << "10:02:00"
+                                                             << "10:00:59.500 2000 300";
     QTest::newRow("at once") << false << "10:00:37.300"
                              << "10:00:48"
                              << "10:00:37.300 2000 300; 10:00:38 460 1000";
@@ -399,20 +404,48 @@ void TestEngineStart::remoteManualStartOnlyForAMomentToCome_data()
     QTest::addColumn<QString>("startTime");
     // Days after the rig's day; -1 for a start without a date.
     QTest::addColumn<int>("startDay");
-    // The start moment given, as a time of day; empty when the start is refused.
+    // The start moment given, as "+d hh:mm:ss.zzz" (d days after the rig's day); empty when the start
+    // is refused.
     QTest::addColumn<QString>("startsAt");
-    QTest::newRow("without a date, sent before midnight for the coming one") << "23:59:00.000"
-                                                                             << "00:00:20" << -1 << "00:00:20.000";
+    // The table: ALPINE SKI, or one whose first interval is its start moment (green, off 5 s later).
+    QTest::addColumn<bool>("beginsAtItsStart");
+    QTest::newRow("without a date, sent before midnight for the coming one")
+        << "23:59:00.000"
+        << "00:00:20" << -1 << "+1 00:00:20.000" << false;
     QTest::newRow("without a date, later today") << "10:00:00.000"
-                                                 << "10:00:30" << -1 << "10:00:30.000";
-    QTest::newRow("without a date, seconds ago") << "10:00:05.000"
-                                                 << "10:00:00" << -1 << QString();
-    QTest::newRow("without a date, sent after midnight for the evening before") << "00:00:10.000"
-                                                                                << "23:59:50" << -1 << QString();
+                                                 << "10:00:30" << -1 << "+0 10:00:30.000" << false;
+    // A time of day without a date is the next such moment: the evening's sent in the morning.
+    QTest::newRow("without a date, the evening sent in the morning") << "09:00:00.000"
+                                                                     << "22:00:00" << -1 << "+0 22:00:00.000" << false;
+    QTest::newRow("without a date, seconds ago: tomorrow's") << "10:00:05.000"
+                                                             << "10:00:00" << -1 << "+1 10:00:00.000" << false;
+    QTest::newRow("without a date, sent after midnight for the evening")
+        << "00:00:10.000"
+        << "23:59:50" << -1 << "+0 23:59:50.000" << false;
+    // A moment whose second has begun is past: its lights can no longer change on time.
+    QTest::newRow("without a date, the second under way") << "10:00:20.107"
+                                                          << "10:00:20" << -1 << QString() << false;
+    QTest::newRow("dated, the second under way") << "10:00:20.107"
+                                                 << "10:00:20" << 0 << QString() << false;
+    // The six groups of the table already due fire one a tick: they must be through before the start
+    // moment's light, or the start would be stamped before it.
+    QTest::newRow("dated, too close for the countdown to catch up") << "10:00:19.950"
+                                                                    << "10:00:20" << 0 << QString() << false;
+    QTest::newRow("dated, close enough for the countdown to catch up") << "10:00:19.300"
+                                                                       << "10:00:20" << 0 << "+0 10:00:20.000" << false;
     QTest::newRow("dated, a day ago") << "23:59:00.000"
-                                      << "00:00:20" << 0 << QString();
+                                      << "00:00:20" << 0 << QString() << false;
+    // A table whose first interval is its start moment has nothing to catch up: only the second counts.
+    QTest::newRow("a table beginning at its start, at the first instant of its second")
+        << "10:00:20.000"
+        << "10:00:20" << -1 << QString() << true;
+    QTest::newRow("a table beginning at its start, the second under way") << "10:00:20.107"
+                                                                          << "10:00:20" << 0 << QString() << true;
+    QTest::newRow("a table beginning at its start, just before the second")
+        << "10:00:19.950"
+        << "10:00:20" << 0 << "+0 10:00:20.000" << true;
     QTest::newRow("dated, tomorrow") << "23:59:00.000"
-                                     << "00:00:20" << 1 << "00:00:20.000";
+                                     << "00:00:20" << 1 << "+1 00:00:20.000" << false;
 }
 
 // A remote MANUAL start is planned for the moment the client meant, or refused when that moment has
@@ -423,25 +456,33 @@ void TestEngineStart::remoteManualStartOnlyForAMomentToCome()
     QFETCH(QString, startTime);
     QFETCH(int, startDay);
     QFETCH(QString, startsAt);
+    QFETCH(bool, beginsAtItsStart);
 
     auto rig = EngineRig::create(now);
     Sema& sema = rig->sema();
-    sema.setSequenceType(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI);
+    if (beginsAtItsStart) {
+        rig->setCustomTable({ SemaInterval { 0, SemaEnum::SEMA_SOUND_LONG_BIP, SemaEnum::SEMA_COLOR_GREEN, true },
+            SemaInterval { 5, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_OFF, false } });
+        sema.setSequenceType(SemaEnum::SEMA_SEQUENCE_CUSTOM);
+    } else {
+        sema.setSequenceType(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI);
+    }
     sema.setIsGenerateStart(true);
     sema.setSequenceMode(SemaEnum::SEQUENCE_MODE_AUTO);
     QSignalSpy mode(&sema, &Sema::sequenceModeChanged);
     QSignalSpy status(&sema, &Sema::sequenceStatusChanged);
     const boost::optional<qint64> date
         = startDay < 0 ? boost::none : boost::optional<qint64>(EngineRig::day() + startDay * DateTime::kTicksPerDay);
+    const qint64 requestedAt = rig->now();
+
+    const Sema::RemoteStart outcome = sema.setRemoteStartSequence(
+        SemaEnum::SEQUENCE_MODE_MANUAL, timeOfDay(startTime), date, boost::none, 7, requestedAt);
     // The idle engine's own first ticks are not part of what the start does.
     rig->runFor(kSecond);
-    rig->clearTrace();
-
-    const bool accepted
-        = sema.setRemoteStartSequence(SemaEnum::SEQUENCE_MODE_MANUAL, timeOfDay(startTime), date, boost::none, 7);
-    QCOMPARE(accepted, !startsAt.isEmpty());
-    rig->runFor(100 * kSecond);
-    if (!accepted) {
+    if (startsAt.isEmpty()) {
+        QCOMPARE(outcome, Sema::RemoteStart::StartTimeRefused);
+        rig->clearTrace();
+        rig->runFor(100 * kSecond);
         QCOMPARE(mode.count(), 0);
         QCOMPARE(status.count(), 0);
         QCOMPARE(sema.sequenceMode(), SemaEnum::SEQUENCE_MODE_AUTO);
@@ -449,11 +490,25 @@ void TestEngineStart::remoteManualStartOnlyForAMomentToCome()
         QCOMPARE(rig->trace(QStringList { "tone", "event", "log", "reset", "lights", "synchro" }), QStringList());
         return;
     }
+    QCOMPARE(outcome, Sema::RemoteStart::Taken);
+    const qint64 moment = EngineRig::at(startsAt.mid(3)) + startsAt.mid(1, 1).toInt() * DateTime::kTicksPerDay;
+    QCOMPARE(sema.nextStartTime().trimmed(), startsAt.mid(3, 8));
+    if (moment - requestedAt > 100 * kSecond) {
+        // A day's moment ahead: armed for it, and nothing sounds meanwhile but the start's beep.
+        rig->runFor(100 * kSecond);
+        QCOMPARE(timetable(*rig, "tone "), EngineRig::stamp(requestedAt).left(8) + " 2000 300");
+        QCOMPARE(rig->trace("event "), QStringList());
+        return;
+    }
+    rig->runUntil(moment + kSecond);
     // The countdown begins ten seconds before the moment asked for (after the beep that
     // acknowledges the start), and the one start generated is made at that moment, with the bib.
-    const QStringList tones = rig->trace("tone ");
-    QCOMPARE(tones.value(1), EngineRig::stamp(EngineRig::at(startsAt) - 10 * kSecond) + " tone 460 1000");
-    QCOMPARE(rig->trace("event "), QStringList { startsAt + " event ch9 " + startsAt + " bib7 auto" });
+    if (beginsAtItsStart)
+        QVERIFY(rig->trace("lights GREEN").contains(EngineRig::stamp(moment) + " lights GREEN"));
+    else if (moment - 10 * kSecond >= requestedAt)
+        QCOMPARE(rig->trace("tone ").value(1), EngineRig::stamp(moment - 10 * kSecond) + " tone 460 1000");
+    QCOMPARE(rig->trace("event "),
+        QStringList { EngineRig::stamp(moment) + " event ch9 " + EngineRig::stamp(moment) + " bib7 auto" });
 }
 
 void TestEngineStart::remoteBib_data()
@@ -731,13 +786,15 @@ void TestEngineStart::remoteManualStartWhileARunIsOn()
     auto rig = EngineRig::create("11:59:30.000");
     Sema& sema = rig->sema();
     sema.setSequenceType(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI);
-    QVERIFY(sema.setRemoteStartSequence(
-        SemaEnum::SEQUENCE_MODE_MANUAL, timeOfDay("12:00:00"), EngineRig::day(), boost::none, QVariant(1)));
+    QCOMPARE(sema.setRemoteStartSequence(
+                 SemaEnum::SEQUENCE_MODE_MANUAL, timeOfDay("12:00:00"), EngineRig::day(), boost::none, QVariant(1)),
+        Sema::RemoteStart::Taken);
     rig->runUntil("11:59:55.000");
     const boost::optional<qint64> time
         = startTime.isEmpty() ? boost::none : boost::optional<qint64>(timeOfDay(startTime));
     QCOMPARE(
-        sema.setRemoteStartSequence(SemaEnum::SEQUENCE_MODE_MANUAL, time, EngineRig::day(), boost::none, QVariant(2)),
+        sema.setRemoteStartSequence(SemaEnum::SEQUENCE_MODE_MANUAL, time, EngineRig::day(), boost::none, QVariant(2))
+            == Sema::RemoteStart::Taken,
         taken);
     QCOMPARE(sema.bibNumber(), taken ? QStringLiteral("2") : QStringLiteral("1"));
     rig->runUntil("12:01:15.000");

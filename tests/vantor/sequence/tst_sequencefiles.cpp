@@ -466,7 +466,7 @@ void TestSequenceFiles::startingListReplacedAllOrNothing()
 void TestSequenceFiles::startingListTimesAndDates()
 {
     Sema sema;
-    const QJsonArray entries { QJsonObject { { "BibNumber", 1 }, { "Time", "09:30:00.5" } },
+    const QJsonArray entries { QJsonObject { { "BibNumber", 1 }, { "Time", "09:30:00.00" } },
         QJsonObject { { "BibNumber", 2 }, { "Date", "15/03/24" } },
         QJsonObject { { "BibNumber", 3 }, { "Time", "10:00:00" }, { "Date", "15/03/2024" } },
         QJsonObject { { "BibNumber", 51 }, { "Time", "07:02" }, { "Date", "15/03/2024" } },
@@ -476,12 +476,20 @@ void TestSequenceFiles::startingListTimesAndDates()
     qint64 march15 = 0;
     QVERIFY(DateTime::parseDate(QStringLiteral("15/03/2024"), &march15));
     const qint64 s = DateTime::QSEC1;
-    QCOMPARE(list->entries.at(0)->startTick, DateTime::getDate() + 34200 * s + s / 2);
+    QCOMPARE(list->entries.at(0)->startTick, DateTime::getDate() + 34200 * s);
     QCOMPARE(list->entries.at(1)->startTick, march15);
     QCOMPARE(list->entries.at(2)->startTick, march15 + 36000 * s);
     // Without seconds, hours and minutes.
     QCOMPARE(list->entries.at(3)->startTick, march15 + (7 * 3600 + 2 * 60) * s);
     QCOMPARE(list->entries.at(4)->startTick, DateTime::getDate() + (9 * 3600 + 33 * 60) * s);
+
+    // The lights change on whole seconds: a start within a second refuses the list, which would
+    // otherwise be stamped at another moment than its light; the list before stays.
+    const QJsonArray fraction { QJsonObject { { "BibNumber", 7 }, { "Time", "10:00:00" } },
+        QJsonObject { { "BibNumber", 8 }, { "Time", "10:00:13.5" } } };
+    QVERIFY(!sema.setStartingList(QJsonDocument(startingList("Fraction", "f", fraction))));
+    QCOMPARE(sema.errorMessage(), QStringLiteral("Error to set time"));
+    QCOMPARE(sema.startingList(), list);
 }
 
 void TestSequenceFiles::startingListScreenForm()

@@ -89,8 +89,9 @@ void TestWorkbookImport::importedStarts_data()
 
     QTest::newRow("times, dates and texts")
         << "times.xlsx"
-        << QJsonArray { start(12, "09:30:00", "12/05/24"), start(15, "10:01:30", "13/05/2024"), start(7, "10:02:00"),
-               start(3, "10:03:00", "13/05/24"), start(4, "10:04:00.25", "14/05/24") }
+        << QJsonArray { start(12, "09:30:00", "12/05/24"), start(15, "10:01:30", "13/05/2024"),
+               start(7, "10:02:00", "12/05/2024"), start(3, "10:03:00", "13/05/24"),
+               start(4, "10:04:00.00", "14/05/24") }
         << QString();
     QTest::newRow("column titles in row 1")
         << "header.xlsx" << QJsonArray() << "Row 1 of sheet \"Sheet\" is not a start";
@@ -158,6 +159,23 @@ void TestWorkbookImport::importedStarts_data()
                                                  << "Row 2 of sheet \"Sheet\" has a start time of 24 hours or more";
     QTest::newRow("a fraction of a second") << "fraction.xlsx" << QJsonArray { start(12, "09:00:00") }
                                             << "Row 2 of sheet \"Sheet\" has a start time with a fraction of a second";
+    QTest::newRow("a fraction of a second written as text")
+        << "textfraction.xlsx" << QJsonArray { start(12, "09:00:00") }
+        << "Row 2 of sheet \"Sheet\" has a start time with a fraction of a second";
+    // A start-time cell holding a date and a time starts on its own date where column C is empty.
+    QTest::newRow("date and time in one cell")
+        << "datetimes.xlsx"
+        << QJsonArray { start(31, "09:30:00", "14/12/2026"), start(32, "09:31:00", "14/12/26"),
+               start(33, "07:05:09", "15/12/2026"), start(34, "09:33:00") }
+        << QString();
+    QTest::newRow("date and time as an ISO date cell")
+        << "isodatetime.xlsx" << QJsonArray { start(35, "10:15:00", "14/12/2026") } << QString();
+    QTest::newRow("a date-time cell dated another day than its date cell")
+        << "datetimeconflict.xlsx" << QJsonArray { start(31, "09:30:00", "14/12/2026") }
+        << "Row 2 of sheet \"Sheet\" has a start time dated 14/12/2026 but a start date of 15/12/2026";
+    QTest::newRow("a date-time cell dated another day than its text date")
+        << "datetimetextconflict.xlsx" << QJsonArray()
+        << "Row 1 of sheet \"Sheet\" has a start time dated 14/12/2026 but a start date of 13/12/2026";
     QJsonArray mergedDate;
     for (int i = 0; i < 10; ++i)
         mergedDate << start(61 + i, QStringLiteral("10:%1:00").arg(i, 2, 10, QLatin1Char('0')), "13/12/26");
@@ -343,8 +361,15 @@ void TestWorkbookImport::installingFromWorkbooks()
     QCOMPARE(list->entries.at(0)->bibNumber, 12);
     // The two-digit year of a date cell is read as 20yy.
     QCOMPARE(list->entries.at(0)->startTick, dateTicks("12/05/2024") + 34200 * DateTime::QSEC1);
-    QCOMPARE(list->entries.at(2)->startTick, DateTime::getDate() + 36120 * DateTime::QSEC1);
-    QCOMPARE(list->entries.at(4)->startTick, dateTicks("14/05/2024") + 36240 * DateTime::QSEC1 + DateTime::QSEC1 / 4);
+    // A start-time cell with a date of its own and nothing in column C starts on that date.
+    QCOMPARE(list->entries.at(2)->startTick, dateTicks("12/05/2024") + 36120 * DateTime::QSEC1);
+    QCOMPARE(list->entries.at(4)->startTick, dateTicks("14/05/2024") + 36240 * DateTime::QSEC1);
+    QVERIFY(sema.setStartingListFromFile(workbook("datetimes.xlsx")));
+    QCOMPARE(sema.startingList()->entries.at(0)->startTick, dateTicks("14/12/2026") + 34200 * DateTime::QSEC1);
+    QCOMPARE(sema.startingList()->entries.at(2)->startTick,
+        dateTicks("15/12/2026") + (7 * 3600 + 5 * 60 + 9) * DateTime::QSEC1);
+    QCOMPARE(
+        sema.startingList()->entries.at(3)->startTick, DateTime::getDate() + (9 * 3600 + 33 * 60) * DateTime::QSEC1);
 
     // Text times without seconds are hours and minutes.
     QVERIFY(sema.setStartingListFromFile(workbook("textminutes.xlsx")));
@@ -425,6 +450,12 @@ void TestWorkbookImport::refusedFilesLeaveTheActiveList_data()
                                                 "than 0 and a time of day";
     QTest::newRow("a date that cannot be read")
         << workbook("baddate.xlsx") << "Row 1 of sheet \"Sheet\" has a start date that cannot be read";
+    QTest::newRow("two dates of a start") << workbook("datetimeconflict.xlsx")
+                                          << "Row 2 of sheet \"Sheet\" has a start time dated 14/12/2026 but a start "
+                                             "date of 15/12/2026: the two dates must agree";
+    QTest::newRow("a fraction of a second") << workbook("textfraction.xlsx")
+                                            << "Row 2 of sheet \"Sheet\" has a start time with a fraction of a second: "
+                                               "give whole seconds";
     QTest::newRow("a time that is a plain number")
         << workbook("ninefraction.xlsx")
         << "Row 2 of sheet \"Sheet\" has a start time that is a plain number: give the cell a time format or write the "
@@ -490,6 +521,10 @@ void TestWorkbookImport::messagesAreTranslated()
         qPrintable(problem));
     FileSystemProxyModel::importStartingList(workbook("upper.XLSX"), &problem);
     QCOMPARE(problem, QStringLiteral("Die Datei enthält keine Startliste"));
+    FileSystemProxyModel::importStartingList(workbook("datetimeconflict.xlsx"), &problem);
+    QCOMPARE(problem,
+        QStringLiteral("Zeile 2 von Blatt „Sheet“ hat eine Startzeit vom 14/12/2026, aber das Startdatum 15/12/2026: "
+                       "die Daten müssen gleich sein"));
     QString notice;
     FileSystemProxyModel::importStartingList(workbook("filtered.xlsx"), &problem, &notice);
     QCOMPARE(notice, QStringLiteral("Ausgeblendete Zeilen weggelassen: 3"));

@@ -42,7 +42,7 @@ def starts():
         [15, "10:01:30", "13/05/2024"],
         ["7", datetime.datetime(2024, 5, 12, 10, 2, 0), None],
         [3, 10 / 24 + 3 / 1440, 45425],
-        [4, "10:04:00.25", "14/05/24"],
+        [4, "10:04:00.00", "14/05/24"],
     ], {"A1": "0", "B1": "hh:mm", "C1": "DD/MM/YYYY", "B3": "hh:mm:ss", "B4": "[h]:mm", "C4": "d-mmm-yy"})
     save("header.xlsx", [["Bib", "Time", "Date"], [12, "09:00:00"]])
     save("bibzero.xlsx", [[12, "09:00:00"], [0, "09:01:00"], [15, "09:02:00"]])
@@ -89,6 +89,32 @@ def starts():
     # A duration of a day or more, and a time with a fraction of a second, are no start times.
     save("duration.xlsx", [[12, "09:00:00"], [13, 25 / 24]], {"B2": "[hh]:mm:ss"})
     save("fraction.xlsx", [[12, "09:00:00"], [13, datetime.time(9, 30, 0, 600000)]], {"B2": "hh:mm:ss"})
+    save("textfraction.xlsx", [[12, "09:00:00"], [13, "09:30:13.5"]])
+
+    # Date and time in one start-time cell, a number in a date-time style, as spreadsheets save it:
+    # it gives the start's date where column C is empty, and must agree with a date given there.
+    save("datetimes.xlsx", [
+        [31, datetime.datetime(2026, 12, 14, 9, 30), None],
+        [32, datetime.datetime(2026, 12, 14, 9, 31), datetime.date(2026, 12, 14)],
+        [33, datetime.datetime(2026, 12, 15, 7, 5, 9), "15/12/2026"],
+        [34, datetime.time(9, 33), None],
+    ], {"B1": "DD/MM/YYYY HH:MM", "B2": "d/m/yyyy h:mm", "C2": "DD/MM/YYYY", "B3": "yyyy-mm-dd hh:mm:ss",
+        "B4": "hh:mm"})
+    save("datetimeconflict.xlsx", [
+        [31, datetime.datetime(2026, 12, 14, 9, 30), None],
+        [32, datetime.datetime(2026, 12, 14, 9, 31), datetime.date(2026, 12, 15)],
+    ], {"B1": "DD/MM/YYYY HH:MM", "B2": "DD/MM/YYYY HH:MM", "C2": "DD/MM/YYYY"})
+    save("datetimetextconflict.xlsx", [[31, datetime.datetime(2026, 12, 14, 9, 30), "13/12/2026"]],
+         {"B1": "DD/MM/YYYY HH:MM"})
+
+    # Starts of the engine's tests, which run on 10 March 2026: the first dated the day before by its
+    # start-time cell alone.
+    save("rigday.xlsx", [
+        [41, datetime.datetime(2026, 3, 9, 12, 0, 0), None],
+        [42, datetime.datetime(2026, 3, 10, 12, 1, 0), None],
+        [43, "12:02:00", "10/03/2026"],
+    ], {"B1": "DD/MM/YYYY HH:MM:SS", "B2": "DD/MM/YYYY HH:MM:SS"})
+    save("rigdayfraction.xlsx", [[41, "12:00:00"], [42, "12:00:13.5"]])
 
     # One date for the whole list, in a merged cell; and two starts sharing a merged bib cell's
     # neighbour rows are read from the merged range's value.
@@ -172,6 +198,10 @@ def handmade():
             '<row><c><v>22</v></c><c t="inlineStr"><is><t>09:01:00</t></is></c></row>'
             '<row r="3"><c r="A3" t="str"><f>A2+1</f><v>23</v></c><c r="B3" s="1"><v>0.3763888888888889</v></c></row>')
     package("handmade.xlsx", handmade_parts(sheet(rows), shared, '<workbookPr date1904="1"/>', styles))
+
+    # A date and time written as an ISO 8601 date cell.
+    rows = '<row r="1"><c r="A1"><v>35</v></c><c r="B1" t="d"><v>2026-12-14T10:15:00</v></c></row>'
+    package("isodatetime.xlsx", handmade_parts(sheet(rows)))
 
     # A template's empty cells: an empty shared text, a formula that yields "", an empty inline text
     # and texts of blanks, in the rows after the last start.

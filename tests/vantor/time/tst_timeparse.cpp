@@ -302,8 +302,12 @@ void TestTimeParse::timesAndDatesAsWritten_data()
     row("time: hh:mm is hours and minutes", t, "07:02", hms(7, 2, 0));
     row("time: h:mm is hours and minutes", t, "9:33", hms(9, 33, 0));
     row("time: h:mm:ss", t, "9:33:05", hms(9, 33, 5));
-    row("time: decimals", t, "09:30:00.25", hms(9, 30, 0, 2500));
-    row("time: the fixed layout with dots and comma", t, "12.34.56,5", hms(12, 34, 56, 5000));
+    // The lights change on whole seconds: a fraction of a second names no start, decimals of 0 do.
+    row("time: decimals", t, "09:30:00.25", refused);
+    row("time: a fraction in the fixed layout with dots and comma", t, "12.34.56,5", refused);
+    row("time: the fixed layout with dots and comma", t, "12.34.56,0", hms(12, 34, 56));
+    row("time: decimals of 0", t, "09:30:00.0000", hms(9, 30, 0));
+    row("time: the smallest fraction", t, "09:30:00.0001", refused);
     row("time: blanks around", t, " 10:00:00 ", hms(10, 0, 0));
     row("time: midnight", t, "00:00:00", 0);
     row("time: seconds alone", t, "33", refused);
@@ -325,7 +329,9 @@ void TestTimeParse::timesAndDatesAsWritten_data()
     row("duration: mm:ss is minutes and seconds", d, "01:30", hms(0, 1, 30));
     row("duration: m:ss", d, "1:05", hms(0, 1, 5));
     row("duration: seconds", d, "20", hms(0, 0, 20));
-    row("duration: decimals", d, "5.25", hms(0, 0, 5, 2500));
+    row("duration: decimals", d, "5.25", refused);
+    row("duration: half a second", d, "00:00:04.5", refused);
+    row("duration: decimals of 0", d, "00:00:04.00", hms(0, 0, 4));
     row("duration: the fixed layout", d, "00.02.00", hms(0, 2, 0));
     row("duration: negative", d, "-00:00:20", refused);
     row("duration: a field in front", d, "12:00:00:00", refused);
