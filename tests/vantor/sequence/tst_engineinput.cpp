@@ -315,12 +315,12 @@ void TestEngineInput::requestsInEveryState_data()
     }
 
     // A MANUAL start without a time: the operator's start, at the next whole minute whose start can
-    // be given on time; a countdown under way goes on as it was.
+    // be given on time; while a MANUAL run is on it is refused, and the run goes on as it was.
     row("MANUAL", "idle", false, "MANUAL", "taken", "12:00:00 bib-");
     row("MANUAL", "armed", false, "MANUAL", "taken", "12:00:00 bib-");
-    row("MANUAL", "counting down", false, "MANUAL", "taken", kAsBefore);
-    row("MANUAL", "on the start second", false, "MANUAL", "taken", kAsBefore);
-    row("MANUAL", "after the start", false, "MANUAL", "taken", kAsBefore);
+    row("MANUAL", "counting down", false, "MANUAL", "start time", kAsBefore);
+    row("MANUAL", "on the start second", false, "MANUAL", "start time", kAsBefore);
+    row("MANUAL", "after the start", false, "MANUAL", "start time", kAsBefore);
     row("MANUAL", "between runs", false, "MANUAL", "taken", "12:01:00 bib-");
     row("MANUAL", "paused", false, "MANUAL", "taken", "12:00:00 bib-");
     row("MANUAL", "stopped", false, "MANUAL", "taken", "12:00:00 bib-");
