@@ -167,6 +167,10 @@ Die Mindestzeit beträgt %1</translation>
         <source>Run stopped: the clock was synchronised by the radio partner</source>
         <translation>Lauf gestoppt: die Uhr wurde vom Funkpartner synchronisiert</translation>
     </message>
+    <message>
+        <source>Run stopped: the service tests took the board</source>
+        <translation>Lauf gestoppt: die Servicetests belegen die Anzeigetafel</translation>
+    </message>
 </context>
 <context>
     <name>Vl::Tavix3::UI::StartingListWorkbook</name>

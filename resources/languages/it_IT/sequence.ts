@@ -167,6 +167,10 @@ Il tempo minimo è %1</translation>
         <source>Run stopped: the clock was synchronised by the radio partner</source>
         <translation>Sequenza fermata: l'orologio è stato sincronizzato dal partner radio</translation>
     </message>
+    <message>
+        <source>Run stopped: the service tests took the board</source>
+        <translation>Sequenza fermata: i test di servizio hanno preso il tabellone</translation>
+    </message>
 </context>
 <context>
     <name>Vl::Tavix3::UI::StartingListWorkbook</name>

@@ -485,6 +485,10 @@ void Application::setIsAmbrelSynchronized(bool value)
 
 void Application::setIsInTestMenu(bool value)
 {
+    // The engine neither draws nor fires while the service tests have the board: a run ends, as the
+    // operator's stop ends it and with the operator told why, before they take it.
+    if (value && !m_isInTestMenu && m_sema)
+        m_sema->stopForServiceTests();
     if (m_isInTestMenu.exchange(value) != value)
         emit isInTestMenuChanged();
 }

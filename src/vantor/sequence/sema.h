@@ -171,9 +171,11 @@ public:
     // restored: the application's three times, as they are now, become the saved ones.
     void resaveRepetitionTimes();
     Q_INVOKABLE bool setStartingListFromFile(const QString& fileName);
-    // The radio partner synchronised the clock: a run going is stopped, and the operator and the
+    // The radio partner synchronised the clock, or the service tests take the board: a run going
+    // (paused included) is stopped as the operator's stop ends it, and the operator and the
     // diagnostic log are told why.
     void stopForSynchronisation();
+    void stopForServiceTests();
     void startSequence();
     // The operator's or a remote start: time as given, or the moment of the request (default: now)
     // when none is given.
@@ -529,6 +531,9 @@ private:
     bool isRunUnderWay() const;
     void goOff();
     void stopRun();
+    // A run going stops as the operator's stop ends it; the notice (untranslated) goes to the
+    // diagnostic log and, translated, to the operator. Nothing happens without a run.
+    void stopTellingWhy(const char* notice);
     // The run switched on ends now, or at the moment given: starts stamped before that moment are
     // still its own. Nothing queued for it acts on the next run.
     void endRun();

@@ -218,12 +218,19 @@ void Sema::stopRun()
 
 void Sema::stopForSynchronisation()
 {
+    stopTellingWhy(QT_TR_NOOP("Run stopped: the clock was synchronised by the radio partner"));
+}
+
+void Sema::stopForServiceTests() { stopTellingWhy(QT_TR_NOOP("Run stopped: the service tests took the board")); }
+
+void Sema::stopTellingWhy(const char* notice)
+{
     {
         QMutexLocker locker(&m_stateMutex);
         if (!stopRunningSequence())
             return;
-        qWarning().noquote() << QStringLiteral("Run stopped: the clock was synchronised by the radio partner");
-        showInfo(tr("Run stopped: the clock was synchronised by the radio partner"), kStopNoticeMs, kWarningColour);
+        qWarning().noquote() << QLatin1String(notice);
+        showInfo(tr(notice), kStopNoticeMs, kWarningColour);
     }
     emit sequenceStatusChanged();
 }

@@ -1,8 +1,12 @@
 // The board's users on the real window, engine and board, driven by the operator's keys: the
-// continuous LED test left running when a run starts, and the operator told while it runs. The
-// board is read lamp by lamp.
+// continuous LED test left running when a run starts, and the operator told while it runs; the
+// service test settings opened while a run is on. The board is read lamp by lamp.
 #include "app/application.h"
 #include "core/orvaneenum.h"
+#include "device/recordingtonesink.h"
+#include "device/systemhw.h"
+#include "events/event.h"
+#include "events/eventslog.h"
 #include "mainwindowfixture.h"
 #include "sequence/displayboard.h"
 #include "sequence/displayboardenum.h"
@@ -12,9 +16,14 @@
 #include "testsupport/boardpixels.h"
 #include "testsupport/infobarnotices.h"
 #include "testsupport/testmain.h"
+#include "time/cyclichandler.h"
 #include "time/datetime.h"
 #include "ui/infobarmessage.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -30,6 +39,51 @@ using namespace Vl::Tavix3::UI;
 namespace {
 
 const QString kTestGoesOn = QStringLiteral("The continuous LED test goes on");
+const QString kStoppedForTests = QStringLiteral("Run stopped: the service tests took the board");
+
+// Tones as the engine hands them to the sound path, recorded on the calling thread: a tick's tones
+// are all in when the tick returns.
+class ToneLog : public RecordingToneSink
+{
+public:
+    void start(uint frequencyHz, uint durationMs) override { play(frequencyHz, durationMs); }
+};
+
+// A lamp of a run's lights or countdown: red, green or yellow (the time of day is drawn in blue).
+bool showsRunLamps(const QVariantList& pixels)
+{
+    return std::any_of(pixels.cbegin(), pixels.cend(), [](const QVariant& p) {
+        const int colour = p.toInt();
+        return colour == DisplayboardEnum::DISP_COLOR_RED || colour == DisplayboardEnum::DISP_COLOR_GREEN
+            || colour == DisplayboardEnum::DISP_COLOR_YELLOW;
+    });
+}
+
+// The warnings logged since they were last cleared, but for the synchronisation pulse armed for the
+// run's start moment: a held clock moved on by the test steps past it before the pulse's timer looks.
+QStringList warningsButPulses()
+{
+    QStringList warnings = MainWindowFixture::warnings();
+    warnings.erase(std::remove_if(warnings.begin(), warnings.end(),
+                       [](const QString& w) { return w.startsWith(QLatin1String("Synchronisation pulse")); }),
+        warnings.end());
+    return warnings;
+}
+
+// The times of the starts the engine generated, as the events log file holds them.
+QStringList generatedStarts(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return { QStringLiteral("no events log") };
+    QStringList times;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split(EventsLog::kSeparator);
+        if (fields.size() > 3 && fields.at(2) == QByteArray::number(kGeneratedStartChannel))
+            times << QString::fromUtf8(fields.at(3));
+    }
+    return times;
+}
 
 // A published frame is a step of the LED test: one colour over the whole board, or white driver
 // columns.
@@ -65,6 +119,8 @@ private slots:
     void ledTestLeftRunningGivesWayToTheRun_data();
     void ledTestLeftRunningGivesWayToTheRun();
     void ledTestLeftRunningIsShown();
+    void serviceTestsStopTheRun_data();
+    void serviceTestsStopTheRun();
 
 private:
     // Ticks of the time of day given (hh:mm:ss.zzz), today.
@@ -74,11 +130,20 @@ private:
     // Moves the held clock on to the time of day given in tenths of a second, the engine ticking at
     // each; the frames the board publishes meanwhile are kept.
     void advanceTo(const QString& timeOfDay);
+    // The service test settings, opened from the main menu as its long press on SETTINGS opens them.
+    QQuickItem* openTestSettings();
+    // The continuous LED test switched on or off with its switch on the service test settings.
+    void switchLedTest(QQuickItem* screen, bool on);
     // The service test settings opened from the main menu, the continuous LED test switched on with
     // its switch, and the screen left.
     void leaveLedTestRunning();
+    // A short press of the LAP key.
+    void pressLap();
     // A fresh program on its main menu, in English.
     void startProgram(MainWindowFixture::Start start);
+    // The program's name and version, which the board shows for a while once the scheduler has
+    // started, are gone.
+    void dismissStartBanner();
     // A fresh program; the LED test left running when asked; then the operator starts ALPINE SKI at
     // 11:59:08 in the way given, its start moment at 12:00:00.
     void startAlpine(bool ledTest, int mode, const QString& way, bool timeOfDayShown, RunSeen& seen);
@@ -134,22 +199,56 @@ void TestBoardUsers::startProgram(MainWindowFixture::Start start)
     m_fixture->waitForStack();
 }
 
-void TestBoardUsers::leaveLedTestRunning()
+QQuickItem* TestBoardUsers::openTestSettings()
 {
-    QQuickItem* screen = m_fixture->openScreen(QStringLiteral("qrc:/menu/TestSettings.qml"),
+    return m_fixture->openScreen(QStringLiteral("qrc:/menu/TestSettings.qml"),
         { { QStringLiteral("objectName"), QStringLiteral("TestSettingsForm") },
             { QStringLiteral("formParam"), QString() }, { QStringLiteral("pageSource"), QString() } });
-    QVERIFY(screen);
+}
+
+void TestBoardUsers::switchLedTest(QQuickItem* screen, bool on)
+{
     QMetaObject::invokeMethod(screen, "showPage", Q_ARG(QVariant, 2));
     QQuickItem* toggle = MainWindowFixture::findItem(screen, QStringLiteral("isShowingLedTest"));
     QVERIFY(toggle);
+    QCOMPARE(toggle->property("checked").toBool(), !on);
     QVERIFY(m_fixture->waitUntilAtRestOnScreen(toggle));
-    // The switch's "on" end.
+    // The switch's "on" or "off" end.
+    const qreal x = on ? toggle->width() - 10 : 10;
     QTest::mouseClick(m_fixture->window(), Qt::LeftButton, Qt::NoModifier,
-        toggle->mapToScene(QPointF(toggle->width() - 10, toggle->height() / 2)).toPoint());
-    QTRY_VERIFY(m_fixture->app()->sema()->isShowingLedTest());
+        toggle->mapToScene(QPointF(x, toggle->height() / 2)).toPoint());
+    QTRY_COMPARE(m_fixture->app()->sema()->isShowingLedTest(), on);
+}
+
+void TestBoardUsers::dismissStartBanner()
+{
+    // The scheduler has started once a call queued to its thread has returned; the banner is put up
+    // on this thread as it hears of the start.
+    QVERIFY(QMetaObject::invokeMethod(m_fixture->app()->cyclicHandler(), [] {}, Qt::BlockingQueuedConnection));
+    QCoreApplication::processEvents();
+    m_fixture->app()->sema()->expireTimer(QStringLiteral("info"));
+}
+
+void TestBoardUsers::leaveLedTestRunning()
+{
+    QQuickItem* screen = openTestSettings();
+    QVERIFY(screen);
+    switchLedTest(screen, true);
+    if (QTest::currentTestFailed())
+        return;
     m_fixture->menuPressed();
     QCOMPARE(m_fixture->currentScreen()->objectName(), QStringLiteral("initialPage"));
+}
+
+void TestBoardUsers::pressLap()
+{
+    QQuickItem* lap = windowItem(QStringLiteral("lapButton"));
+    QVERIFY(lap);
+    QTest::mousePress(m_fixture->window(), Qt::LeftButton, Qt::NoModifier,
+        lap->mapToScene(QPointF(lap->width() / 2, lap->height() / 2)).toPoint());
+    QTest::qWait(100);
+    QTest::mouseRelease(m_fixture->window(), Qt::LeftButton, Qt::NoModifier,
+        lap->mapToScene(QPointF(lap->width() / 2, lap->height() / 2)).toPoint());
 }
 
 void TestBoardUsers::startAlpine(bool ledTest, int mode, const QString& way, bool timeOfDayShown, RunSeen& seen)
@@ -193,12 +292,7 @@ void TestBoardUsers::startAlpine(bool ledTest, int mode, const QString& way, boo
     } else if (way == QLatin1String("run screen")) {
         m_fixture->tap(right);
     } else {
-        QQuickItem* lap = windowItem(QStringLiteral("lapButton"));
-        QTest::mousePress(m_fixture->window(), Qt::LeftButton, Qt::NoModifier,
-            lap->mapToScene(QPointF(lap->width() / 2, lap->height() / 2)).toPoint());
-        QTest::qWait(100);
-        QTest::mouseRelease(m_fixture->window(), Qt::LeftButton, Qt::NoModifier,
-            lap->mapToScene(QPointF(lap->width() / 2, lap->height() / 2)).toPoint());
+        pressLap();
     }
     QTRY_VERIFY_WITH_TIMEOUT(sema->sequenceStatus() && !sema->isOff(), 10000);
     QCOMPARE(sema->nextStartTime().trimmed(), QStringLiteral("12:00:00"));
@@ -292,16 +386,11 @@ void TestBoardUsers::ledTestLeftRunningIsShown()
 
     // Back in the service test settings the switch shows the test on; switched off, the screen is
     // left without a notice and the mark goes.
-    QQuickItem* screen = m_fixture->openScreen(QStringLiteral("qrc:/menu/TestSettings.qml"),
-        { { QStringLiteral("objectName"), QStringLiteral("TestSettingsForm") },
-            { QStringLiteral("formParam"), QString() }, { QStringLiteral("pageSource"), QString() } });
-    QMetaObject::invokeMethod(screen, "showPage", Q_ARG(QVariant, 2));
-    QQuickItem* toggle = MainWindowFixture::findItem(screen, QStringLiteral("isShowingLedTest"));
-    QVERIFY(toggle->property("checked").toBool());
-    QVERIFY(m_fixture->waitUntilAtRestOnScreen(toggle));
-    QTest::mouseClick(m_fixture->window(), Qt::LeftButton, Qt::NoModifier,
-        toggle->mapToScene(QPointF(10, toggle->height() / 2)).toPoint());
-    QTRY_VERIFY(!app->sema()->isShowingLedTest());
+    QQuickItem* screen = openTestSettings();
+    QVERIFY(screen);
+    switchLedTest(screen, false);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(!icon->isVisible());
     m_fixture->menuPressed();
     QCOMPARE(TestSupport::noticesOf(notices, kTestGoesOn), 1);
@@ -310,6 +399,155 @@ void TestBoardUsers::ledTestLeftRunningIsShown()
     QVERIFY(std::none_of(m_frames.cbegin(), m_frames.cend(), isLedTestStep));
     QVERIFY(!TestSupport::isBlankBoard(app->displayboard()->pixels()));
     QCOMPARE(MainWindowFixture::warnings(), QStringList());
+}
+
+void TestBoardUsers::serviceTestsStopTheRun_data()
+{
+    QTest::addColumn<int>("mode");
+    // The run the LAP key started at the main menu, or none.
+    QTest::addColumn<bool>("started");
+    // When the service test settings open.
+    QTest::addColumn<QString>("at");
+    // The LAP key pressed again just before: the run paused.
+    QTest::addColumn<bool>("paused");
+    // The continuous LED test switched on in the service test settings.
+    QTest::addColumn<bool>("ledTest");
+    // The starts the engine generated, as the events log holds them in the end.
+    QTest::addColumn<QStringList>("starts");
+
+    const QStringList none;
+    const QStringList noon { DateTime::displayTime(todayAt(QStringLiteral("12:00:00.000"))) };
+    const struct
+    {
+        const char* name;
+        const char* at;
+        bool paused;
+        QStringList starts;
+    } states[] = {
+        { "armed", "11:59:30.000", false, none },
+        { "counting down", "11:59:55.500", false, none },
+        { "on the start second", "12:00:00.500", false, noon },
+        { "after the start", "12:00:07.000", false, noon },
+        { "between runs", "12:00:30.000", false, noon },
+        { "paused", "11:59:56.000", true, none },
+    };
+    const struct
+    {
+        const char* name;
+        int mode;
+    } modes[] = { { "MANUAL", SemaEnum::SEQUENCE_MODE_MANUAL }, { "AUTO", SemaEnum::SEQUENCE_MODE_AUTO },
+        { "AUTOSTART", SemaEnum::SEQUENCE_MODE_AUTOSTART } };
+    for (const auto& mode : modes) {
+        for (const auto& state : states) {
+            QTest::addRow("%s, %s", mode.name, state.name)
+                << mode.mode << true << state.at << state.paused << false << state.starts;
+        }
+        QTest::addRow("%s, counting down, the continuous LED test switched on", mode.name)
+            << mode.mode << true << "11:59:55.500" << false << true << none;
+    }
+    QTest::addRow("no run") << int(SemaEnum::SEQUENCE_MODE_MANUAL) << false << "11:59:55.500" << false << false
+                            << none;
+    QTest::addRow("no run, the continuous LED test switched on")
+        << int(SemaEnum::SEQUENCE_MODE_MANUAL) << false << "11:59:55.500" << false << true << none;
+}
+
+// ALPINE SKI, its start moment at 12:00:00 (AUTO every minute, AUTOSTART a list at 12:00:00 and
+// 12:01:00), started with the LAP key at the main menu; then the service test settings open. The run
+// ends as the operator's stop ends it, and the operator and the diagnostic log are told once why; the
+// board is blank for the service tests, or shows the continuous LED test alone. Over the start and the
+// next run's time in the menu and after it is left, no tone, light or start of the run comes: the
+// events log holds only the start the run had made. With no run nothing is told.
+void TestBoardUsers::serviceTestsStopTheRun()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, started);
+    QFETCH(QString, at);
+    QFETCH(bool, paused);
+    QFETCH(bool, ledTest);
+    QFETCH(QStringList, starts);
+
+    startProgram(MainWindowFixture::Start::WorkerThreads);
+    dismissStartBanner();
+    Application* app = m_fixture->app();
+    Sema* sema = app->sema();
+    const auto tones = std::make_shared<ToneLog>();
+    app->systemHw()->setToneSink(tones);
+    app->setDisplayboardTimeColor(DisplayboardEnum::DISP_COLOR_BLUE);
+    QVERIFY(app->eventsLog().removeAll());
+    holdClock(QStringLiteral("11:59:00.000"));
+    // As a run screen of ALPINE SKI left them.
+    sema->setSequenceType(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI);
+    sema->setSequenceMode(mode);
+    if (mode == SemaEnum::SEQUENCE_MODE_AUTO) {
+        sema->setStartDate(QVariant(qlonglong(DateTime::getDate())));
+        sema->setStartTime(QVariant(qlonglong(todayAt(QStringLiteral("12:00:00.000")) - DateTime::getDate())));
+        sema->setRepetitionTime(QVariant(qlonglong(60 * Sema::kTicksPerSecond)));
+    } else if (mode == SemaEnum::SEQUENCE_MODE_AUTOSTART) {
+        const QJsonArray entries { QJsonObject { { "BibNumber", 1 }, { "Time", "12:00:00" } },
+            QJsonObject { { "BibNumber", 2 }, { "Time", "12:01:00" } } };
+        QVERIFY(sema->setStartingList(QJsonDocument(
+            QJsonObject { { "StartingListName", "Noon" }, { "StartingListId", "noon" }, { "StartingList", entries } })));
+        // The list's run paused and its screen left: the LAP key starts the list again.
+        sema->setIsOff(true);
+        sema->setSequenceStatus(false);
+    }
+    advanceTo(QStringLiteral("11:59:08.000"));
+    QVERIFY(!sema->sequenceStatus());
+    if (started) {
+        pressLap();
+        QTRY_VERIFY_WITH_TIMEOUT(sema->sequenceStatus() && !sema->isOff(), 10000);
+        QCOMPARE(sema->nextStartTime().trimmed(), QStringLiteral("12:00:00"));
+    }
+    if (paused) {
+        advanceTo(QStringLiteral("11:59:55.500"));
+        pressLap();
+        QTRY_VERIFY_WITH_TIMEOUT(sema->isOff(), 10000);
+        QVERIFY(sema->sequenceStatus());
+    }
+    advanceTo(at);
+    QCOMPARE(m_fixture->currentScreen()->objectName(), QStringLiteral("initialPage"));
+
+    QSignalSpy notices(app->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+    const int tonesBefore = tones->tones().size();
+    MainWindowFixture::clearWarnings();
+    m_frames.clear();
+    QQuickItem* screen = openTestSettings();
+    QVERIFY(screen);
+    QVERIFY(!sema->sequenceStatus());
+    QCOMPARE(TestSupport::noticesOf(notices, kStoppedForTests), started ? 1 : 0);
+    QCOMPARE(warningsButPulses(), started ? QStringList { kStoppedForTests } : QStringList());
+    QVERIFY(TestSupport::isBlankBoard(app->displayboard()->pixels()));
+    if (ledTest) {
+        switchLedTest(screen, true);
+        if (QTest::currentTestFailed())
+            return;
+    }
+
+    // The service tests have the board over the start and the next run's.
+    advanceTo(QStringLiteral("12:01:05.000"));
+    for (const QVariantList& frame : qAsConst(m_frames))
+        QVERIFY(ledTest ? isLedTestStep(frame) || TestSupport::isBlankBoard(frame) : TestSupport::isBlankBoard(frame));
+    if (!ledTest)
+        QVERIFY(TestSupport::isBlankBoard(app->displayboard()->pixels()));
+
+    m_fixture->menuPressed();
+    m_frames.clear();
+    advanceTo(QStringLiteral("12:01:20.000"));
+    for (const QVariantList& frame : qAsConst(m_frames))
+        QVERIFY(ledTest ? isLedTestStep(frame) || TestSupport::isBlankBoard(frame) : !showsRunLamps(frame));
+    if (!ledTest) {
+        // The time of day.
+        QVERIFY(!TestSupport::isBlankBoard(app->displayboard()->pixels()));
+    }
+    QCOMPARE(tones->tones().mid(tonesBefore), QList<RecordingToneSink::Tone>());
+    QVERIFY(!sema->sequenceStatus());
+    QCOMPARE(TestSupport::noticesOf(notices, kStoppedForTests), started ? 1 : 0);
+    QCOMPARE(warningsButPulses(), started ? QStringList { kStoppedForTests } : QStringList());
+
+    // The start events still held are written as the program ends.
+    const QString log = app->eventsLog().fileName();
+    m_fixture.reset();
+    QCOMPARE(generatedStarts(log), starts);
 }
 
 VANTOR_TEST_CLASS(TestBoardUsers)

@@ -348,6 +348,8 @@ Item {
                          "Start of bib %1 at %2 skipped: the program was held up", ["1111", "02:59:50"])
         showFilledNotice("radio-synchronisation-notice", "the notice of a run stopped by the radio partner's synchronisation",
                          "Run stopped: the clock was synchronised by the radio partner", [])
+        showFilledNotice("service-tests-notice", "the notice of a run stopped as the service test settings open",
+                         "Run stopped: the service tests took the board", [])
         // A client's switch of the display-board mode closes the session's screen back to this menu.
         showNotice("board-mode-run-stopped-notice", "the notice of a run ended by a client's display-board mode",
                    "main", "Displayboard mode: the sequence is stopped", colorRed)
