@@ -171,6 +171,10 @@ Die Mindestzeit beträgt %1</translation>
         <source>Run stopped: the service tests took the board</source>
         <translation>Lauf gestoppt: die Servicetests belegen die Anzeigetafel</translation>
     </message>
+    <message>
+        <source>The service tests have the board: the LAP key starts no run</source>
+        <translation>Servicetests aktiv: die LAP-Taste startet keinen Lauf</translation>
+    </message>
 </context>
 <context>
     <name>Vl::Tavix3::UI::StartingListWorkbook</name>

@@ -171,6 +171,10 @@ Il tempo minimo è %1</translation>
         <source>Run stopped: the service tests took the board</source>
         <translation>Sequenza fermata: i test di servizio hanno preso il tabellone</translation>
     </message>
+    <message>
+        <source>The service tests have the board: the LAP key starts no run</source>
+        <translation>Test di servizio in corso: il tasto LAP non avvia la sequenza</translation>
+    </message>
 </context>
 <context>
     <name>Vl::Tavix3::UI::StartingListWorkbook</name>

@@ -534,6 +534,9 @@ private:
     // A run going stops as the operator's stop ends it; the notice (untranslated) goes to the
     // diagnostic log and, translated, to the operator. Nothing happens without a run.
     void stopTellingWhy(const char* notice);
+    // While the service tests have the board a run would neither show nor sound until they were left:
+    // the LAP key starts or resumes none, and the operator is told. True when they have it.
+    bool serviceTestsKeepTheBoard();
     // The run switched on ends now, or at the moment given: starts stamped before that moment are
     // still its own. Nothing queued for it acts on the next run.
     void endRun();

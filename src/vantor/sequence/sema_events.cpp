@@ -62,7 +62,7 @@ void Sema::evaluateLapLine(const EntityPtr<Event>& event, bool isFalling)
         stopOwnTimer(m_longPressTimer);
         // Released 2 s or more after the press, though handled before the timer ran out.
         longPress = m_lapPressedAtMs && event->steadyMs - *m_lapPressedAtMs >= kLongPressMs;
-        if (!longPress) {
+        if (!longPress && !serviceTestsKeepTheBoard()) {
             if (m_sequenceMode == SemaEnum::SEQUENCE_MODE_MANUAL && m_isOff) {
                 // Released while a run was on and handled once it had ended: the press paused that
                 // run, which is over already, and starts no other.

@@ -235,6 +235,14 @@ void Sema::stopTellingWhy(const char* notice)
     emit sequenceStatusChanged();
 }
 
+bool Sema::serviceTestsKeepTheBoard()
+{
+    if (!application().isInTestMenu())
+        return false;
+    showInfo(tr("The service tests have the board: the LAP key starts no run"), kStopNoticeMs, kWarningColour);
+    return true;
+}
+
 bool Sema::stopRunningSequence()
 {
     QMutexLocker locker(&m_stateMutex);

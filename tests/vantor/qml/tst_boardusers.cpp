@@ -1,6 +1,7 @@
 // The board's users on the real window, engine and board, driven by the operator's keys: the
 // continuous LED test left running when a run starts, and the operator told while it runs; the
-// service test settings opened while a run is on. The board is read lamp by lamp.
+// service test settings opened while a run is on, and the LAP key pressed in them. The board is read
+// lamp by lamp.
 #include "app/application.h"
 #include "core/orvaneenum.h"
 #include "device/recordingtonesink.h"
@@ -40,6 +41,7 @@ namespace {
 
 const QString kTestGoesOn = QStringLiteral("The continuous LED test goes on");
 const QString kStoppedForTests = QStringLiteral("Run stopped: the service tests took the board");
+const QString kNoRunInTests = QStringLiteral("The service tests have the board: the LAP key starts no run");
 
 // Tones as the engine hands them to the sound path, recorded on the calling thread: a tick's tones
 // are all in when the tick returns.
@@ -58,6 +60,14 @@ bool showsRunLamps(const QVariantList& pixels)
             || colour == DisplayboardEnum::DISP_COLOR_YELLOW;
     });
 }
+
+// The modes a run started with the LAP key at a menu can be going in.
+const struct
+{
+    const char* name;
+    int mode;
+} kRunModes[] = { { "MANUAL", SemaEnum::SEQUENCE_MODE_MANUAL }, { "AUTO", SemaEnum::SEQUENCE_MODE_AUTO },
+    { "AUTOSTART", SemaEnum::SEQUENCE_MODE_AUTOSTART } };
 
 // The warnings logged since they were last cleared, but for the synchronisation pulse armed for the
 // run's start moment: a held clock moved on by the test steps past it before the pulse's timer looks.
@@ -121,6 +131,8 @@ private slots:
     void ledTestLeftRunningIsShown();
     void serviceTestsStopTheRun_data();
     void serviceTestsStopTheRun();
+    void lapInTheServiceTestsStartsNoRun_data();
+    void lapInTheServiceTestsStartsNoRun();
 
 private:
     // Ticks of the time of day given (hh:mm:ss.zzz), today.
@@ -144,6 +156,13 @@ private:
     // The program's name and version, which the board shows for a while once the scheduler has
     // started, are gone.
     void dismissStartBanner();
+    // A fresh program whose tones, board and events log are watched, the time of day in blue, the
+    // clock held at 11:59:08; ALPINE SKI chosen in the mode given as a run screen left it, so that the
+    // LAP key at a menu starts a run with its start moment at 12:00:00.
+    void prepareAlpineAtTheMainMenu(int mode);
+    // Ends the program, which writes the start events it still holds, and gives the times of the
+    // starts the engine generated, as the events log holds them.
+    QStringList endProgramAndReadStarts();
     // A fresh program; the LED test left running when asked; then the operator starts ALPINE SKI at
     // 11:59:08 in the way given, its start moment at 12:00:00.
     void startAlpine(bool ledTest, int mode, const QString& way, bool timeOfDayShown, RunSeen& seen);
@@ -155,6 +174,7 @@ private:
     std::unique_ptr<MainWindowFixture> m_fixture;
     std::shared_ptr<std::atomic<qint64>> m_now = std::make_shared<std::atomic<qint64>>(0);
     QList<QVariantList> m_frames;
+    std::shared_ptr<ToneLog> m_tones;
 };
 
 void TestBoardUsers::cleanup()
@@ -401,6 +421,44 @@ void TestBoardUsers::ledTestLeftRunningIsShown()
     QCOMPARE(MainWindowFixture::warnings(), QStringList());
 }
 
+void TestBoardUsers::prepareAlpineAtTheMainMenu(int mode)
+{
+    startProgram(MainWindowFixture::Start::WorkerThreads);
+    dismissStartBanner();
+    Application* app = m_fixture->app();
+    Sema* sema = app->sema();
+    m_tones = std::make_shared<ToneLog>();
+    app->systemHw()->setToneSink(m_tones);
+    app->setDisplayboardTimeColor(DisplayboardEnum::DISP_COLOR_BLUE);
+    QVERIFY(app->eventsLog().removeAll());
+    holdClock(QStringLiteral("11:59:00.000"));
+    // As a run screen of ALPINE SKI left them.
+    sema->setSequenceType(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI);
+    sema->setSequenceMode(mode);
+    if (mode == SemaEnum::SEQUENCE_MODE_AUTO) {
+        sema->setStartDate(QVariant(qlonglong(DateTime::getDate())));
+        sema->setStartTime(QVariant(qlonglong(todayAt(QStringLiteral("12:00:00.000")) - DateTime::getDate())));
+        sema->setRepetitionTime(QVariant(qlonglong(60 * Sema::kTicksPerSecond)));
+    } else if (mode == SemaEnum::SEQUENCE_MODE_AUTOSTART) {
+        const QJsonArray entries { QJsonObject { { "BibNumber", 1 }, { "Time", "12:00:00" } },
+            QJsonObject { { "BibNumber", 2 }, { "Time", "12:01:00" } } };
+        QVERIFY(sema->setStartingList(QJsonDocument(
+            QJsonObject { { "StartingListName", "Noon" }, { "StartingListId", "noon" }, { "StartingList", entries } })));
+        // The list's run paused and its screen left: the LAP key starts the list again.
+        sema->setIsOff(true);
+        sema->setSequenceStatus(false);
+    }
+    advanceTo(QStringLiteral("11:59:08.000"));
+    QVERIFY(!sema->sequenceStatus());
+}
+
+QStringList TestBoardUsers::endProgramAndReadStarts()
+{
+    const QString log = m_fixture->app()->eventsLog().fileName();
+    m_fixture.reset();
+    return generatedStarts(log);
+}
+
 void TestBoardUsers::serviceTestsStopTheRun_data()
 {
     QTest::addColumn<int>("mode");
@@ -431,13 +489,7 @@ void TestBoardUsers::serviceTestsStopTheRun_data()
         { "between runs", "12:00:30.000", false, noon },
         { "paused", "11:59:56.000", true, none },
     };
-    const struct
-    {
-        const char* name;
-        int mode;
-    } modes[] = { { "MANUAL", SemaEnum::SEQUENCE_MODE_MANUAL }, { "AUTO", SemaEnum::SEQUENCE_MODE_AUTO },
-        { "AUTOSTART", SemaEnum::SEQUENCE_MODE_AUTOSTART } };
-    for (const auto& mode : modes) {
+    for (const auto& mode : kRunModes) {
         for (const auto& state : states) {
             QTest::addRow("%s, %s", mode.name, state.name)
                 << mode.mode << true << state.at << state.paused << false << state.starts;
@@ -466,33 +518,11 @@ void TestBoardUsers::serviceTestsStopTheRun()
     QFETCH(bool, ledTest);
     QFETCH(QStringList, starts);
 
-    startProgram(MainWindowFixture::Start::WorkerThreads);
-    dismissStartBanner();
+    prepareAlpineAtTheMainMenu(mode);
+    if (QTest::currentTestFailed())
+        return;
     Application* app = m_fixture->app();
     Sema* sema = app->sema();
-    const auto tones = std::make_shared<ToneLog>();
-    app->systemHw()->setToneSink(tones);
-    app->setDisplayboardTimeColor(DisplayboardEnum::DISP_COLOR_BLUE);
-    QVERIFY(app->eventsLog().removeAll());
-    holdClock(QStringLiteral("11:59:00.000"));
-    // As a run screen of ALPINE SKI left them.
-    sema->setSequenceType(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI);
-    sema->setSequenceMode(mode);
-    if (mode == SemaEnum::SEQUENCE_MODE_AUTO) {
-        sema->setStartDate(QVariant(qlonglong(DateTime::getDate())));
-        sema->setStartTime(QVariant(qlonglong(todayAt(QStringLiteral("12:00:00.000")) - DateTime::getDate())));
-        sema->setRepetitionTime(QVariant(qlonglong(60 * Sema::kTicksPerSecond)));
-    } else if (mode == SemaEnum::SEQUENCE_MODE_AUTOSTART) {
-        const QJsonArray entries { QJsonObject { { "BibNumber", 1 }, { "Time", "12:00:00" } },
-            QJsonObject { { "BibNumber", 2 }, { "Time", "12:01:00" } } };
-        QVERIFY(sema->setStartingList(QJsonDocument(
-            QJsonObject { { "StartingListName", "Noon" }, { "StartingListId", "noon" }, { "StartingList", entries } })));
-        // The list's run paused and its screen left: the LAP key starts the list again.
-        sema->setIsOff(true);
-        sema->setSequenceStatus(false);
-    }
-    advanceTo(QStringLiteral("11:59:08.000"));
-    QVERIFY(!sema->sequenceStatus());
     if (started) {
         pressLap();
         QTRY_VERIFY_WITH_TIMEOUT(sema->sequenceStatus() && !sema->isOff(), 10000);
@@ -508,7 +538,7 @@ void TestBoardUsers::serviceTestsStopTheRun()
     QCOMPARE(m_fixture->currentScreen()->objectName(), QStringLiteral("initialPage"));
 
     QSignalSpy notices(app->infoBarMessage(), &InfoBarMessage::showInfoMessage);
-    const int tonesBefore = tones->tones().size();
+    const int tonesBefore = m_tones->tones().size();
     MainWindowFixture::clearWarnings();
     m_frames.clear();
     QQuickItem* screen = openTestSettings();
@@ -539,15 +569,84 @@ void TestBoardUsers::serviceTestsStopTheRun()
         // The time of day.
         QVERIFY(!TestSupport::isBlankBoard(app->displayboard()->pixels()));
     }
-    QCOMPARE(tones->tones().mid(tonesBefore), QList<RecordingToneSink::Tone>());
+    QCOMPARE(m_tones->tones().mid(tonesBefore), QList<RecordingToneSink::Tone>());
     QVERIFY(!sema->sequenceStatus());
     QCOMPARE(TestSupport::noticesOf(notices, kStoppedForTests), started ? 1 : 0);
     QCOMPARE(warningsButPulses(), started ? QStringList { kStoppedForTests } : QStringList());
 
-    // The start events still held are written as the program ends.
-    const QString log = app->eventsLog().fileName();
-    m_fixture.reset();
-    QCOMPARE(generatedStarts(log), starts);
+    QCOMPARE(endProgramAndReadStarts(), starts);
+}
+
+void TestBoardUsers::lapInTheServiceTestsStartsNoRun_data()
+{
+    QTest::addColumn<int>("mode");
+    // The screen of the service tests the LAP key is pressed on.
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<bool>("ledTest");
+
+    for (const auto& mode : kRunModes) {
+        QTest::addRow("%s, service test settings", mode.name) << mode.mode << "service test settings" << false;
+        QTest::addRow("%s, service test settings, the continuous LED test on", mode.name)
+            << mode.mode << "service test settings" << true;
+    }
+    QTest::addRow("MANUAL, single LED test") << int(SemaEnum::SEQUENCE_MODE_MANUAL) << "single LED test" << false;
+}
+
+// The LAP key, which starts ALPINE SKI at a menu, is pressed on a screen of the service tests. No run
+// starts that would neither show nor sound until they were left: the operator is told, the board stays
+// the service tests' (blank, or the continuous LED test going on), and over the start moment, in the
+// screens and after them, no tone, light or start of a run comes.
+void TestBoardUsers::lapInTheServiceTestsStartsNoRun()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, screen);
+    QFETCH(bool, ledTest);
+
+    prepareAlpineAtTheMainMenu(mode);
+    if (QTest::currentTestFailed())
+        return;
+    Application* app = m_fixture->app();
+    Sema* sema = app->sema();
+    QQuickItem* settings = openTestSettings();
+    QVERIFY(settings);
+    if (ledTest) {
+        switchLedTest(settings, true);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    if (screen == QLatin1String("single LED test")) {
+        QVERIFY(m_fixture->openScreen(QStringLiteral("qrc:/menu/LedSingleTest.qml"),
+            { { QStringLiteral("objectName"), QStringLiteral("isSingleLedTest") },
+                { QStringLiteral("formTitle"), QStringLiteral("Single LED test") },
+                { QStringLiteral("pageSource"), QString() } }));
+    }
+    const QString shownScreen = m_fixture->currentScreen()->objectName();
+    QSignalSpy notices(app->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+    m_frames.clear();
+
+    pressLap();
+    QTRY_COMPARE(TestSupport::noticesOf(notices, kNoRunInTests), 1);
+    QVERIFY(!sema->sequenceStatus());
+    QCOMPARE(sema->isShowingLedTest(), ledTest);
+    QCOMPARE(m_fixture->currentScreen()->objectName(), shownScreen);
+    advanceTo(QStringLiteral("12:00:05.000"));
+    for (const QVariantList& frame : qAsConst(m_frames))
+        QVERIFY(ledTest ? isLedTestStep(frame) || TestSupport::isBlankBoard(frame) : TestSupport::isBlankBoard(frame));
+
+    QMetaObject::invokeMethod(m_fixture->window(), "popToFirstScreen");
+    m_fixture->waitForStack();
+    if (ledTest)
+        sema->setIsShowingLedTest(false);
+    m_frames.clear();
+    advanceTo(QStringLiteral("12:00:20.000"));
+    for (const QVariantList& frame : qAsConst(m_frames))
+        QVERIFY(!showsRunLamps(frame));
+    QCOMPARE(m_tones->tones(), QList<RecordingToneSink::Tone>());
+    QVERIFY(!sema->sequenceStatus());
+    QCOMPARE(TestSupport::noticesOf(notices, kNoRunInTests), 1);
+    QCOMPARE(warningsButPulses(), QStringList());
+
+    QCOMPARE(endProgramAndReadStarts(), QStringList());
 }
 
 VANTOR_TEST_CLASS(TestBoardUsers)

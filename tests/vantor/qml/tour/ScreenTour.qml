@@ -350,6 +350,8 @@ Item {
                          "Run stopped: the clock was synchronised by the radio partner", [])
         showFilledNotice("service-tests-notice", "the notice of a run stopped as the service test settings open",
                          "Run stopped: the service tests took the board", [])
+        showFilledNotice("service-tests-lap-notice", "the notice of a LAP press that starts no run in the service tests",
+                         "The service tests have the board: the LAP key starts no run", [])
         // A client's switch of the display-board mode closes the session's screen back to this menu.
         showNotice("board-mode-run-stopped-notice", "the notice of a run ended by a client's display-board mode",
                    "main", "Displayboard mode: the sequence is stopped", colorRed)
