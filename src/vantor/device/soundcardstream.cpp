@@ -8,6 +8,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <utility>
 
 namespace Vl::Tavix3::UI {
 
@@ -75,10 +76,12 @@ void SoundCardStream::begin()
 {
     switch (openAny()) {
     case Opening::Opened:
-        // Opened after the start stopped waiting for it: tones went elsewhere meanwhile, and go to
-        // the card once it shows that it plays.
-        if (!m_status->openedInTime(m_device.deviceName()))
-            beginPriming();
+        // A sound server can hold a new stream for a while before it takes its first samples, also
+        // when it has just started and nothing has played yet: the card counts as playing once it
+        // has taken the silence given to it, so the first tone goes to a stream that plays. The
+        // start waits for that within its bounds; a card that shows it only later takes the tones
+        // from then on.
+        beginPriming();
         return;
     case Opening::NoDevice:
         qWarning().noquote() << "No sound card opens; trying again every" << m_reopenTimer.interval() << "ms";
@@ -304,10 +307,10 @@ void SoundCardStream::tryReopen()
     beginPriming();
 }
 
-// A device opened again counts as playing once it has taken samples. A sound server starts a new
+// A device opened counts as playing once it has taken samples. A sound server starts a new
 // stream only once it holds what the stream asked it to hold, and may then wait seconds before it
 // takes the first samples: silence fills the device, and room in it afterwards shows that it
-// plays. Tones go elsewhere until then, so the first one after the card's return is not held back.
+// plays. Tones go elsewhere until then, so the first one the card takes is not held back.
 void SoundCardStream::beginPriming()
 {
     m_status->takeGivenUp();
@@ -329,7 +332,8 @@ bool SoundCardStream::primed()
     if (m_output->bytesFree() < m_format.bytesPerFrame())
         return false;
     m_priming = false;
-    qInfo().noquote() << "The sound card" << m_device.deviceName() << "plays tones again";
+    qInfo().noquote() << "The sound card" << m_device.deviceName()
+                      << (std::exchange(m_hasPlayed, true) ? "plays tones again" : "plays tones");
     m_status->setPlaying(true, m_device.deviceName());
     return true;
 }

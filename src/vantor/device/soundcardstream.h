@@ -33,9 +33,9 @@ namespace Vl::Tavix3::UI {
 // system, is not playing (a sound server that was stopped, a card that went away while the output
 // waits for room, of which ALSA's output says nothing): the stream says so at once, drops what it
 // held, and tries again every reopen interval; an open that waits for a stopped server holds up
-// only this thread. A device opened again after a loss counts as playing only once it has taken
-// samples: it is given silence first (a sound server can hold a new stream for seconds before it
-// takes any), so that the first tone after its return sounds.
+// only this thread. A device opened, at the start or again after a loss, counts as playing only
+// once it has taken samples: it is given silence first (a sound server can hold a new stream for
+// seconds before it takes any), so that the first tone sounds.
 //
 // A tone never sounds late: one that reaches the stream after its own time has passed is dropped,
 // and one that is still sounding more than a buffer after the end of its own time (the thread or
@@ -115,7 +115,8 @@ private:
     QTimer m_feedTimer;
     QTimer m_reopenTimer; // runs while no device is open
     HandoffObserver m_observer;
-    bool m_priming = false; // opened again, and not yet shown to play
+    bool m_priming = false; // opened, and not yet shown to play
+    bool m_hasPlayed = false; // a device has shown to play before
     bool m_serverSilent = false; // the sound server has not answered since it was silent
     int m_roomWhenPrimed = 0;
     qint64 m_pendingRequestNs = -1; // the request whose first sample is not handed yet
