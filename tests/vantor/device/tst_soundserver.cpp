@@ -119,6 +119,8 @@ private slots:
     void stoppedServerIsGivenUpAndTakenBack();
     void closingDoesNotWaitForAStoppedServer();
     void firstToneAfterARestartSounds();
+    void tonesComeBackAfterAnOutage_data();
+    void tonesComeBackAfterAnOutage();
     void cleanupTestCase();
 
 private:
@@ -234,6 +236,47 @@ void TestSoundServer::firstToneAfterARestartSounds()
     QVERIFY(back);
     QVERIFY(played);
     QVERIFY(audible);
+    verifyLossAndReturnNotices(services.notices());
+    const QList<RecordedTone> tones = RecordedTone::find(m_server->recorded(), kRate);
+    QVERIFY2(tones.size() == 1, describe(tones, kRate).constData());
+    verifyTone(tones.first(), 1840, 1000, kRate);
+}
+
+void TestSoundServer::tonesComeBackAfterAnOutage_data()
+{
+    QTest::addColumn<int>("outageMs");
+    // Qt Multimedia connects to a new server once, 3 s after it lost the old one: an outage longer
+    // than that is what a server restarted by its supervisor after a crash often takes.
+    QTest::newRow("5 s") << 5000;
+    QTest::newRow("30 s") << 30000;
+}
+
+void TestSoundServer::tonesComeBackAfterAnOutage()
+{
+    // The sound server goes away (it crashed, or was stopped) and a new one starts only after a
+    // while: the card is given up meanwhile, and once the new server answers, however long it took,
+    // the card plays again, and the operator hears of it.
+    QFETCH(int, outageMs);
+    ServicesOnSoundServer services;
+    QVERIFY(services.isReady());
+
+    m_server->kill();
+    const bool lost = QTest::qWaitFor([&] { return !services.isCardAudible(); }, kWaitMs);
+    // The outage itself: a server that is not there is asked again and again, in real time.
+    QTest::qWait(outageMs);
+    const bool stillLost = !services.isCardAudible();
+    QVERIFY2(m_server->restart(), qPrintable(m_server->error()));
+    QVERIFY2(m_server->startRecording(), qPrintable(m_server->error()));
+    const bool back = QTest::qWaitFor([&] { return services.notices().size() >= 2; }, kWaitMs);
+    services.systemHw()->setSound(1840, 1000);
+    const bool played = waitForTone(*m_server, 0, 1840, 998);
+    const QString log = LogRecorder::lines().join(QLatin1Char('\n'));
+    services.close();
+
+    QVERIFY2(lost, qPrintable(log));
+    QVERIFY2(stillLost, qPrintable(log));
+    QVERIFY2(back, qPrintable(log));
+    QVERIFY2(played, qPrintable(log));
     verifyLossAndReturnNotices(services.notices());
     const QList<RecordedTone> tones = RecordedTone::find(m_server->recorded(), kRate);
     QVERIFY2(tones.size() == 1, describe(tones, kRate).constData());

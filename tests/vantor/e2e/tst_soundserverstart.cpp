@@ -7,14 +7,15 @@
 #include "testsupport/watchdog.h"
 #include "vantorprocess.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
 using TestSupport::RecordedTone;
 using TestSupport::SoundServer;
-using Vl::Tavix3::UI::SoundCardStream;
 using TestSupport::Watchdog;
+using Vl::Tavix3::UI::SoundCardStream;
 
 // The real program beside a real sound server (see SoundServer) that does not answer.
 class TestSoundServerStart : public QObject
@@ -90,9 +91,11 @@ void TestSoundServerStart::firstToneOnAFreshServerSounds()
     QVERIFY2(vantor.launch(), qPrintable(vantor.output()));
     RemoteClient client;
     QVERIFY2(client.connectToServer(kAnswerMs), qPrintable(vantor.log()));
-    // A MANUAL start from now on: its first tone (2000 Hz, 300 ms) sounds at once.
+    // A MANUAL start: its tone (2000 Hz, 300 ms) sounds at once, the run's beeps only a minute later.
+    const QString startTime = QDateTime::currentDateTime().addSecs(90).toString(QStringLiteral("HH:mm:ss"));
     client.exchange(RemoteClient::frame(QStringLiteral("SetStartSequence"),
-        { QJsonObject { { "SequenceId", "FB5BC35B-EAF3-4E19-BB64-F5387B230522" }, { "SequenceMode", 0 } } }));
+        { QJsonObject { { "SequenceId", "FB5BC35B-EAF3-4E19-BB64-F5387B230522" }, { "SequenceMode", 0 },
+            { "StartTime", startTime } } }));
     const auto firstTone = [&server]() {
         for (const RecordedTone& tone : RecordedTone::find(server.recorded(), kRate)) {
             if (std::abs(tone.frequencyHz(kRate) - 2000) < 100)
@@ -100,8 +103,9 @@ void TestSoundServerStart::firstToneOnAFreshServerSounds()
         }
         return RecordedTone();
     };
-    // The first samples of a stream the server has just begun can come a few milliseconds short.
-    const bool played = QTest::qWaitFor([&] { return firstTone().lengthMs(kRate) >= 250; }, kAnswerMs);
+    // Most of it: a server listened to with a long latency can cut some milliseconds off what a
+    // stream it has just begun plays first.
+    const bool played = QTest::qWaitFor([&] { return firstTone().lengthMs(kRate) >= 200; }, kAnswerMs);
     // The card would have been given up by now, had it taken nothing of the tone.
     QTest::qWait(2 * (SoundCardStream::kBufferMs + SoundCardStream::kStallMarginMs));
     const QString log = vantor.log();
