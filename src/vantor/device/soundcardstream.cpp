@@ -100,8 +100,11 @@ QList<QAudioDeviceInfo> SoundCardStream::devicesToTry() const
 // process and, once lost, connects to a new server only once, 3 s after the loss, so that a server
 // back later is never found again through it. While a server answers, ALSA's devices are left
 // alone: ALSA's default then goes to the same server through a plugin of its own, or to the card
-// the server holds, whose open waits for it. The open waits for a server that does not answer at
-// most a bounded time, and the status knows while this thread is inside.
+// the server holds, whose open waits for it. So they are while a server the card played through is
+// away: ALSA's default leads to it as it ran when ALSA read its configuration, and a stream opened
+// there as the server comes back, and dropped at once for the server's own, disturbs the first tones
+// of the server's new output. The open waits for a server that does not answer at most a bounded
+// time, and the status knows while this thread is inside.
 SoundCardStream::Opening SoundCardStream::openAny()
 {
     m_status->beginWaiting(SteadyClock::nowNs());
@@ -114,11 +117,16 @@ SoundCardStream::Opening SoundCardStream::openAny()
     if (!silent) {
         m_serverSilent = false;
         bool opened = false;
-        if (server.answer != SoundServerOutput::Answer::Answers) {
+        if (server.answer == SoundServerOutput::Answer::Answers) {
+            if (server.output) {
+                adopt(std::move(server.output));
+                m_playedThroughServer = true;
+                opened = true;
+            }
+        } else if (!m_playedThroughServer) {
             opened = openFirstOf(devicesToTry());
-        } else if (server.output) {
-            adopt(std::move(server.output));
-            opened = true;
+            if (opened)
+                preferServerStartedMeanwhile();
         }
         opening = opened ? Opening::Opened : Opening::NoDevice;
     } else if (!m_serverSilent) {
@@ -128,6 +136,20 @@ SoundCardStream::Opening SoundCardStream::openAny()
     }
     m_status->endWaiting();
     return opening;
+}
+
+// An ALSA device opened while no sound server answered can lead to a server that has started since:
+// ALSA's default goes to a server that runs through ALSA's plugin for it, whose calls wait on the
+// server without a limit. The server's own connection is taken instead, where the server answers now.
+void SoundCardStream::preferServerStartedMeanwhile()
+{
+    SoundServerOutput::Opening server = SoundServerOutput::open(wantedFormat(), kBufferMs, kServerAnswerMs);
+    if (!server.output)
+        return;
+    const std::unique_ptr<CardOutput> alsa = std::move(m_output);
+    alsa->disconnect(this);
+    alsa->close(true);
+    adopt(std::move(server.output));
 }
 
 bool SoundCardStream::openFirstOf(const QList<QAudioDeviceInfo>& devices)

@@ -84,6 +84,7 @@ private:
     QList<QAudioDeviceInfo> devicesToTry() const;
     enum class Opening { Opened, NoDevice, ServerSilent };
     bool openFirstOf(const QList<QAudioDeviceInfo>& devices);
+    void preferServerStartedMeanwhile();
     Opening openAny();
     // Takes the output opened as the one the tones go to.
     void adopt(std::unique_ptr<CardOutput> output);
@@ -121,6 +122,7 @@ private:
     bool m_priming = false; // opened, and not yet shown to play
     bool m_hasPlayed = false; // a device has shown to play before
     bool m_serverSilent = false; // the sound server has not answered since it was silent
+    bool m_playedThroughServer = false; // a sound server's output has been open
     int m_roomWhenPrimed = 0;
     qint64 m_pendingRequestNs = -1; // the request whose first sample is not handed yet
     qint64 m_toneEndNs = -1; // where the own time of the newest tone ends

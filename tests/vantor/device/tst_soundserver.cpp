@@ -14,6 +14,7 @@
 #include "ui/infobarmessage.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -58,6 +59,13 @@ bool waitForTone(const SoundServer& server, qint64 after, uint frequencyHz, doub
         kWaitMs);
 }
 
+// Prints the lines of the log recorded last, when the test has failed.
+void printLogIfFailed()
+{
+    if (QTest::currentTestFailed())
+        qInfo().noquote() << "The log of the test:\n" + LogRecorder::lines().join(QLatin1Char('\n'));
+}
+
 // The device services of an application playing to the test's sound server, their outputs chosen
 // as Vantor chooses them with VANTOR_TONE_SINK=soundcard: the sound card, tried again every 50 ms
 // once lost, and the log standing in for it. Records the operator's notices and the lines of the
@@ -78,7 +86,7 @@ public:
     ServicesOnSoundServer(const ServicesOnSoundServer&) = delete;
     ServicesOnSoundServer& operator=(const ServicesOnSoundServer&) = delete;
 
-    // The card plays on the sound server: where every test starts.
+    // The card plays on the sound server, through its own connection: where every test starts.
     bool isReady() const { return m_card && m_card->isAudible() && m_card->deviceName() == QLatin1String("tones"); }
     bool isCardAudible() const { return m_card && m_card->isAudible(); }
     SystemHw* systemHw() const { return (*m_application)->systemHw(); }
@@ -231,11 +239,18 @@ void TestSoundServer::firstToneAfterARestartSounds()
     const bool played = waitForTone(*m_server, 0, 1840, 998);
     QTest::qWait(2 * SoundCardStream::kBufferMs);
     const bool audible = services.isCardAudible();
+    const bool onServer = services.isReady();
     services.close();
+    // What the sound path said, where a check fails: a failure on a busy machine reads as the fault
+    // this test looks for, and the log tells them apart.
+    const auto printLog = qScopeGuard(printLogIfFailed);
 
     QVERIFY(back);
-    QVERIFY(played);
+    QVERIFY2(played, describe(RecordedTone::find(m_server->recorded(), kRate), kRate).constData());
     QVERIFY(audible);
+    // Through a connection of its own to the new server (its output "tones"), not through ALSA's
+    // default, which leads there too through ALSA's plugin for the server once it runs.
+    QVERIFY(onServer);
     verifyLossAndReturnNotices(services.notices());
     const QList<RecordedTone> tones = RecordedTone::find(m_server->recorded(), kRate);
     QVERIFY2(tones.size() == 1, describe(tones, kRate).constData());
@@ -270,13 +285,13 @@ void TestSoundServer::tonesComeBackAfterAnOutage()
     const bool back = QTest::qWaitFor([&] { return services.notices().size() >= 2; }, kWaitMs);
     services.systemHw()->setSound(1840, 1000);
     const bool played = waitForTone(*m_server, 0, 1840, 998);
-    const QString log = LogRecorder::lines().join(QLatin1Char('\n'));
     services.close();
+    const auto printLog = qScopeGuard(printLogIfFailed);
 
-    QVERIFY2(lost, qPrintable(log));
-    QVERIFY2(stillLost, qPrintable(log));
-    QVERIFY2(back, qPrintable(log));
-    QVERIFY2(played, qPrintable(log));
+    QVERIFY(lost);
+    QVERIFY(stillLost);
+    QVERIFY(back);
+    QVERIFY2(played, describe(RecordedTone::find(m_server->recorded(), kRate), kRate).constData());
     verifyLossAndReturnNotices(services.notices());
     const QList<RecordedTone> tones = RecordedTone::find(m_server->recorded(), kRate);
     QVERIFY2(tones.size() == 1, describe(tones, kRate).constData());

@@ -768,7 +768,9 @@ void TestEventsLog::folderThatDoesNotAnswerHoldsNobody()
     QCOMPARE(stallNotices, 1);
     QVERIFY(writtenAgain);
     QCOMPARE(readLines(log.fileName()), expected);
-    QTRY_COMPARE(TestSupport::noticesOf(notices, QStringLiteral("Events log written again")), 1);
+    // The operator hears that the log is written again. A write that is slow once the folder answers
+    // (a busy machine) is told of as a wait, and its end again, once more.
+    QTRY_VERIFY(TestSupport::noticesOf(notices, QStringLiteral("Events log written again")) >= 1);
 }
 
 void TestEventsLog::lineWaitingOnTheFolderIsToldWhileItWaits()
