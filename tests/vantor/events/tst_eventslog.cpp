@@ -53,6 +53,13 @@ EntityPtr<Event> makeEvent(const QString& id, qint64 ticks = 85984560000000)
     return event;
 }
 
+// The time a folder is given to answer (StallGuard's), shortened until the result goes.
+std::shared_ptr<void> shortFolderTime(int ms)
+{
+    StallGuard::setTimeoutMs(ms);
+    return std::shared_ptr<void>(nullptr, [](void*) { StallGuard::setTimeoutMs(StallGuard::kDefaultTimeoutMs); });
+}
+
 // Long enough that the retry timer never fires during a test that does not wait for it.
 constexpr int kNoRetry = 24 * 3600 * 1000;
 
@@ -720,9 +727,7 @@ void TestEventsLog::folderThatDoesNotAnswerHoldsNobody()
     if (!mount->isMounted())
         QSKIP(qPrintable(QStringLiteral("no folder that does not answer: ") + mount->error()));
     TestSupport::StalledMount* stalled = mount.get();
-    StallGuard::setTimeoutMs(kFolderMs);
-    const std::shared_ptr<void> restore(
-        nullptr, [](void*) { StallGuard::setTimeoutMs(StallGuard::kDefaultTimeoutMs); });
+    const std::shared_ptr<void> restore = shortFolderTime(kFolderMs);
     TestSupport::Watchdog watchdog(20000, [stalled]() { stalled->release(); });
 
     EventsLog log;
@@ -786,9 +791,7 @@ void TestEventsLog::lineWaitingOnTheFolderIsToldWhileItWaits()
     TestSupport::BlockingFolder folder(m_dir->path() + QStringLiteral("/blocking"));
     if (!folder.isMounted())
         QSKIP(qPrintable(QStringLiteral("no folder that stops answering: ") + folder.error()));
-    StallGuard::setTimeoutMs(kFolderMs);
-    const std::shared_ptr<void> restore(
-        nullptr, [](void*) { StallGuard::setTimeoutMs(StallGuard::kDefaultTimeoutMs); });
+    const std::shared_ptr<void> restore = shortFolderTime(kFolderMs);
     TestSupport::Watchdog watchdog(20000, [&folder]() { folder.release(); });
     const TestSupport::CaughtMessages caught(QtWarningMsg);
 
@@ -841,9 +844,7 @@ void TestEventsLog::endLeavesTheCloseToAFolderThatStoppedAnswering()
     TestSupport::BlockingFolder folder(m_dir->path() + QStringLiteral("/blocking"));
     if (!folder.isMounted())
         QSKIP(qPrintable(QStringLiteral("no folder that stops answering: ") + folder.error()));
-    StallGuard::setTimeoutMs(kFolderMs);
-    const std::shared_ptr<void> restore(
-        nullptr, [](void*) { StallGuard::setTimeoutMs(StallGuard::kDefaultTimeoutMs); });
+    const std::shared_ptr<void> restore = shortFolderTime(kFolderMs);
     TestSupport::Watchdog watchdog(20000, [&folder]() { folder.release(); });
 
     QStringList expected { EventsLog::headerLine() };
