@@ -150,6 +150,7 @@ void SoundCardStream::preferServerStartedMeanwhile()
     alsa->disconnect(this);
     alsa->close(true);
     adopt(std::move(server.output));
+    m_playedThroughServer = true;
 }
 
 bool SoundCardStream::openFirstOf(const QList<QAudioDeviceInfo>& devices)
