@@ -14,6 +14,7 @@
 #include "ui/infobarmessage.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -57,6 +58,19 @@ bool waitForTone(const SoundServer& server, qint64 after, uint frequencyHz, doub
             return false;
         },
         kWaitMs);
+}
+
+// The outputs the card opened, as the log named them.
+QStringList openedOutputs()
+{
+    static const QRegularExpression opening(QStringLiteral("^Tones go to the sound card (\\S+) \\("));
+    QStringList opened;
+    for (const QString& line : LogRecorder::lines()) {
+        const QRegularExpressionMatch match = opening.match(line);
+        if (match.hasMatch())
+            opened << match.captured(1);
+    }
+    return opened;
 }
 
 // Prints the lines of the log recorded last, when the test has failed.
@@ -248,9 +262,12 @@ void TestSoundServer::firstToneAfterARestartSounds()
     QVERIFY(back);
     QVERIFY2(played, describe(RecordedTone::find(m_server->recorded(), kRate), kRate).constData());
     QVERIFY(audible);
-    // Through a connection of its own to the new server (its output "tones"), not through ALSA's
+    // Through a connection of its own to the new server (its output "tones"), never through ALSA's
     // default, which leads there too through ALSA's plugin for the server once it runs.
     QVERIFY(onServer);
+    const QStringList opened = openedOutputs();
+    QVERIFY2(
+        opened.size() >= 2 && opened.count(QStringLiteral("tones")) == opened.size(), qPrintable(opened.join(", ")));
     verifyLossAndReturnNotices(services.notices());
     const QList<RecordedTone> tones = RecordedTone::find(m_server->recorded(), kRate);
     QVERIFY2(tones.size() == 1, describe(tones, kRate).constData());
