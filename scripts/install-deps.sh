@@ -18,6 +18,7 @@ PACKAGES=(
     xvfb xauth imagemagick
     fonts-dejavu-core fonts-droid-fallback libgl1-mesa-dri
     python3 python3-openpyxl tzdata
+    libfuse3-dev
 )
 
 missing=()

@@ -42,7 +42,8 @@ static void initVantorResources()
 namespace Vl::Tavix3::UI {
 
 namespace {
-// Jobs of the global thread pool (events-log records, tones) get this long to finish at shut-down.
+// Jobs of the global thread pool (tones, start-event jobs) get this long to finish at shut-down; the
+// events log waits for its own writer (see EventsLog).
 constexpr int kPoolDrainMs = 5000;
 // The console gets this long at the end to take the lines that wait for it.
 constexpr int kConsoleFinishMs = 1000;

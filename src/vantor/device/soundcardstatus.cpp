@@ -37,26 +37,13 @@ void SoundCardStatus::setPlaying(bool playing, const QString& deviceName)
         m_observer(playing);
 }
 
-bool SoundCardStatus::openedInTime(const QString& deviceName)
-{
-    {
-        QMutexLocker locker(&m_mutex);
-        if (m_waitedOut)
-            return false;
-    }
-    setPlaying(true, deviceName);
-    return true;
-}
-
 bool SoundCardStatus::waitForAnswer(int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
     QMutexLocker locker(&m_mutex);
     while (!m_answered) {
-        if (!m_changed.wait(&m_mutex, deadline) && !m_answered) {
-            m_waitedOut = true;
+        if (!m_changed.wait(&m_mutex, deadline) && !m_answered)
             return false;
-        }
     }
     return true;
 }

@@ -28,13 +28,8 @@ public:
 
     // By the output thread: whether the card plays now. The observer hears of each change.
     void setPlaying(bool playing, const QString& deviceName = QString());
-    // By the output thread when it has opened a device: true when the card plays from now on;
-    // false when the start gave up waiting for it (see waitForAnswer), so that the device must
-    // first show that it plays.
-    bool openedInTime(const QString& deviceName);
-    // By start-up: waits at most this long for the output thread's first answer (a device opened,
-    // or none does); false when it has not answered by then, and from then on a device that opens
-    // must first show that it plays.
+    // By start-up: waits at most this long for the output thread's first answer (a device that
+    // plays, or none that opens); false when it has not answered by then.
     bool waitForAnswer(int timeoutMs);
 
     // By the output thread around a call that can wait on the device.
@@ -62,7 +57,6 @@ private:
     std::atomic<bool> m_playing { false };
     QString m_deviceName;
     bool m_answered = false;
-    bool m_waitedOut = false;
     qint64 m_callSinceNs = -1;
     qint64 m_toneSinceNs = -1;
     bool m_givenUp = false;

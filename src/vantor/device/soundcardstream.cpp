@@ -1,13 +1,14 @@
 #include "device/soundcardstream.h"
 
 #include "core/steadyclock.h"
-#include "device/soundserverprobe.h"
+#include "device/multimediacardoutput.h"
+#include "device/soundserveroutput.h"
 
-#include <QAudioOutput>
 #include <QDebug>
 #include <QtEndian>
 
 #include <algorithm>
+#include <utility>
 
 namespace Vl::Tavix3::UI {
 
@@ -23,27 +24,6 @@ QAudioFormat wantedFormat()
     format.setByteOrder(QAudioFormat::LittleEndian);
     format.setSampleType(QAudioFormat::SignedInt);
     return format;
-}
-
-// The format this device plays that the stream can write: signed 16-bit samples of any rate and
-// channel count; an invalid format when it has none.
-QAudioFormat formatFor(const QAudioDeviceInfo& device)
-{
-    if (device.isNull())
-        return {};
-    QAudioFormat format = wantedFormat();
-    if (!device.isFormatSupported(format))
-        format = device.nearestFormat(format);
-    if (!format.isValid() || format.codec() != QLatin1String("audio/pcm") || format.sampleSize() != 16
-        || format.sampleType() != QAudioFormat::SignedInt || format.byteOrder() != QAudioFormat::LittleEndian
-        || format.channelCount() < 1 || format.sampleRate() < 8000)
-        return {};
-    return format;
-}
-
-bool sameDevice(const QAudioDeviceInfo& a, const QAudioDeviceInfo& b)
-{
-    return a.deviceName() == b.deviceName() && a.realm() == b.realm();
 }
 
 } // namespace
@@ -75,10 +55,12 @@ void SoundCardStream::begin()
 {
     switch (openAny()) {
     case Opening::Opened:
-        // Opened after the start stopped waiting for it: tones went elsewhere meanwhile, and go to
-        // the card once it shows that it plays.
-        if (!m_status->openedInTime(m_device.deviceName()))
-            beginPriming();
+        // A sound server can hold a new stream for a while before it takes its first samples, also
+        // when it has just started and nothing has played yet: the card counts as playing once it
+        // has taken the silence given to it, so the first tone goes to a stream that plays. The
+        // start waits for that within its bounds; a card that shows it only later takes the tones
+        // from then on.
+        beginPriming();
         return;
     case Opening::NoDevice:
         qWarning().noquote() << "No sound card opens; trying again every" << m_reopenTimer.interval() << "ms";
@@ -99,36 +81,54 @@ void SoundCardStream::close()
     m_unwritten.clear();
 }
 
-// The devices of the lister, the one that played last first. While a sound server answers, ALSA's
-// devices are left out where the server's own are listed: ALSA's default then goes to the same
-// server through a plugin of its own, or to the card the server holds, whose open waits for it.
-QList<QAudioDeviceInfo> SoundCardStream::devicesToTry(bool serverAnswers) const
+// The ALSA devices of the lister, the one that played last first. Qt Multimedia's outputs through
+// the sound server are never used (see openAny).
+QList<QAudioDeviceInfo> SoundCardStream::devicesToTry() const
 {
     QList<QAudioDeviceInfo> devices = m_devices ? m_devices() : QList<QAudioDeviceInfo>();
-    const auto isAlsa = [](const QAudioDeviceInfo& device) { return device.realm() == QLatin1String("alsa"); };
-    if (serverAnswers && !std::all_of(devices.begin(), devices.end(), isAlsa))
-        devices.erase(std::remove_if(devices.begin(), devices.end(), isAlsa), devices.end());
-    if (!m_device.isNull())
-        std::stable_partition(devices.begin(), devices.end(),
-            [this](const QAudioDeviceInfo& device) { return sameDevice(device, m_device); });
+    devices.erase(std::remove_if(devices.begin(), devices.end(),
+                      [](const QAudioDeviceInfo& device) { return device.realm() != QLatin1String("alsa"); }),
+        devices.end());
+    std::stable_partition(devices.begin(), devices.end(), [this](const QAudioDeviceInfo& device) {
+        return device.deviceName() == m_deviceName && device.realm() == m_realm;
+    });
     return devices;
 }
 
-// Listing and opening devices can wait for ever on a sound server that does not answer: the server
-// is asked first, within a bounded time, and the status knows while this thread is inside.
+// A sound server that answers is played to through a connection of the stream's own, made anew at
+// every open (SoundServerOutput): Qt Multimedia's connection to the server is made once for the
+// process and, once lost, connects to a new server only once, 3 s after the loss, so that a server
+// back later is never found again through it. While a server answers, ALSA's devices are left
+// alone: ALSA's default then goes to the same server through a plugin of its own, or to the card
+// the server holds, whose open waits for it. So they are while a server the card played through is
+// away: ALSA's default leads to it as it ran when ALSA read its configuration, and a stream opened
+// there as the server comes back, and dropped at once for the server's own, disturbs the first tones
+// of the server's new output. The open waits for a server that does not answer at most a bounded
+// time, and the status knows while this thread is inside.
 SoundCardStream::Opening SoundCardStream::openAny()
 {
     m_status->beginWaiting(SteadyClock::nowNs());
     Opening opening = Opening::ServerSilent;
-    const SoundServerProbe::Answer answer = SoundServerProbe::ask(kServerAnswerMs);
-    const bool serverAnswers = answer == SoundServerProbe::Answer::Answers;
-    // A silent server soon refuses further connections (its queue of them is full) while Qt's own
-    // stays open: it counts as silent until it answers again.
-    const bool silent = answer == SoundServerProbe::Answer::Silent
-        || (answer == SoundServerProbe::Answer::NoServer && m_serverSilent);
+    SoundServerOutput::Opening server = SoundServerOutput::open(wantedFormat(), kBufferMs, kServerAnswerMs);
+    // A silent server soon refuses further connections (its queue of them is full): it counts as
+    // silent until it answers again.
+    const bool silent = server.answer == SoundServerOutput::Answer::Silent
+        || (server.answer == SoundServerOutput::Answer::NoServer && m_serverSilent);
     if (!silent) {
         m_serverSilent = false;
-        opening = openFirstOf(devicesToTry(serverAnswers)) ? Opening::Opened : Opening::NoDevice;
+        bool opened = false;
+        if (server.answer == SoundServerOutput::Answer::Answers) {
+            if (server.output) {
+                adopt(std::move(server.output));
+                m_playedThroughServer = true;
+                opened = true;
+            }
+        } else if (!m_playedThroughServer) {
+            opened = openFirstOf(devicesToTry());
+            if (opened)
+                preferServerStartedMeanwhile();
+        }
+        opening = opened ? Opening::Opened : Opening::NoDevice;
     } else if (!m_serverSilent) {
         m_serverSilent = true;
         qWarning().noquote() << "The sound server does not answer within" << kServerAnswerMs
@@ -138,27 +138,36 @@ SoundCardStream::Opening SoundCardStream::openAny()
     return opening;
 }
 
+// An ALSA device opened while no sound server answered can lead to a server that has started since:
+// ALSA's default goes to a server that runs through ALSA's plugin for it, whose calls wait on the
+// server without a limit. The server's own connection is taken instead, where the server answers now.
+void SoundCardStream::preferServerStartedMeanwhile()
+{
+    SoundServerOutput::Opening server = SoundServerOutput::open(wantedFormat(), kBufferMs, kServerAnswerMs);
+    if (!server.output)
+        return;
+    const std::unique_ptr<CardOutput> alsa = std::move(m_output);
+    alsa->disconnect(this);
+    alsa->close(true);
+    adopt(std::move(server.output));
+    m_playedThroughServer = true;
+}
+
 bool SoundCardStream::openFirstOf(const QList<QAudioDeviceInfo>& devices)
 {
     for (const QAudioDeviceInfo& device : devices) {
-        if (openDevice(device))
+        if (std::unique_ptr<CardOutput> output
+            = MultimediaCardOutput::open(device, wantedFormat(), kBufferMs, m_retired)) {
+            adopt(std::move(output));
             return true;
+        }
     }
     return false;
 }
 
-bool SoundCardStream::openDevice(const QAudioDeviceInfo& device)
+void SoundCardStream::adopt(std::unique_ptr<CardOutput> output)
 {
-    const QAudioFormat format = formatFor(device);
-    if (!format.isValid())
-        return false;
-    auto* output = new QAudioOutput(device, format, this);
-    output->setBufferSize(format.bytesForDuration(kBufferMs * 1000));
-    QIODevice* io = output->start();
-    if (!io || output->error() != QAudio::NoError || output->state() == QAudio::StoppedState) {
-        retire(output);
-        return false;
-    }
+    const QAudioFormat format = output->format();
     // Samples made for another rate or channel count cannot go to this device: the tone sounding
     // is dropped with them.
     if (!m_generator || format.sampleRate() != m_format.sampleRate()
@@ -166,23 +175,17 @@ bool SoundCardStream::openDevice(const QAudioDeviceInfo& device)
         m_generator = std::make_unique<ToneGenerator>(format.sampleRate());
         m_unwritten.clear();
     }
-    m_device = device;
+    m_output = std::move(output);
+    m_deviceName = m_output->deviceName();
+    m_realm = m_output->realm();
     m_format = format;
-    m_output = output;
-    m_io = io;
-    // A device can stop between two tones (a sound server that goes away says so at once).
-    connect(m_output, &QAudioOutput::stateChanged, this, [this](QAudio::State state) {
-        if (state == QAudio::StoppedState)
-            QMetaObject::invokeMethod(this, &SoundCardStream::checkOutput, Qt::QueuedConnection);
-    });
-    qDebug().noquote().nospace() << "Tones go to the sound card " << m_device.deviceName() << " ("
-                                 << m_format.sampleRate() << " Hz, " << m_format.channelCount() << " channel(s), "
+    // A device can stop between two tones (a sound server that goes away).
+    connect(m_output.get(), &CardOutput::stopped, this, &SoundCardStream::checkOutput, Qt::QueuedConnection);
+    qDebug().noquote().nospace() << "Tones go to the sound card " << m_deviceName << " (" << m_format.sampleRate()
+                                 << " Hz, " << m_format.channelCount() << " channel(s), "
                                  << m_format.durationForBytes(m_output->bufferSize()) / 1000 << " ms buffer)";
-    return true;
 }
 
-// A device that still plays is stopped after what it holds (a shut-down lets the last tone end);
-// one that went away is reset, so that nothing waits for it.
 void SoundCardStream::closeOutput(bool lost)
 {
     m_feedTimer.stop();
@@ -190,31 +193,14 @@ void SoundCardStream::closeOutput(bool lost)
     m_priming = false;
     if (!m_output)
         return;
-    QAudioOutput* output = m_output;
-    m_output = nullptr;
-    m_io = nullptr;
+    const std::unique_ptr<CardOutput> output = std::move(m_output);
     output->disconnect(this);
     m_status->beginWaiting(SteadyClock::nowNs());
-    if (lost)
-        output->reset();
-    else
-        output->stop();
+    output->close(lost);
     m_status->endWaiting();
-    retire(output);
 }
 
-// Closed outputs are deleted later, one at a time (see RetiredOutputs).
-void SoundCardStream::retire(QAudioOutput* output)
-{
-    output->disconnect(this);
-    output->setParent(nullptr);
-    m_retired.add(output);
-}
-
-bool SoundCardStream::hasStopped() const
-{
-    return m_output && (m_output->state() == QAudio::StoppedState || m_output->error() == QAudio::FatalError);
-}
+bool SoundCardStream::hasStopped() { return m_output && m_output->hasStopped(); }
 
 void SoundCardStream::checkOutput()
 {
@@ -224,12 +210,7 @@ void SoundCardStream::checkOutput()
         deviceLost(stopReason());
 }
 
-QString SoundCardStream::stopReason() const
-{
-    QString reason;
-    QDebug(&reason).nospace() << "its output stopped (" << m_output->error() << ")";
-    return reason;
-}
+QString SoundCardStream::stopReason() const { return m_output->stopReason(); }
 
 // The device stopped. A tone sounding carries on: the device (or another) is opened again at once
 // and the tone goes on there. Between tones nothing needs carrying on: the card counts as not
@@ -239,7 +220,7 @@ QString SoundCardStream::stopReason() const
 // that it plays; without a device the stream tries again every interval.
 void SoundCardStream::deviceLost(const QString& reason)
 {
-    qWarning().noquote() << "The sound card" << m_device.deviceName() << "stopped playing tones:" << reason;
+    qWarning().noquote() << "The sound card" << m_deviceName << "stopped playing tones:" << reason;
     const bool wasPlaying = m_status->isPlaying() && !m_priming;
     const bool toneSounding = m_generator && (m_generator->isSounding() || !m_unwritten.isEmpty());
     closeOutput(true);
@@ -255,11 +236,11 @@ void SoundCardStream::deviceLost(const QString& reason)
         if (m_status->takeGivenUp()) {
             // The open waited so long that the card was given up: the tone sounding went on
             // elsewhere, and the device opened has yet to show that it plays.
-            qInfo().noquote() << "The sound card" << m_device.deviceName() << "opened again";
+            qInfo().noquote() << "The sound card" << m_deviceName << "opened again";
             beginPriming();
             return;
         }
-        qInfo().noquote() << "The sound card" << m_device.deviceName() << "opened again";
+        qInfo().noquote() << "The sound card" << m_deviceName << "opened again";
         m_feedTimer.start();
         return;
     }
@@ -300,14 +281,14 @@ void SoundCardStream::tryReopen()
     if (m_output || openAny() != Opening::Opened)
         return;
     m_reopenTimer.stop();
-    qInfo().noquote() << "The sound card" << m_device.deviceName() << "opened again";
+    qInfo().noquote() << "The sound card" << m_deviceName << "opened again";
     beginPriming();
 }
 
-// A device opened again counts as playing once it has taken samples. A sound server starts a new
+// A device opened counts as playing once it has taken samples. A sound server starts a new
 // stream only once it holds what the stream asked it to hold, and may then wait seconds before it
 // takes the first samples: silence fills the device, and room in it afterwards shows that it
-// plays. Tones go elsewhere until then, so the first one after the card's return is not held back.
+// plays. Tones go elsewhere until then, so the first one the card takes is not held back.
 void SoundCardStream::beginPriming()
 {
     m_status->takeGivenUp();
@@ -318,7 +299,7 @@ void SoundCardStream::beginPriming()
     const int frameBytes = m_format.bytesPerFrame();
     const int room = m_output->bytesFree() / frameBytes * frameBytes;
     if (room > 0)
-        m_io->write(QByteArray(room, '\0'));
+        m_output->write(QByteArray(room, '\0').constData(), room);
     m_priming = true;
     m_feedTimer.start();
 }
@@ -329,8 +310,9 @@ bool SoundCardStream::primed()
     if (m_output->bytesFree() < m_format.bytesPerFrame())
         return false;
     m_priming = false;
-    qInfo().noquote() << "The sound card" << m_device.deviceName() << "plays tones again";
-    m_status->setPlaying(true, m_device.deviceName());
+    qInfo().noquote() << "The sound card" << m_deviceName
+                      << (std::exchange(m_hasPlayed, true) ? "plays tones again" : "plays tones");
+    m_status->setPlaying(true, m_deviceName);
     return true;
 }
 
@@ -403,7 +385,7 @@ void SoundCardStream::feed()
         m_stalledSinceNs = -1;
         if (m_unwritten.isEmpty())
             fillFrames(room / frameBytes);
-        const qint64 written = m_io->write(m_unwritten.constData(), std::min(room, int(m_unwritten.size())));
+        const qint64 written = m_output->write(m_unwritten.constData(), std::min(room, int(m_unwritten.size())));
         if (written > 0) {
             m_unwritten.remove(0, int(written));
             if (m_pendingRequestNs >= 0) {
@@ -468,7 +450,7 @@ void SoundCardStream::handleFullDevice(qint64 nowNs)
     const qint64 stalledNs = nowNs - m_stalledSinceNs;
     if (stalledNs <= stallLimitNs())
         return;
-    qWarning().noquote() << "The sound card" << m_device.deviceName() << "stopped playing tones: it took no samples for"
+    qWarning().noquote() << "The sound card" << m_deviceName << "stopped playing tones: it took no samples for"
                          << stalledNs / 1000000 << "ms; trying it again every" << m_reopenTimer.interval() << "ms";
     m_lastLossNs = nowNs;
     giveUpDevice();

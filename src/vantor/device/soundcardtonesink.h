@@ -14,10 +14,11 @@ class QThread;
 
 namespace Vl::Tavix3::UI {
 
-// Tones through the sound card: a generated sine pushed to a Qt Multimedia output that stays
-// open on the sound card's thread ("Tone output thread", see SoundCardThread; under the
-// scheduler's real-time scheduling where the process may use it), so a tone starts as soon as that
-// thread has handed its first samples to the device. A new tone replaces the one sounding. A
+// Tones through the sound card: a generated sine pushed to an output (the sound server's, or an
+// ALSA device through Qt Multimedia; see SoundCardStream) that stays open on the sound card's thread
+// ("Tone output thread", see SoundCardThread; under the scheduler's real-time scheduling where the
+// process may use it), so a tone starts as soon as that thread has handed its first samples to the
+// device. A new tone replaces the one sounding. A
 // device that goes away is opened again, or another one; the audibility observer hears when none
 // opens and when one is back.
 //

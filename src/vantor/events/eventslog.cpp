@@ -32,6 +32,15 @@ const QString kFilePattern = QStringLiteral("Events_*.log");
 QString flag(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
 } // namespace
 
+// A pool of the writers' own, never deleted: a writer that waits on a folder that does not answer
+// keeps its thread until the folder answers, and the end of the program waits for the jobs of the
+// process-wide pool without a limit (QCoreApplication's destructor), but not for these.
+QThreadPool* EventsLog::writerPool()
+{
+    static QThreadPool* const pool = new QThreadPool;
+    return pool;
+}
+
 struct EventsLog::State
 {
     // The file; held while it is written, while a delete has it closed, and while an export takes
@@ -51,12 +60,15 @@ struct EventsLog::State
     QMutex queueMutex; // what follows; taken after fileMutex
     QWaitCondition idle;
     QStringList pending;
+    QStringList writing; // taken by the writer and not yet in the file
     bool writerActive = false;
     QTimer* retryTimer = nullptr; // the log's own, started through its thread's event loop
+    QTimer* stallTimer = nullptr; // the same, looking after a writer at work
     // Work for the writer before the next lines: this run's file to open (folder, file name), and a
     // removal of every log. The writer does it, since the folder may not answer.
     std::optional<std::pair<QString, QString>> reopen;
     bool removeRequested = false;
+    bool closeRequested = false; // the log goes away: the file is closed once no line waits
     quint64 removalsAsked = 0;
     quint64 removalsDone = 0;
     QString chosenFileName; // the file open() chose, readable while the writer waits on the folder
@@ -285,6 +297,9 @@ struct EventsLog::State
                 return written;
             }
             ++written;
+            QMutexLocker locker(&queueMutex);
+            if (!writing.isEmpty())
+                writing.removeFirst();
         }
         if (failing)
             recover();
@@ -297,11 +312,16 @@ EventsLog::EventsLog()
 {
     m_retryTimer.setSingleShot(true);
     m_retryTimer.setInterval(kRetryMs);
-    // The retry writes on the thread pool, as every other write: the timer's thread never waits
+    // The retry writes on the writers' pool, as every other write: the timer's thread never waits
     // for the disk.
     std::shared_ptr<State> state = m_state;
     QObject::connect(&m_retryTimer, &QTimer::timeout, &m_retryTimer, [state]() { wakeWriter(state); });
     m_state->retryTimer = &m_retryTimer;
+    m_stallTimer.setSingleShot(true);
+    QTimer* stallTimer = &m_stallTimer;
+    QObject::connect(
+        stallTimer, &QTimer::timeout, stallTimer, [state, stallTimer]() { lookAfterWriter(state, stallTimer); });
+    m_state->stallTimer = &m_stallTimer;
 }
 
 EventsLog::~EventsLog()
@@ -309,16 +329,30 @@ EventsLog::~EventsLog()
     {
         QMutexLocker locker(&m_state->queueMutex);
         m_state->retryTimer = nullptr;
+        m_state->stallTimer = nullptr;
+        m_state->closeRequested = true;
     }
-    // A last try for the lines that wait, on the thread pool as every write: a folder that does not
-    // answer is waited for at most its time. What still waits goes to the diagnostic log.
+    // A last try for the lines that wait, and the file's close, by the writer as every write (closing
+    // a file waits for its folder too): a folder that does not answer is waited for at most its time,
+    // and the writer is then left to close the file once the folder answers. What is not in the file
+    // by then goes to the diagnostic log, the lines the writer still holds as well.
     wakeWriter(m_state);
-    m_state->waitIdleOrReportStall();
+    const bool done = m_state->waitIdle(StallGuard::timeoutMs());
     QStringList unwritten;
+    QString name;
     {
         QMutexLocker locker(&m_state->queueMutex);
-        unwritten.swap(m_state->pending);
+        if (!done)
+            unwritten = m_state->writing;
+        unwritten.append(m_state->pending);
+        m_state->pending.clear();
+        name = m_state->chosenFileName;
     }
+    if (!done)
+        qWarning().noquote() << QStringLiteral(
+            "Events log not closed: %1 does not answer within %2 ms; it is closed once it answers")
+                                    .arg(name)
+                                    .arg(StallGuard::timeoutMs());
     for (const QString& line : qAsConst(unwritten))
         qWarning().noquote() << QStringLiteral("Events log line not written: %1").arg(line);
 }
@@ -433,20 +467,29 @@ void EventsLog::writeQueued(const std::shared_ptr<State>& state)
         }
         QStringList lines;
         bool wasStalled = false;
+        bool closing = false;
         {
             QMutexLocker locker(&state->queueMutex);
             if (removal)
                 state->removalsDone = removalNumber;
             if (state->reopen || state->removeRequested)
                 continue;
-            if (state->pending.isEmpty()) {
+            if (!state->pending.isEmpty()) {
+                lines.swap(state->pending);
+                state->writing = lines;
+            } else if (std::exchange(state->closeRequested, false)) {
+                closing = true;
+            } else {
                 state->writerActive = false;
                 state->busySinceMs = -1;
                 wasStalled = state->stalled.exchange(false);
                 state->idle.wakeAll();
-            } else {
-                lines.swap(state->pending);
             }
+        }
+        if (closing) {
+            // With the file held, as every other use of it.
+            state->file.close();
+            continue;
         }
         if (lines.isEmpty()) {
             if (wasStalled)
@@ -460,6 +503,10 @@ void EventsLog::writeQueued(const std::shared_ptr<State>& state)
                 written = state->writeLines(lines);
         } catch (const std::exception& e) {
             VL_REPORT_EXCEPTION(e, "Vl::Tavix3::UI::EventsLog::writeQueued");
+        }
+        {
+            QMutexLocker locker(&state->queueMutex);
+            state->writing.clear();
         }
         if (written < lines.size()) {
             {
@@ -490,7 +537,31 @@ void EventsLog::retry()
 
 void EventsLog::startWriter(const std::shared_ptr<State>& state)
 {
-    QThreadPool::globalInstance()->start([state]() { writeQueued(state); });
+    writerPool()->start([state]() { writeQueued(state); });
+    // The writer may wait on the folder with no event after it to notice: the log looks after it.
+    QMutexLocker locker(&state->queueMutex);
+    if (QTimer* timer = state->stallTimer) {
+        QMetaObject::invokeMethod(
+            timer, [timer]() { timer->start(StallGuard::timeoutMs()); }, Qt::QueuedConnection);
+    }
+}
+
+// On the log's thread: a writer at work for longer than the folder's time is told of while it
+// waits, as an open that waits that long; one still at work within it is looked at again when that
+// time would be up.
+void EventsLog::lookAfterWriter(const std::shared_ptr<State>& state, QTimer* timer)
+{
+    qint64 remainingMs = -1;
+    {
+        QMutexLocker locker(&state->queueMutex);
+        if (!state->writerActive || state->busySinceMs < 0 || state->stalled)
+            return;
+        remainingMs = StallGuard::timeoutMs() - (SteadyClock::nowMs() - state->busySinceMs);
+    }
+    if (remainingMs > 0)
+        timer->start(int(remainingMs));
+    else
+        state->reportStall();
 }
 
 void EventsLog::wakeWriter(const std::shared_ptr<State>& state)
@@ -502,7 +573,8 @@ void EventsLog::wakeWriter(const std::shared_ptr<State>& state)
 bool EventsLog::takeWriter(const std::shared_ptr<State>& state)
 {
     QMutexLocker locker(&state->queueMutex);
-    if (state->writerActive || (state->pending.isEmpty() && !state->reopen && !state->removeRequested))
+    if (state->writerActive
+        || (state->pending.isEmpty() && !state->reopen && !state->removeRequested && !state->closeRequested))
         return false;
     state->writerActive = true;
     return true;

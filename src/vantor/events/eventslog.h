@@ -9,28 +9,32 @@
 #include <functional>
 #include <memory>
 
+class QThreadPool;
+
 namespace Vl::Tavix3::UI {
 
 class EventsLogExport;
 
 // The events log: one semicolon-separated file per run, "Events_" + the start time, in the
-// application-data folder. Records are written by one ordered writer on the thread pool, in
-// the order they were handed over, so that the caller never waits for the disk.
+// application-data folder. Records are written by one ordered writer on the writers' thread pool,
+// in the order they were handed over, so that the caller never waits for the disk.
 //
 // A file that cannot be opened (a folder that cannot be written) or that takes no more lines (a
 // full disk) loses nothing: each line is written whole or not at all, the lines not written wait,
 // in order, and are written (after the header the file may lack) as soon as the file takes them,
-// which is tried again, on the thread pool, with every new line and every kRetryMs. The log and
+// which is tried again, by the writer, with every new line and every kRetryMs. The log and
 // the info bar say so once when the file begins to fail, and again when the lines that waited are
 // written; in between the screens show that it fails (isFailing). An export puts the lines that
 // wait into the copy of this run's file; lines that still wait when the log goes away are written
 // to the diagnostic log instead.
 //
-// The file is only ever touched by the writer (an open, a removal, the lines), so a folder that
-// does not answer (a data folder on a network mount whose server went away) holds only the writer:
-// open(), removeAll() and the end of the log wait for it at most the folder's time
+// The file is only ever touched by the writer (an open, a removal, the lines, the close), so a
+// folder that does not answer (a data folder on a network mount whose server went away) holds only
+// the writer: open(), removeAll() and the end of the log wait for it at most the folder's time
 // (StallGuard::timeoutMs()), and the log and the info bar say once that the events log cannot be
-// written when the writer has waited on the folder that long, and again when it is done.
+// written when the writer has waited on the folder that long, and again when it is done. The end of
+// the log leaves the file's close to a writer still waiting then, whose thread (see writerPool())
+// holds nobody, not even the end of the program.
 class EventsLog
 {
 public:
@@ -38,7 +42,8 @@ public:
     static constexpr int kRetryMs = 5000;
 
     EventsLog();
-    // Writes what is still queued before the log goes away.
+    // Writes what is still queued and closes the file before the log goes away, waiting for the
+    // writer at most the folder's time.
     ~EventsLog();
     EventsLog(const EventsLog&) = delete;
     EventsLog& operator=(const EventsLog&) = delete;
@@ -75,6 +80,8 @@ public:
 
     // for unit testing
     void setRetryInterval(int ms);
+    // The threads the writers run on.
+    static QThreadPool* writerPool();
 
 private:
     struct State;
@@ -84,10 +91,12 @@ private:
     // Starts the writer when work waits and none runs.
     static void wakeWriter(const std::shared_ptr<State>& state);
     static void writeQueued(const std::shared_ptr<State>& state);
+    static void lookAfterWriter(const std::shared_ptr<State>& state, QTimer* timer);
 
     // Shared with the writer job, which may outlive a call that queued it.
     std::shared_ptr<State> m_state;
     QTimer m_retryTimer;
+    QTimer m_stallTimer;
 };
 
 } // namespace Vl::Tavix3::UI

@@ -259,6 +259,7 @@ void Sema::setSequenceMode(int mode)
         QMutexLocker locker(&m_stateMutex);
         if (m_sequenceMode == mode)
             return;
+        followClockBack();
         stopped = stopRunningSequence();
         if (!stopped)
             stopRun();
@@ -384,6 +385,7 @@ bool Sema::setOptionalTick(boost::optional<qint64>& member, const QVariant& valu
         return false;
     if (!empty && member && *member == value.toLongLong())
         return false;
+    followClockBack();
     stopped = stopRunningSequence();
     if (!stopped)
         stopRun();

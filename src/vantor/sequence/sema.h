@@ -555,6 +555,14 @@ private:
     // time), or the ticks held up (a stall of the program): what it does to the runs planned. Then
     // the starting-list entries whose start has come are passed over.
     void followClockSteps(qint64 clock, qint64 now);
+    // A step of the clock back, as the reading before it was taken (clock - reading.moved): an AUTO
+    // series it came upon goes on in real time; otherwise the runs planned are re-planned for it.
+    void noteStepBack(qint64 clock, const ClockStepWatch::Reading& reading);
+    // Before what the runs are planned by changes (a start, a pause or resume, a mode, start time,
+    // start date or repetition time): a step of the clock back since the last tick is met now, by
+    // the plan it came upon, as that tick would have met it; the plan made after it, on the clock's
+    // new reading, keeps its times.
+    void followClockBack();
     // What the steps noted do to the runs planned.
     void replanForClockSteps(qint64 now);
     // The clock went back by step (whole seconds, negative): a run that made its start goes on in
@@ -697,7 +705,8 @@ private:
     bool m_steppedAhead = false;
     bool m_stalled = false;
     // How far steps of the clock back have moved the AUTO series since it began (whole seconds,
-    // negative); nothing once its start date, start time or repetition time changes.
+    // negative); nothing once its start date, start time or repetition time changes, or a client
+    // starts it afresh.
     qint64 m_autoSeriesMoved = 0;
     // Serialises the scheduler registration, which must not run under the state mutex.
     QMutex m_registrationMutex;

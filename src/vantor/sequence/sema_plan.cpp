@@ -85,11 +85,7 @@ void Sema::followClockSteps(qint64 clock, qint64 now)
     const bool steppedAhead = jumped && reading.steppedAhead();
     const bool stalled = jumped && !steppedAhead;
     if (reading.steppedBack()) {
-        // In whole seconds, so that a run keeps its moments on the second: what passed between
-        // the two ticks is well below half a second.
-        const qint64 step = DateTime::floorToSecond(reading.step() + kSecond / 2);
-        if (!moveBegunAutoSeries(clock - reading.moved, step))
-            m_stepBack += step;
+        noteStepBack(clock, reading);
     } else if (steppedAhead) {
         m_steppedAhead = true;
     } else if (stalled) {
@@ -110,6 +106,28 @@ void Sema::followClockSteps(qint64 clock, qint64 now)
         m_listPlan.passDue(m_isOff ? now - kPausedGrace : now, reason, passedOver);
         reportPassedOver(passedOver);
     }
+}
+
+void Sema::noteStepBack(qint64 clock, const ClockStepWatch::Reading& reading)
+{
+    // In whole seconds, so that a run keeps its moments on the second: what passed between the two
+    // readings is well below half a second.
+    const qint64 step = DateTime::floorToSecond(reading.step() + kSecond / 2);
+    if (!moveBegunAutoSeries(clock - reading.moved, step))
+        m_stepBack += step;
+}
+
+void Sema::followClockBack()
+{
+    const qint64 clock = DateTime::getDateTime();
+    const qint64 steadyMs = steadyNowMs();
+    followClock(clock);
+    // Only a step back is taken here: a stall of the ticks is judged over their whole interval.
+    if (!m_tickClockWatch.peek(clock, steadyMs).steppedBack())
+        return;
+    noteStepBack(clock, m_tickClockWatch.read(clock, steadyMs));
+    if (drawsBoard())
+        replanForClockSteps(DateTime::floorToSecond(clock));
 }
 
 void Sema::replanForClockSteps(qint64 now)

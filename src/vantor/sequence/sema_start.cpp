@@ -64,6 +64,7 @@ void Sema::startSequence() { startSequenceAt(DateTime::getDateTime()); }
 void Sema::startSequenceAt(qint64 moment, StartingListPlan::Reason passedReason)
 {
     QMutexLocker locker(&m_stateMutex);
+    followClockBack();
     const bool starting = !m_currentIndex;
     application().applySynchroAtTime(boost::none, false);
     // A run switched on ends here, before its start moment and bib give way to the next one's; its
@@ -261,6 +262,7 @@ void Sema::setIsOffAt(bool off, qint64 moment)
         QMutexLocker locker(&m_stateMutex);
         if (m_sequenceType == SemaEnum::NO_SEMA_SEQUENCE || off == m_isOff)
             return;
+        followClockBack();
         const bool wasRunning = bool(m_currentIndex);
         m_isOff = off;
         clearBoardAndColour(false);
@@ -326,6 +328,7 @@ void Sema::setActivationTime(bool fromSerial) { applyActivationTime(boost::none,
 void Sema::applyActivationTime(boost::optional<qint64> time, bool fromSerial, boost::optional<qint64> requestedAt)
 {
     QMutexLocker locker(&m_stateMutex);
+    followClockBack();
     const qint64 offset = firstOffset();
     const qint64 clock = DateTime::getDateTime();
     const qint64 now = requestedAt ? std::min(*requestedAt, clock) : clock;
@@ -435,6 +438,7 @@ Sema::RemoteStart Sema::setRemoteStartSequence(int mode, boost::optional<qint64>
     boost::optional<qint64> requestedAt)
 {
     QMutexLocker locker(&m_stateMutex);
+    followClockBack();
     // The request waited for its run screen: it is planned as at the moment it came.
     const qint64 clock = DateTime::getDateTime();
     const qint64 moment = requestedAt ? std::min(*requestedAt, clock) : clock;
@@ -522,6 +526,10 @@ Sema::RemoteStart Sema::setRemoteStartSequence(int mode, boost::optional<qint64>
     // told as such.
     if (m_currentIndex && !m_isOff)
         return RemoteStart::Taken;
+    // The client names the series' first start by the clock as it reads: a series before it with the
+    // same times, moved by a step of the clock back, is not the client's.
+    if (mode == SemaEnum::SEQUENCE_MODE_AUTO)
+        m_autoSeriesMoved = 0;
     const bool wasRunning = bool(m_currentIndex);
     const bool wasPaused = wasRunning && m_plannedStart;
     clearBoard();

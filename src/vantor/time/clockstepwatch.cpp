@@ -8,13 +8,19 @@ constexpr qint64 kTicksPerMs = ClockStepWatch::kStepTicks / 1000;
 
 ClockStepWatch::Reading ClockStepWatch::read(qint64 clock, qint64 steadyMs)
 {
+    const Reading reading = peek(clock, steadyMs);
+    m_clock = clock;
+    m_steadyMs = steadyMs;
+    return reading;
+}
+
+ClockStepWatch::Reading ClockStepWatch::peek(qint64 clock, qint64 steadyMs) const
+{
     Reading reading;
     if (m_clock) {
         reading.moved = clock - *m_clock;
         reading.elapsed = (steadyMs - m_steadyMs) * kTicksPerMs;
     }
-    m_clock = clock;
-    m_steadyMs = steadyMs;
     return reading;
 }
 

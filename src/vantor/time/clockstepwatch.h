@@ -34,6 +34,8 @@ public:
 
     // A reading of the clock (ticks) and of the steady clock (milliseconds) at one moment.
     Reading read(qint64 clock, qint64 steadyMs);
+    // What read would tell, the reading before kept as the one the next reading is taken against.
+    Reading peek(qint64 clock, qint64 steadyMs) const;
     // The next reading is taken as the first.
     void reset() { m_clock.reset(); }
 

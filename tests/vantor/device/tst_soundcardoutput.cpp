@@ -137,15 +137,14 @@ public:
     bool isReady() const { return m_card && m_audible; }
     bool isCardAudible() const { return m_card && m_card->isAudible(); }
     AlsaTestDevice& device() { return m_device; }
-    // Waits until the card has been given up; false when it is not.
-    bool waitUntilLost() const
-    {
-        return QTest::qWaitFor([this] { return !m_card->isAudible(); }, kWaitMs);
-    }
-    // Waits until the card plays again and the notice of it has gone out; false when it does not.
+    // Waits until the card has been given up and the outputs have taken that in (the next output
+    // stands in); false when it is not.
+    bool waitUntilLost() const { return waitUntilAudible(false); }
+    // Waits until the card plays again, the outputs have taken that in (tones go to the card) and
+    // the notice of it has gone out; false when it does not.
     bool waitUntilBack() const
     {
-        const bool back = QTest::qWaitFor([this] { return m_card->isAudible(); }, kWaitMs);
+        const bool back = waitUntilAudible(true);
         QCoreApplication::processEvents();
         return back;
     }
@@ -173,6 +172,15 @@ public:
     }
 
 private:
+    // The card's flag changes first; then the card tells the outputs, with its status locked, which
+    // the name of its device needs too: once that is read, they have switched.
+    bool waitUntilAudible(bool audible) const
+    {
+        const bool changed = QTest::qWaitFor([this, audible] { return m_card->isAudible() == audible; }, kWaitMs);
+        m_card->deviceName();
+        return changed;
+    }
+
     AlsaTestDevice m_device;
     TestSupport::ApplicationFixture m_application;
     std::shared_ptr<SoundCardToneSink> m_card;
@@ -465,8 +473,10 @@ void TestSoundCardOutput::lostDeviceHandsTonesOnAndComesBack()
     const bool firstRecorded = services.playBeep();
     device.unplug();
     // The tone that finds the card gone goes on in the next output, for what is left of it, and so
-    // do the tones after it until the card is back.
-    systemHw->setSound(1840, 1000);
+    // do the tones after it until the card is back. It lasts long enough that the card is found gone
+    // while it sounds, however busy the machine.
+    constexpr uint kLongMs = 5000;
+    systemHw->setSound(1840, kLongMs);
     const bool lost = services.waitUntilLost();
     systemHw->setSound(460, 300);
     const bool standInPlayed = speaker ? speakerSink->waitForTones(2, kWaitMs)
@@ -498,7 +508,7 @@ void TestSoundCardOutput::lostDeviceHandsTonesOnAndComesBack()
     QCOMPARE(standIn.size(), 2);
     QCOMPARE(standIn.at(0).first, 1840u);
     QVERIFY2(
-        standIn.at(0).second > 0 && standIn.at(0).second <= 1000u, qPrintable(QString::number(standIn.at(0).second)));
+        standIn.at(0).second > 0 && standIn.at(0).second <= kLongMs, qPrintable(QString::number(standIn.at(0).second)));
     QCOMPARE(standIn.at(1), std::make_pair(460u, 300u));
 
     // The card played the tones before and after, and nothing of those it missed.

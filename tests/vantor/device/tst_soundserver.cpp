@@ -14,6 +14,8 @@
 #include "ui/infobarmessage.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -58,6 +60,26 @@ bool waitForTone(const SoundServer& server, qint64 after, uint frequencyHz, doub
         kWaitMs);
 }
 
+// The outputs the card opened, as the log named them.
+QStringList openedOutputs()
+{
+    static const QRegularExpression opening(QStringLiteral("^Tones go to the sound card (\\S+) \\("));
+    QStringList opened;
+    for (const QString& line : LogRecorder::lines()) {
+        const QRegularExpressionMatch match = opening.match(line);
+        if (match.hasMatch())
+            opened << match.captured(1);
+    }
+    return opened;
+}
+
+// Prints the lines of the log recorded last, when the test has failed.
+void printLogIfFailed()
+{
+    if (QTest::currentTestFailed())
+        qInfo().noquote() << "The log of the test:\n" + LogRecorder::lines().join(QLatin1Char('\n'));
+}
+
 // The device services of an application playing to the test's sound server, their outputs chosen
 // as Vantor chooses them with VANTOR_TONE_SINK=soundcard: the sound card, tried again every 50 ms
 // once lost, and the log standing in for it. Records the operator's notices and the lines of the
@@ -78,7 +100,7 @@ public:
     ServicesOnSoundServer(const ServicesOnSoundServer&) = delete;
     ServicesOnSoundServer& operator=(const ServicesOnSoundServer&) = delete;
 
-    // The card plays on the sound server: where every test starts.
+    // The card plays on the sound server, through its own connection: where every test starts.
     bool isReady() const { return m_card && m_card->isAudible() && m_card->deviceName() == QLatin1String("tones"); }
     bool isCardAudible() const { return m_card && m_card->isAudible(); }
     SystemHw* systemHw() const { return (*m_application)->systemHw(); }
@@ -119,6 +141,8 @@ private slots:
     void stoppedServerIsGivenUpAndTakenBack();
     void closingDoesNotWaitForAStoppedServer();
     void firstToneAfterARestartSounds();
+    void tonesComeBackAfterAnOutage_data();
+    void tonesComeBackAfterAnOutage();
     void cleanupTestCase();
 
 private:
@@ -229,11 +253,62 @@ void TestSoundServer::firstToneAfterARestartSounds()
     const bool played = waitForTone(*m_server, 0, 1840, 998);
     QTest::qWait(2 * SoundCardStream::kBufferMs);
     const bool audible = services.isCardAudible();
+    const bool onServer = services.isReady();
     services.close();
+    // What the sound path said, where a check fails: a failure on a busy machine reads as the fault
+    // this test looks for, and the log tells them apart.
+    const auto printLog = qScopeGuard(printLogIfFailed);
 
     QVERIFY(back);
-    QVERIFY(played);
+    QVERIFY2(played, describe(RecordedTone::find(m_server->recorded(), kRate), kRate).constData());
     QVERIFY(audible);
+    // Through a connection of its own to the new server (its output "tones"), never through ALSA's
+    // default, which leads there too through ALSA's plugin for the server once it runs.
+    QVERIFY(onServer);
+    const QStringList opened = openedOutputs();
+    QVERIFY2(
+        opened.size() >= 2 && opened.count(QStringLiteral("tones")) == opened.size(), qPrintable(opened.join(", ")));
+    verifyLossAndReturnNotices(services.notices());
+    const QList<RecordedTone> tones = RecordedTone::find(m_server->recorded(), kRate);
+    QVERIFY2(tones.size() == 1, describe(tones, kRate).constData());
+    verifyTone(tones.first(), 1840, 1000, kRate);
+}
+
+void TestSoundServer::tonesComeBackAfterAnOutage_data()
+{
+    QTest::addColumn<int>("outageMs");
+    // Qt Multimedia connects to a new server once, 3 s after it lost the old one: an outage longer
+    // than that is what a server restarted by its supervisor after a crash often takes.
+    QTest::newRow("5 s") << 5000;
+    QTest::newRow("30 s") << 30000;
+}
+
+void TestSoundServer::tonesComeBackAfterAnOutage()
+{
+    // The sound server goes away (it crashed, or was stopped) and a new one starts only after a
+    // while: the card is given up meanwhile, and once the new server answers, however long it took,
+    // the card plays again, and the operator hears of it.
+    QFETCH(int, outageMs);
+    ServicesOnSoundServer services;
+    QVERIFY(services.isReady());
+
+    m_server->kill();
+    const bool lost = QTest::qWaitFor([&] { return !services.isCardAudible(); }, kWaitMs);
+    // The outage itself: a server that is not there is asked again and again, in real time.
+    QTest::qWait(outageMs);
+    const bool stillLost = !services.isCardAudible();
+    QVERIFY2(m_server->restart(), qPrintable(m_server->error()));
+    QVERIFY2(m_server->startRecording(), qPrintable(m_server->error()));
+    const bool back = QTest::qWaitFor([&] { return services.notices().size() >= 2; }, kWaitMs);
+    services.systemHw()->setSound(1840, 1000);
+    const bool played = waitForTone(*m_server, 0, 1840, 998);
+    services.close();
+    const auto printLog = qScopeGuard(printLogIfFailed);
+
+    QVERIFY(lost);
+    QVERIFY(stillLost);
+    QVERIFY(back);
+    QVERIFY2(played, describe(RecordedTone::find(m_server->recorded(), kRate), kRate).constData());
     verifyLossAndReturnNotices(services.notices());
     const QList<RecordedTone> tones = RecordedTone::find(m_server->recorded(), kRate);
     QVERIFY2(tones.size() == 1, describe(tones, kRate).constData());

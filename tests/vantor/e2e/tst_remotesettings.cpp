@@ -318,10 +318,17 @@ void TestRemoteSettings::settingsFileThatDoesNotAnswer()
         // Waiting again would take as long as the first wait.
         QVERIFY2(answered.elapsed() < 1500, qPrintable(QString::number(answered.elapsed())));
     }
-    // Nothing is lost: once the file answers, what waited is written.
+    // Nothing is lost: once the file answers, what waited is written, change after change (the file
+    // answers again with the first write, before the last is in it).
     QVERIFY(m_vantor->waitForLog(QStringLiteral("Settings file %1 answers again").arg(VantorProcess::settingsPath())));
-    const QString text = fileText(VantorProcess::settingsPath());
-    QVERIFY2(text.contains("DateFormat=1") && text.contains("TimeFormat=1"), qPrintable(text));
+    QString text;
+    const bool written = QTest::qWaitFor(
+        [&text] {
+            text = fileText(VantorProcess::settingsPath());
+            return text.contains("DateFormat=1") && text.contains("TimeFormat=1");
+        },
+        10000);
+    QVERIFY2(written, qPrintable(text));
 }
 
 VANTOR_TEST_CLASS(TestRemoteSettings)

@@ -91,6 +91,18 @@ bool VantorProcess::waitForEnd(int timeoutMs)
 
 bool VantorProcess::isRunning() const { return m_process.state() == QProcess::Running; }
 
+bool VantorProcess::mainThreadEnded() const
+{
+    if (m_process.state() != QProcess::Running)
+        return true;
+    // The third field of the main thread's stat, after the name in parentheses: Z once it has ended.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(m_process.processId()));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    return text.mid(text.lastIndexOf(')') + 2, 1) == "Z";
+}
+
 bool VantorProcess::crashed() const
 {
     return m_process.state() == QProcess::NotRunning && m_process.exitStatus() == QProcess::CrashExit;

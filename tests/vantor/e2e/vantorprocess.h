@@ -30,6 +30,9 @@ public:
     // Waits until the program has ended; false when it has not ended within the time.
     bool waitForEnd(int timeoutMs);
     bool isRunning() const;
+    // The program has returned from its main (or ended): a thread of it that waits in the kernel on a
+    // file system that does not answer can keep the process from ending until it answers.
+    bool mainThreadEnded() const;
     // Ended by a signal (after its start).
     bool crashed() const;
     // The program's resident memory (VmRSS) in KiB; -1 when it cannot be read.

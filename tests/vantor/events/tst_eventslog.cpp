@@ -2,6 +2,7 @@
 #include "core/stallguard.h"
 #include "events/eventslog.h"
 #include "testsupport/applicationfixture.h"
+#include "testsupport/blockingfolder.h"
 #include "testsupport/caughtmessages.h"
 #include "testsupport/infobarnotices.h"
 #include "testsupport/smalldisk.h"
@@ -50,6 +51,13 @@ EntityPtr<Event> makeEvent(const QString& id, qint64 ticks = 85984560000000)
     event->ticks = ticks;
     event->physicalChannel = 1;
     return event;
+}
+
+// The time a folder is given to answer (StallGuard's), shortened until the result goes.
+std::shared_ptr<void> shortFolderTime(int ms)
+{
+    StallGuard::setTimeoutMs(ms);
+    return std::shared_ptr<void>(nullptr, [](void*) { StallGuard::setTimeoutMs(StallGuard::kDefaultTimeoutMs); });
 }
 
 // Long enough that the retry timer never fires during a test that does not wait for it.
@@ -104,6 +112,9 @@ private slots:
     void exportOntoItselfKeepsTheLog();
     void deleteStartsAFreshFile();
     void folderThatDoesNotAnswerHoldsNobody();
+    void lineWaitingOnTheFolderIsToldWhileItWaits();
+    void endLeavesTheCloseToAFolderThatStoppedAnswering_data();
+    void endLeavesTheCloseToAFolderThatStoppedAnswering();
 
 private:
     // How the lines that waited reach the file once it takes them.
@@ -716,9 +727,7 @@ void TestEventsLog::folderThatDoesNotAnswerHoldsNobody()
     if (!mount->isMounted())
         QSKIP(qPrintable(QStringLiteral("no folder that does not answer: ") + mount->error()));
     TestSupport::StalledMount* stalled = mount.get();
-    StallGuard::setTimeoutMs(kFolderMs);
-    const std::shared_ptr<void> restore(
-        nullptr, [](void*) { StallGuard::setTimeoutMs(StallGuard::kDefaultTimeoutMs); });
+    const std::shared_ptr<void> restore = shortFolderTime(kFolderMs);
     TestSupport::Watchdog watchdog(20000, [stalled]() { stalled->release(); });
 
     EventsLog log;
@@ -752,7 +761,7 @@ void TestEventsLog::folderThatDoesNotAnswerHoldsNobody()
     expected << EventsLog::recordLine(*after);
     const bool writtenAgain = QTest::qWaitFor([&log]() { return !log.isFailing(); }, 10000);
     log.waitForWritten();
-    QThreadPool::globalInstance()->waitForDone(10000);
+    EventsLog::writerPool()->waitForDone(10000);
 
     QVERIFY2(heldNobody, "a caller waited on the folder until the test let it answer");
     QVERIFY2(openMs < kFolderMs + 1500, qPrintable(QStringLiteral("%1 ms").arg(openMs)));
@@ -764,7 +773,114 @@ void TestEventsLog::folderThatDoesNotAnswerHoldsNobody()
     QCOMPARE(stallNotices, 1);
     QVERIFY(writtenAgain);
     QCOMPARE(readLines(log.fileName()), expected);
-    QTRY_COMPARE(TestSupport::noticesOf(notices, QStringLiteral("Events log written again")), 1);
+    // The operator hears that the log is written again. A write that is slow once the folder answers
+    // (a busy machine) is told of as a wait, and its end again, once more.
+    QTRY_VERIFY(TestSupport::noticesOf(notices, QStringLiteral("Events log written again")) >= 1);
+}
+
+void TestEventsLog::lineWaitingOnTheFolderIsToldWhileItWaits()
+{
+    // The events log's folder stops answering during a run while no line is written, and a start
+    // comes some seconds later (a data folder on a network mount whose server went away): the writer
+    // waits on the folder with that line, and no event comes after it. Once it has waited the
+    // folder's time the operator is told, while the line still waits; once the folder answers, the
+    // line is written and the operator hears of it.
+    constexpr int kFolderMs = 500;
+    TestSupport::ApplicationFixture app(TestSupport::ApplicationFixture::Stage::Constructed);
+    QSignalSpy notices(app->infoBarMessage(), &InfoBarMessage::showInfoMessage);
+    TestSupport::BlockingFolder folder(m_dir->path() + QStringLiteral("/blocking"));
+    if (!folder.isMounted())
+        QSKIP(qPrintable(QStringLiteral("no folder that stops answering: ") + folder.error()));
+    const std::shared_ptr<void> restore = shortFolderTime(kFolderMs);
+    TestSupport::Watchdog watchdog(20000, [&folder]() { folder.release(); });
+    const TestSupport::CaughtMessages caught(QtWarningMsg);
+
+    EventsLog log;
+    log.setRetryInterval(kNoRetry);
+    log.open(folder.folder(), kRunStart);
+    folder.block();
+    const QStringList expected = QStringList { EventsLog::headerLine() } + appendBurst(log, QStringLiteral("start"), 1);
+    const bool told = QTest::qWaitFor(
+        [&notices] { return TestSupport::noticesOf(notices, QStringLiteral("Events log cannot be written")) > 0; },
+        10000);
+    const bool lineWaited = folder.holdsACall() && log.isFailing();
+    const QStringList warnings = caught.texts();
+    folder.release();
+    const bool writtenAgain = QTest::qWaitFor(
+        [&notices] { return TestSupport::noticesOf(notices, QStringLiteral("Events log written again")) > 0; }, 10000);
+    log.waitForWritten();
+
+    QVERIFY2(!watchdog.fired(), "the operator was told only once the test let the folder answer");
+    QVERIFY(told);
+    QVERIFY(lineWaited);
+    QCOMPARE(warnings
+                 .filter(QStringLiteral("Events log not written: %1 does not answer within %2 ms")
+                             .arg(log.fileName())
+                             .arg(kFolderMs))
+                 .size(),
+        1);
+    QVERIFY(writtenAgain);
+    QVERIFY(!log.isFailing());
+    QCOMPARE(readLines(log.fileName()), expected);
+    QCOMPARE(TestSupport::noticesOf(notices, QStringLiteral("Events log cannot be written")), 1);
+}
+
+void TestEventsLog::endLeavesTheCloseToAFolderThatStoppedAnswering_data()
+{
+    QTest::addColumn<bool>("lineWaits"); // else the writer is idle, the file open
+    QTest::newRow("nothing to write") << false;
+    QTest::newRow("a line on its way") << true;
+}
+
+void TestEventsLog::endLeavesTheCloseToAFolderThatStoppedAnswering()
+{
+    // The events log's folder stops answering while the log is open (a data folder on a network
+    // mount whose server went away), and Vantor closes: the end of the log, which closes the file
+    // (a close waits for the folder too), waits for it at most the folder's time. A line that had
+    // not reached the file by then is in the diagnostic log. Once the folder answers, the writer
+    // closes the file, with every line it took in it.
+    QFETCH(bool, lineWaits);
+    constexpr int kFolderMs = 500;
+    TestSupport::BlockingFolder folder(m_dir->path() + QStringLiteral("/blocking"));
+    if (!folder.isMounted())
+        QSKIP(qPrintable(QStringLiteral("no folder that stops answering: ") + folder.error()));
+    const std::shared_ptr<void> restore = shortFolderTime(kFolderMs);
+    TestSupport::Watchdog watchdog(20000, [&folder]() { folder.release(); });
+
+    QStringList expected { EventsLog::headerLine() };
+    QString fileName;
+    qint64 endMs = 0;
+    QStringList warnings;
+    {
+        const TestSupport::CaughtMessages caught(QtWarningMsg);
+        auto log = std::make_unique<EventsLog>();
+        log->open(folder.folder(), kRunStart);
+        fileName = log->fileName();
+        expected << appendBurst(*log, QStringLiteral("before"), 1);
+        log->waitForWritten();
+        folder.block();
+        if (lineWaits) {
+            expected << appendBurst(*log, QStringLiteral("last"), 1);
+            QTRY_VERIFY(folder.holdsACall());
+        }
+        QElapsedTimer clock;
+        clock.start();
+        log.reset();
+        endMs = clock.elapsed();
+        warnings = caught.texts();
+    }
+    const bool heldNobody = !watchdog.fired();
+    const bool closeWaits = folder.holdsACall();
+    folder.release();
+    EventsLog::writerPool()->waitForDone(10000);
+
+    QVERIFY2(heldNobody, "the end of the log waited on the folder until the test let it answer");
+    QVERIFY2(endMs < kFolderMs + 1500, qPrintable(QStringLiteral("%1 ms").arg(endMs)));
+    QVERIFY(closeWaits);
+    QCOMPARE(warnings.filter(QStringLiteral("Events log not closed: ")).size(), 1);
+    QCOMPARE(warnings.filter(QStringLiteral("Events log line not written: ")),
+        lineWaits ? QStringList { QStringLiteral("Events log line not written: ") + expected.last() } : QStringList());
+    QCOMPARE(readLines(fileName), expected);
 }
 
 VANTOR_TEST_CLASS(TestEventsLog)

@@ -44,6 +44,13 @@ void TestIcons::initTestCase()
 
     const QRegularExpression themed(QStringLiteral("getImage\\(\"([A-Za-z0-9_]+)\"\\)"));
     const QRegularExpression unthemed(QStringLiteral("qrc:/resources/([A-Za-z0-9_]+\\.png)"));
+    // Names handed on to getImage by the menus and the status bar (an entry's image, a state's):
+    // every text of the screens that is the name of an icon in either set.
+    const QRegularExpression text(QStringLiteral("\"([A-Za-z][A-Za-z0-9_]*)\""));
+    const auto isIcon = [](const QString& name) {
+        return QFile::exists(QStringLiteral(":/resources/Dark/%1.png").arg(name))
+            || QFile::exists(QStringLiteral(":/resources/Light/%1.png").arg(name));
+    };
     int files = 0;
     QDirIterator it(QStringLiteral(":/"), { QStringLiteral("*.qml"), QStringLiteral("*.js") }, QDir::Files,
         QDirIterator::Subdirectories);
@@ -53,13 +60,19 @@ void TestIcons::initTestCase()
             continue;
         QVERIFY(file.open(QIODevice::ReadOnly));
         ++files;
-        const QString text = QString::fromUtf8(file.readAll());
-        auto matches = themed.globalMatch(text);
+        const QString source = QString::fromUtf8(file.readAll());
+        auto matches = themed.globalMatch(source);
         while (matches.hasNext())
             m_themed.insert(matches.next().captured(1));
-        matches = unthemed.globalMatch(text);
+        matches = unthemed.globalMatch(source);
         while (matches.hasNext())
             m_unthemed.insert(matches.next().captured(1));
+        matches = text.globalMatch(source);
+        while (matches.hasNext()) {
+            const QString name = matches.next().captured(1);
+            if (isIcon(name))
+                m_themed.insert(name);
+        }
     }
     QVERIFY2(files > 20, "the screens are built into the program");
 }
@@ -88,20 +101,24 @@ void TestIcons::unthemedImagesExist()
     QCOMPARE(missing, QStringList());
 }
 
+// Every icon the screens name, in each set, and every unthemed image is an image with transparency.
 void TestIcons::iconsAreReadable()
 {
-    QDirIterator it(
-        QStringLiteral(":/resources"), { QStringLiteral("*.png") }, QDir::Files, QDirIterator::Subdirectories);
-    int count = 0;
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QImage image(path);
-        QVERIFY2(!image.isNull(), qPrintable(path));
-        QVERIFY2(image.hasAlphaChannel(), qPrintable(path));
-        ++count;
+    QStringList paths;
+    for (const QString& name : qAsConst(m_themed)) {
+        for (const char* set : { "Dark", "Light" })
+            paths << QStringLiteral(":/resources/%1/%2.png").arg(QLatin1String(set), name);
     }
-    // Fifty-two themed icons in each set, eight unthemed images.
-    QCOMPARE(count, 2 * 52 + 8);
+    for (const QString& name : qAsConst(m_unthemed))
+        paths << QStringLiteral(":/resources/") + name;
+    QStringList unreadable;
+    for (const QString& path : qAsConst(paths)) {
+        const QImage image(path);
+        if (QFile::exists(path) && (image.isNull() || !image.hasAlphaChannel()))
+            unreadable << path;
+    }
+    unreadable.sort();
+    QCOMPARE(unreadable, QStringList());
 }
 
 // Each set is drawn for its theme's ground, the dark grey or the bright yellow: most of what every

@@ -139,6 +139,8 @@ private slots:
     void autumnChangeKeepsAutoGoing();
     void stepBackBetweenAutoRunsKeepsTheRepetition_data();
     void stepBackBetweenAutoRunsKeepsTheRepetition();
+    void startPlannedRightAfterAClockStepKeepsItsTime_data();
+    void startPlannedRightAfterAClockStepKeepsItsTime();
     void autumnChangeStartsEveryEntryOnce_data();
     void autumnChangeStartsEveryEntryOnce();
     void springChangeSkipsTheStartsItJumps_data();
@@ -494,28 +496,42 @@ void TestEnginePlanning::stallOverAStartIsToldAsOne_data()
     QTest::addColumn<bool>("stall");
     QTest::addColumn<QString>("notice");
     QTest::addColumn<QString>("log");
+    // The client sends its start again half way through.
+    QTest::addColumn<bool>("clientMidway");
 
     // ALPINE SKI, the start of 12:00:10 with bib 4 (AUTO: every minute from 11:00:10); at
     // 12:00:08.500 the program stops for 2.6 s, or the clock steps as far ahead.
     QTest::newRow("AUTO, held up") << int(SemaEnum::SEQUENCE_MODE_AUTO) << true
                                    << "12:00:11.200 info Start at 12:00:10 skipped: the program was held up"
                                    << "^Run of 12:00:10 skipped: the program was held up past its start until "
-                                      "12:00:11$";
+                                      "12:00:11$"
+                                   << false;
     QTest::newRow("AUTO, clock stepped") << int(SemaEnum::SEQUENCE_MODE_AUTO) << false
                                          << "12:00:11.200 info Start at 12:00:10 skipped: the clock went past it"
-                                         << "^Run of 12:00:10 skipped: the clock stepped past its start to 12:00:11$";
+                                         << "^Run of 12:00:10 skipped: the clock stepped past its start to 12:00:11$"
+                                         << false;
     QTest::newRow("MANUAL, held up")
         << int(SemaEnum::SEQUENCE_MODE_MANUAL) << true
         << "12:00:11.200 info Start of bib 4 at 12:00:10 skipped: the program was held up"
-        << "^Run of 12:00:10 skipped, bib 4: the program was held up past its start until 12:00:11$";
+        << "^Run of 12:00:10 skipped, bib 4: the program was held up past its start until 12:00:11$" << false;
     QTest::newRow("AUTOSTART, held up")
         << int(SemaEnum::SEQUENCE_MODE_AUTOSTART) << true
         << "12:00:11.200 info Not started, the program was held up at the start: bib 4"
-        << "^Bib 4 of the starting list not started at 12:00:10 10/03/2026: the program was held up past its start$";
+        << "^Bib 4 of the starting list not started at 12:00:10 10/03/2026: the program was held up past its start$"
+        << false;
     QTest::newRow("AUTOSTART, clock stepped")
         << int(SemaEnum::SEQUENCE_MODE_AUTOSTART) << false
         << "12:00:11.200 info Not started, the clock went past the start: bib 4"
-        << "^Bib 4 of the starting list not started at 12:00:10 10/03/2026: the clock stepped past its start$";
+        << "^Bib 4 of the starting list not started at 12:00:10 10/03/2026: the clock stepped past its start$" << false;
+    // Only the ticks are held up: the client's start, taken meanwhile, leaves the stall whole.
+    QTest::newRow("AUTO, held up, the client's start again midway")
+        << int(SemaEnum::SEQUENCE_MODE_AUTO) << true
+        << "12:00:11.200 info Start at 12:00:10 skipped: the program was held up"
+        << "^Run of 12:00:10 skipped: the program was held up past its start until 12:00:11$" << true;
+    QTest::newRow("MANUAL, held up, the client's start again midway")
+        << int(SemaEnum::SEQUENCE_MODE_MANUAL) << true
+        << "12:00:11.200 info Start of bib 4 at 12:00:10 skipped: the program was held up"
+        << "^Run of 12:00:10 skipped, bib 4: the program was held up past its start until 12:00:11$" << true;
 }
 
 // A start moment that passed while the program was held up (stopped, its threads kept waiting) is
@@ -527,6 +543,7 @@ void TestEnginePlanning::stallOverAStartIsToldAsOne()
     QFETCH(bool, stall);
     QFETCH(QString, notice);
     QFETCH(QString, log);
+    QFETCH(bool, clientMidway);
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(log));
     auto rig = EngineRig::create("11:59:50.000");
@@ -543,10 +560,17 @@ void TestEnginePlanning::stallOverAStartIsToldAsOne()
     rig->runUntil("12:00:08.500");
     rig->clearTrace();
     const qint64 lost = 2600 * EngineRig::kMs;
-    if (stall)
+    if (clientMidway) {
+        rig->stallFor(lost / 2);
+        const bool manual = mode == SemaEnum::SEQUENCE_MODE_MANUAL;
+        sema.setRemoteStartSequence(mode, EngineRig::at(manual ? "12:00:10" : "11:00:10") - EngineRig::day(),
+            EngineRig::day(), manual ? boost::none : boost::optional<qint64>(60 * kSecond), QVariant(4));
+        rig->stallFor(lost - lost / 2);
+    } else if (stall) {
         rig->stallFor(lost);
-    else
+    } else {
         rig->setNow(rig->now() + lost);
+    }
     rig->runUntil("12:00:30.000");
 
     QCOMPARE(rig->trace({ "info Start", "info Not started" }), QStringList { notice });
@@ -696,6 +720,122 @@ void TestEnginePlanning::stepBackBetweenAutoRunsKeepsTheRepetition()
     for (const int value : countdownValues(*rig))
         QVERIFY2(value >= -every, qPrintable(QString::number(value)));
     QVERIFY(rig->trace("info Start").isEmpty());
+}
+
+void TestEnginePlanning::startPlannedRightAfterAClockStepKeepsItsTime_data()
+{
+    // AUTO of ALPINE SKI every 60 s from 11:59:00 has made its starts of 11:59:00 and 12:00:00 and is
+    // then stopped, paused, or counting down to 12:01:00; or a MANUAL sequence is armed. The clock
+    // steps at 12:00:40 (counting down: 12:00:55), and a start is planned before the next tick.
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<int>("step"); // seconds
+    QTest::addColumn<QString>("plan");
+    QTest::addColumn<QString>("start"); // the first start after the step
+
+    const QString clientAuto = QStringLiteral("client's AUTO from 12:00:20");
+    const QString clientSame = QStringLiteral("client's AUTO from 11:59:00, as before");
+    const QString clientManual = QStringLiteral("client's MANUAL at 11:59:50");
+    const auto row = [](const QString& state, int step, const QString& plan, const char* start) {
+        QTest::addRow("%s, %+d s, %s", qPrintable(state), step, qPrintable(plan)) << state << step << plan << start;
+    };
+    // Back 85 s, a step no repetition divides. A series the client or the operator gives on the
+    // clock's new reading starts at its time; the client's times the same as those of the series
+    // moved by the step are its own still; the operator's start or resume of the series the step
+    // came upon goes on with it in real time (11:59:35), with nothing skipped.
+    row("stopped", -85, clientAuto, "12:00:20");
+    row("paused", -85, clientAuto, "12:00:20");
+    row("counting down", -85, clientAuto, "12:00:20");
+    row("stopped", -85, clientSame, "12:00:00");
+    row("paused", -85, clientSame, "12:00:00");
+    // The countdown under way is left alone: its start comes 5 s after the step, in real time.
+    row("counting down", -85, clientSame, "11:59:35");
+    row("stopped", -85, clientManual, "11:59:50");
+    row("counting down", -85, clientManual, "11:59:50");
+    row("armed", -85, clientManual, "11:59:50");
+    row("stopped", -85, "starting list from 11:59:50", "11:59:50");
+    row("stopped", -85, "operator's start", "11:59:35");
+    row("paused", -85, "operator's resume", "11:59:35");
+    row("paused", -85, "operator's resume on the next minute", "12:00:00");
+    row("stopped", -85, "operator's start time 12:00:20", "12:00:20");
+    row("armed", -85, "operator's MANUAL start on the next minute", "12:00:00");
+    // Ahead 85 s.
+    row("stopped", 85, "client's AUTO from 12:02:30", "12:02:30");
+    row("paused", 85, "operator's resume", "12:03:00");
+}
+
+// A synchronisation sets the clock, and a start is planned before the engine's next tick (a client
+// syncs the clock and sends its start in one write; the operator starts at once). The start comes
+// at the second it was planned for on the clock's new reading, its countdown drawn towards it, and
+// nothing is told as skipped: the step is met by the plan it came upon, not by the one made after it.
+void TestEnginePlanning::startPlannedRightAfterAClockStepKeepsItsTime()
+{
+    QFETCH(QString, state);
+    QFETCH(int, step);
+    QFETCH(QString, plan);
+    QFETCH(QString, start);
+
+    auto rig = EngineRig::create("11:58:30.000");
+    Sema& sema = rig->sema();
+    if (state == QLatin1String("armed")) {
+        sema.setSequenceType(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI);
+        sema.setSequenceMode(SemaEnum::SEQUENCE_MODE_MANUAL);
+        sema.setSequenceStatus(true);
+        rig->runUntil("12:00:40.000");
+    } else {
+        rig->startAuto(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, "11:59:00", 60 * kSecond);
+        rig->runUntil("12:00:30.000");
+        if (state == QLatin1String("stopped"))
+            sema.setSequenceStatus(false);
+        else if (state == QLatin1String("paused"))
+            sema.setIsOff(true);
+        rig->runUntil(state == QLatin1String("counting down") ? "12:00:55.000" : "12:00:40.000");
+    }
+    QCOMPARE(rig->texts("event ch9"),
+        state == QLatin1String("armed")
+            ? QStringList()
+            : QStringList({ "event ch9 11:59:00.000 bib- auto", "event ch9 12:00:00.000 bib- auto" }));
+    rig->clearTrace();
+
+    rig->setNow(rig->now() + step * kSecond);
+    const auto remote = [&sema](int mode, const QString& at, boost::optional<qint64> repetition = boost::none) {
+        return sema.setRemoteStartSequence(
+            mode, EngineRig::at(at) - EngineRig::day(), EngineRig::day(), repetition, QVariant(7));
+    };
+    Sema::RemoteStart taken = Sema::RemoteStart::Taken;
+    if (plan.startsWith(QLatin1String("client's AUTO from ")))
+        taken = remote(SemaEnum::SEQUENCE_MODE_AUTO, plan.section(QLatin1Char(' '), 3, 3).left(8), 60 * kSecond);
+    else if (plan == QLatin1String("client's MANUAL at 11:59:50"))
+        taken = remote(SemaEnum::SEQUENCE_MODE_MANUAL, QStringLiteral("11:59:50"));
+    else if (plan == QLatin1String("starting list from 11:59:50"))
+        installList(*rig, SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, "5 11:59:50; 6 12:00:50");
+    else if (plan == QLatin1String("operator's start"))
+        sema.setSequenceStatus(true);
+    else if (plan.startsWith(QLatin1String("operator's resume"))) {
+        sema.setIsRestartWithNextMinute(plan.endsWith(QLatin1String("next minute")));
+        sema.setIsOff(false);
+    } else if (plan == QLatin1String("operator's start time 12:00:20")) {
+        sema.setStartTime(QVariant(qlonglong(EngineRig::at("12:00:20") - EngineRig::day())));
+        sema.setSequenceStatus(true);
+    } else {
+        sema.setIsRestartWithNextMinute(true);
+        sema.setActivationTime(false);
+    }
+    QVERIFY(taken == Sema::RemoteStart::Taken);
+    rig->runJobs();
+    rig->runUntil(EngineRig::at(start) + 5 * kSecond);
+
+    // The first start after the step, made on its own second, the countdown at -1 the second before.
+    const QStringList starts = rig->trace("event ch9");
+    QVERIFY2(!starts.isEmpty(), "no start after the step");
+    const QString stamp = start + QStringLiteral(".000");
+    QCOMPARE(starts.first().section(QLatin1Char(' '), 3, 3), stamp);
+    QCOMPARE(starts.first().left(8), start);
+    QVERIFY2(
+        rig->trace("time ").contains(EngineRig::stamp(EngineRig::at(start) - kSecond) + QStringLiteral(" time -1")),
+        qPrintable(rig->trace("time ").join('\n')));
+    QVERIFY2(rig->trace({ "info Start", "info Not started" }).isEmpty(),
+        qPrintable(rig->trace({ "info Start", "info Not started" }).join('\n')));
+    QVERIFY2(rig->texts("event ").filter(QStringLiteral("skipped")).isEmpty(), qPrintable(starts.join('\n')));
 }
 
 void TestEnginePlanning::autumnChangeStartsEveryEntryOnce_data()

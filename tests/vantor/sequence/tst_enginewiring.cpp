@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "events/eventslog.h"
 #include "sequence/displayboard.h"
 #include "sequence/sema.h"
 #include "testsupport/applicationfixture.h"
@@ -46,26 +47,28 @@ public:
     void run(std::function<void()> job) override { job(); }
 };
 
-// The process-wide thread pool with one thread that never expires, as it was once the test is over.
+// A thread pool with one thread that never expires, as it was once the test is over.
 class OneThreadPool
 {
 public:
-    OneThreadPool()
-        : m_maxThreads(pool()->maxThreadCount())
-        , m_expiry(pool()->expiryTimeout())
+    explicit OneThreadPool(QThreadPool* pool)
+        : m_pool(pool)
+        , m_maxThreads(pool->maxThreadCount())
+        , m_expiry(pool->expiryTimeout())
     {
-        pool()->setMaxThreadCount(1);
-        pool()->setExpiryTimeout(-1);
+        m_pool->setMaxThreadCount(1);
+        m_pool->setExpiryTimeout(-1);
     }
     ~OneThreadPool()
     {
-        pool()->waitForDone();
-        pool()->setMaxThreadCount(m_maxThreads);
-        pool()->setExpiryTimeout(m_expiry);
+        m_pool->waitForDone();
+        m_pool->setMaxThreadCount(m_maxThreads);
+        m_pool->setExpiryTimeout(m_expiry);
     }
-    static QThreadPool* pool() { return QThreadPool::globalInstance(); }
+    QThreadPool* pool() const { return m_pool; }
 
 private:
+    QThreadPool* m_pool;
     int m_maxThreads;
     int m_expiry;
 };
@@ -173,9 +176,11 @@ void TestEngineWiring::poolThreadsStartedByTheTickRunAtNormalPriority()
     sema.setPorts(ports);
     const qint64 day = armNoonRun(sema);
 
-    // The pool's threads end here, so that the first job started by a tick starts its one thread.
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
-    const OneThreadPool onePool;
+    // The pool's threads end here, so that the first job started by a tick starts its one thread: the
+    // process-wide pool's for the start-event jobs, the events log's writers' own for the log.
+    QThreadPool* pool = eventsLog ? EventsLog::writerPool() : QThreadPool::globalInstance();
+    QVERIFY(pool->waitForDone(5000));
+    const OneThreadPool onePool(pool);
     bool realtime = false;
     // Through the run's first interval (a start-event job) and the second after the end of its run
     // (the events log).
@@ -198,13 +203,13 @@ void TestEngineWiring::poolThreadsStartedByTheTickRunAtNormalPriority()
     }
 
     std::atomic<int> policy { -1 };
-    OneThreadPool::pool()->start([&policy] {
+    onePool.pool()->start([&policy] {
         int current = -1;
         sched_param parameters {};
         pthread_getschedparam(pthread_self(), &current, &parameters);
         policy = current;
     });
-    QVERIFY(OneThreadPool::pool()->waitForDone(5000));
+    QVERIFY(onePool.pool()->waitForDone(5000));
     QCOMPARE(policy.load(), SCHED_OTHER);
 }
 

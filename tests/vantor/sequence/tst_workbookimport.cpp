@@ -190,6 +190,9 @@ void TestWorkbookImport::importedStarts_data()
         << QJsonArray { start(80, "12:00:00"), start(82, "12:02:00"), start(83, "12:03:00"), start(85, "12:05:00"),
                start(86, "12:06:00") }
         << QString();
+    QTest::newRow("rows hidden as true or 1")
+        << "hiddentrue.xlsx" << QJsonArray { start(91, "13:01:00"), start(93, "13:03:00"), start(95, "13:05:00") }
+        << QString();
     QTest::newRow("a notes sheet shown when saved")
         << "notesactive.xlsx" << QJsonArray() << "Row 1 of sheet \"Notes\" is not a start";
 }

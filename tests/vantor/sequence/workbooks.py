@@ -220,6 +220,13 @@ def handmade():
     rows = '<row r="1"><c r="A1"><v>12</v></c><c r="B1" t="s"><v>2</v></c></row>'
     package("blanktime.xlsx", handmade_parts(sheet(rows), shared))
 
+    # Rows hidden as some spreadsheet programs write it ("true"), as others do ("1"), and rows marked
+    # as not hidden either way.
+    rows = "".join('<row r="%d"%s><c r="A%d"><v>%d</v></c><c r="B%d" t="inlineStr"><is><t>13:0%d:00</t></is></c></row>'
+                   % (r, hidden, r, 90 + r, r, r) for r, hidden in
+                   enumerate(['', ' hidden="true"', ' hidden="false"', ' hidden="1"', ' hidden="0"'], start=1))
+    package("hiddentrue.xlsx", handmade_parts(sheet(rows)))
+
     package("badshared.xlsx", handmade_parts(sheet('<row r="1"><c r="A1" t="s"><v>99</v></c></row>'), ""))
     package("badxml.xlsx", handmade_parts('<worksheet><sheetData><row r="1"><c r="A1"><v>1</v></row>'))
     package("badreference.xlsx", handmade_parts(sheet('<row r="1"><c r="1A"><v>1</v></c></row>')))
