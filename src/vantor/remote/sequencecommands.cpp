@@ -281,6 +281,15 @@ void SequenceCommands::setStartSequence(SerialPathFinder& server, const CommandR
         // The day is settled here, so that the engine starts at the moment checked.
         startDate = moment - *startTime;
     }
+    // A MANUAL run switched on for a planned moment takes no start for another until it ends or is
+    // stopped, its countdown begun or not. It is refused before the sequence the request names is
+    // selected or loaded: that would stop the run, and the start refused would have replaced it.
+    if (mode == SemaEnum::SEQUENCE_MODE_MANUAL
+        && sema->refusesManualStart(startTime ? boost::optional<qint64>(*startDate + *startTime) : boost::none)) {
+        qWarning() << "Remote start refused: a MANUAL run is switched on for another moment";
+        server.sendError(request, Error::ErrorStartTime);
+        return;
+    }
 
     // AUTOSTART starts the starting list installed, whose entries carry their own times: without one
     // that has a start to come, nothing would ever start, and the request is refused before anything

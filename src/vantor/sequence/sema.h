@@ -208,6 +208,10 @@ public:
     static qint64 remoteStartMoment(qint64 startTime, boost::optional<qint64> startDate, qint64 now);
     // Whether that moment has passed: its second has begun, so its lights can no longer change on time.
     static bool isRemoteStartPast(qint64 moment, qint64 now);
+    // Whether a client's MANUAL start for that moment (none: for now) must be refused: a MANUAL run is
+    // switched on for another planned moment, its countdown begun or not. Only the same start again
+    // is taken until the run ends or is stopped; paused or only armed, MANUAL takes any start.
+    bool refusesManualStart(boost::optional<qint64> moment) const;
     // Whether a run of the sequence selected, switched on at now for that start moment, makes its
     // start on time, in the first tick of the start moment's second: the intervals already due
     // before it, fired one group a tick, are all through by then.

@@ -410,6 +410,15 @@ qint64 Sema::remoteStartMoment(qint64 startTime, boost::optional<qint64> startDa
 
 bool Sema::isRemoteStartPast(qint64 moment, qint64 now) { return DateTime::floorToSecond(moment) <= now; }
 
+bool Sema::refusesManualStart(boost::optional<qint64> moment) const
+{
+    QMutexLocker locker(&m_stateMutex);
+    // Planned and switched on from the start given until the run ends: before its first interval as
+    // much as during its countdown.
+    return m_sequenceMode == SemaEnum::SEQUENCE_MODE_MANUAL && m_currentIndex && !m_isOff && m_plannedStart
+        && (!moment || *moment != *m_plannedStart);
+}
+
 bool Sema::isStartOnTime(qint64 startMoment, qint64 now) const
 {
     // The intervals already due fire one group a tick, the first at once: the start moment's group
@@ -478,8 +487,7 @@ Sema::RemoteStart Sema::setRemoteStartSequence(int mode, boost::optional<qint64>
     }
     // A MANUAL run switched on takes no other start until it ends: one for another moment (or for
     // now) would be dropped while its bib went to the run under way. The same start again is taken.
-    if (mode == SemaEnum::SEQUENCE_MODE_MANUAL && m_sequenceMode == SemaEnum::SEQUENCE_MODE_MANUAL && m_currentIndex
-        && !m_isOff && m_plannedStart && (!activation || *activation != *m_plannedStart))
+    if (mode == SemaEnum::SEQUENCE_MODE_MANUAL && refusesManualStart(activation))
         return RemoteStart::StartTimeRefused;
     // The board is cleared for a start that starts or arms something: the same start again during
     // a countdown must leave the light in force alone.
