@@ -91,7 +91,9 @@ std::shared_ptr<EngineRig> rigIn(const QString& mode, const QString& state, bool
         sema.setActivationTime(false);
         rig->runJobs();
     }
-    const QHash<QString, QString> metAt { { "counting down", "11:59:57.000" },
+    // Planned by the operator's start at 11:59:40, its first interval (red) at 11:59:55 not yet come.
+    const QHash<QString, QString> metAt { { "planned", "11:59:41.000" },
+        { "planned, its first interval near", "11:59:54.800" }, { "counting down", "11:59:57.000" },
         { "on the start second", "12:00:00.300" }, { "after the start", "12:00:03.000" },
         { "between runs", "12:00:15.000" }, { "list done", "12:01:15.000" } };
     if (metAt.contains(state)) {
@@ -213,7 +215,8 @@ struct Cell
 };
 
 // Every state each mode can be met in.
-const Cell kCells[] = { { "MANUAL", "idle" }, { "MANUAL", "armed" }, { "MANUAL", "counting down" },
+const Cell kCells[] = { { "MANUAL", "idle" }, { "MANUAL", "armed" }, { "MANUAL", "planned" },
+    { "MANUAL", "planned, its first interval near" }, { "MANUAL", "counting down" },
     { "MANUAL", "on the start second" }, { "MANUAL", "after the start" }, { "MANUAL", "between runs" },
     { "MANUAL", "paused" }, { "MANUAL", "stopped" }, { "AUTO", "idle" }, { "AUTO", "counting down" },
     { "AUTO", "on the start second" }, { "AUTO", "after the start" }, { "AUTO", "between runs" }, { "AUTO", "paused" },
@@ -282,6 +285,8 @@ void TestEngineInput::requestsInEveryState_data()
         row(mode, "stopped", true, "AUTOSTART", "taken", wholeList);
     }
     row("MANUAL", "armed", true, "AUTOSTART", "taken", wholeList);
+    row("MANUAL", "planned", true, "AUTOSTART", "taken", wholeList);
+    row("MANUAL", "planned, its first interval near", true, "AUTOSTART", "taken", wholeList);
     row("AUTOSTART", "idle", true, "AUTOSTART", "taken", wholeList);
     row("AUTOSTART", "counting down", true, "AUTOSTART", "taken", kAsBefore);
     row("AUTOSTART", "on the start second", true, "AUTOSTART", "taken", kAsBefore);
@@ -318,6 +323,8 @@ void TestEngineInput::requestsInEveryState_data()
     // be given on time; while a MANUAL run is on it is refused, and the run goes on as it was.
     row("MANUAL", "idle", false, "MANUAL", "taken", "12:00:00 bib-");
     row("MANUAL", "armed", false, "MANUAL", "taken", "12:00:00 bib-");
+    row("MANUAL", "planned", false, "MANUAL", "start time", kAsBefore);
+    row("MANUAL", "planned, its first interval near", false, "MANUAL", "start time", kAsBefore);
     row("MANUAL", "counting down", false, "MANUAL", "start time", kAsBefore);
     row("MANUAL", "on the start second", false, "MANUAL", "start time", kAsBefore);
     row("MANUAL", "after the start", false, "MANUAL", "start time", kAsBefore);
@@ -339,6 +346,23 @@ void TestEngineInput::requestsInEveryState_data()
     row("AUTOSTART", "paused", true, "MANUAL", "taken", "12:00:00 bib21");
     row("AUTOSTART", "stopped", true, "MANUAL", "taken", "12:00:00 bib21");
     row("AUTOSTART", "list done", true, "MANUAL", "taken", "12:02:00 bib-");
+
+    // A MANUAL start for a moment of its own: taken where no MANUAL run is switched on for a planned
+    // moment; from the start given until the run ends, its countdown begun or not, refused with the
+    // run going on as it was, unless it is the same start again.
+    const char* const atOne = "MANUAL 12:01:00";
+    row("MANUAL", "idle", false, atOne, "taken", "12:01:00 bib-");
+    row("MANUAL", "armed", false, atOne, "taken", "12:01:00 bib-");
+    row("MANUAL", "planned", false, atOne, "start time", kAsBefore);
+    row("MANUAL", "planned, its first interval near", false, atOne, "start time", kAsBefore);
+    row("MANUAL", "counting down", false, atOne, "start time", kAsBefore);
+    row("MANUAL", "on the start second", false, atOne, "start time", kAsBefore);
+    row("MANUAL", "after the start", false, atOne, "start time", kAsBefore);
+    row("MANUAL", "between runs", false, atOne, "taken", "12:01:00 bib-");
+    row("MANUAL", "paused", false, atOne, "taken", "12:01:00 bib-");
+    row("MANUAL", "stopped", false, atOne, "taken", "12:01:00 bib-");
+    for (const char* state : { "planned", "planned, its first interval near", "counting down" })
+        row("MANUAL", state, false, "MANUAL 12:00:00", "taken", kAsBefore);
 
     // Refused in every state, with nothing changed: an AUTO start without its values, and times
     // with a fraction of a second, whose starts would be stamped at another moment than their light,
