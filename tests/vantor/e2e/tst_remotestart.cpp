@@ -83,6 +83,8 @@ private slots:
     void startNotReadAsWrittenChangesNothing();
     void generatedStartOfATableEndingAtItsStartMoment();
     void listSelectedDuringACountdownKeepsItsStart();
+    void manualStartWhileAManualRunIsPlanned_data();
+    void manualStartWhileAManualRunIsPlanned();
 
 private:
     // Waits for a pushed status whose data satisfies the test; the data, or an empty object.
@@ -573,6 +575,98 @@ void TestRemoteStart::listSelectedDuringACountdownKeepsItsStart()
     QCOMPARE(event.value("PhysicalChannel").toInt(), 9);
     QCOMPARE(event.value("IsSkipped").toBool(), false);
     QCOMPARE(event.value("Time").toString().left(8), startTime);
+    m_client->exchange(RemoteClient::frame("SetStopSequence"));
+}
+
+void TestRemoteStart::manualStartWhileAManualRunIsPlanned_data()
+{
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("stopFirst");
+    QTest::addColumn<bool>("refused");
+    // The sequence the second start names: the first one's, or ALPINE SKI.
+    QTest::addColumn<bool>("otherSequence");
+    // Which start's moment the start made is stamped at, and the bib it carries.
+    QTest::addColumn<bool>("atSecondMoment");
+    QTest::addColumn<int>("bib");
+
+    QTest::newRow("for another moment") << "another" << false << true << false << false << 4;
+    QTest::newRow("for another moment, another sequence") << "another" << false << true << true << false << 4;
+    QTest::newRow("for now") << "now" << false << true << false << false << 4;
+    QTest::newRow("the same start again") << "same" << false << false << false << false << 5;
+    QTest::newRow("after SetStopSequence") << "another" << true << false << false << true << 5;
+}
+
+// A MANUAL run planned by a client, its first interval still to come: a MANUAL start for another
+// moment, or for now, with a sequence named as clients name it, is refused before anything changes,
+// and the run starts at its moment with its bib; the same start again is taken, and after a stop the
+// next start is the client's.
+void TestRemoteStart::manualStartWhileAManualRunIsPlanned()
+{
+    QFETCH(QString, second);
+    QFETCH(bool, stopFirst);
+    QFETCH(bool, refused);
+    QFETCH(bool, otherSequence);
+    QFETCH(bool, atSecondMoment);
+    QFETCH(int, bib);
+
+    const QString id = QStringLiteral("7B1E2D3C-4A5B-4C6D-9E8F-0A1B2C3D4E5F");
+    QJsonObject sequence = items(R"([{"SequenceName": "SHORT",
+        "Sequence": [{"Time": -3, "Color": 2, "Sound": 2, "IsFalseStartWindow": false},
+                     {"Time": 0, "Color": 1, "Sound": 1, "IsFalseStartWindow": true},
+                     {"Time": 2, "Color": 0, "Sound": 0, "IsFalseStartWindow": false}]}])")
+                               .at(0)
+                               .toObject();
+    sequence.insert("SequenceId", id);
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(
+                 RemoteClient::frame("SetStopSequence") + RemoteClient::frame("SetSequence", { sequence }))),
+        QStringList());
+    m_client->takeMessages();
+
+    const auto manualStart = [](const QDateTime& moment, int number, const QString& sequenceId) {
+        QJsonObject start { { "SequenceMode", 0 }, { "BibNumber", number }, { "SequenceId", sequenceId } };
+        if (moment.isValid()) {
+            start.insert("StartTime", moment.toString(QStringLiteral("HH:mm:ss")));
+            start.insert("StartDate", moment.toString(QStringLiteral("dd/MM/yyyy")));
+        }
+        return RemoteClient::frame("SetStartSequence", { start });
+    };
+    // Its first interval 12 s away: the second start comes well before it.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime first = now.addSecs(15);
+    const QDateTime another = now.addSecs(19);
+    QCOMPARE(RemoteClient::errorsIn(withoutStatus(m_client->exchange(manualStart(first, 4, id), 20000))),
+        QStringList());
+    const QJsonObject before = fullStatus();
+    QCOMPARE(before.value("BibNumber").toInt(), 4);
+    QCOMPARE(before.value("IsRunning"), QJsonValue(true));
+
+    if (stopFirst)
+        m_client->exchange(RemoteClient::frame("SetStopSequence"));
+    const QDateTime secondMoment = second == QLatin1String("now") ? QDateTime()
+        : second == QLatin1String("same")                         ? first
+                                                                  : another;
+    const QList<QJsonObject> answered
+        = withoutStatus(m_client->exchange(manualStart(secondMoment, 5, otherSequence ? kAlpineId : id), 20000));
+    QCOMPARE(RemoteClient::errorsIn(answered),
+        refused ? QStringList { R"({"Error":"Error start time","ErrorIndex":3})" } : QStringList());
+    if (refused) {
+        // Nothing changed: the run, its bib and the sequence chosen are as before.
+        const QJsonObject after = fullStatus();
+        for (const char* key : { "BibNumber", "IsActive", "IsRunning", "Color" })
+            QCOMPARE(after.value(key), before.value(key));
+        const QList<QJsonObject> chosen
+            = withoutStatus(m_client->exchange(RemoteClient::frame("GetCurrentSequenceId")));
+        QCOMPARE(RemoteClient::firstData(chosen.value(1)).value("SequenceId").toString(), id);
+    }
+
+    const QByteArray message
+        = m_client->waitForMessage([](const QByteArray& m) { return m.contains("\"Section\":\"Event\""); }, 30000);
+    QVERIFY2(!message.isEmpty(), "no start reached the client");
+    const QJsonObject event = RemoteClient::firstData(RemoteClient::parse(message));
+    QCOMPARE(event.value("PhysicalChannel").toInt(), 9);
+    QCOMPARE(event.value("BibNumber").toInt(), bib);
+    QCOMPARE(event.value("Time").toString().left(8),
+        (atSecondMoment ? another : first).toString(QStringLiteral("HH:mm:ss")));
     m_client->exchange(RemoteClient::frame("SetStopSequence"));
 }
 
