@@ -335,8 +335,11 @@ void SequenceCommands::setStartSequence(SerialPathFinder& server, const CommandR
         return;
     }
 
-    const bool found
-        = !sequenceId.isEmpty() ? sema->selectSequenceById(sequenceId) : !sema->getSelectedSequenceId().isEmpty();
+    // The sequence chosen already is not chosen again: that would stop its run, which the same
+    // start sent again during its countdown leaves alone.
+    const QString selectedId = sema->getSelectedSequenceId();
+    const bool found = !sequenceId.isEmpty() && sequenceId != selectedId ? sema->selectSequenceById(sequenceId)
+                                                                         : !selectedId.isEmpty();
     if (!found) {
         server.sendError(request, Error::SequenceNotExistsById);
         return;

@@ -85,6 +85,8 @@ private slots:
     void listSelectedDuringACountdownKeepsItsStart();
     void manualStartWhileAManualRunIsPlanned_data();
     void manualStartWhileAManualRunIsPlanned();
+    void sameStartAgainDuringItsCountdown_data();
+    void sameStartAgainDuringItsCountdown();
 
 private:
     // Waits for a pushed status whose data satisfies the test; the data, or an empty object.
@@ -667,6 +669,52 @@ void TestRemoteStart::manualStartWhileAManualRunIsPlanned()
     QCOMPARE(event.value("BibNumber").toInt(), bib);
     QCOMPARE(event.value("Time").toString().left(8),
         (atSecondMoment ? another : first).toString(QStringLiteral("HH:mm:ss")));
+    m_client->exchange(RemoteClient::frame("SetStopSequence"));
+}
+
+void TestRemoteStart::sameStartAgainDuringItsCountdown_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("MANUAL") << 0;
+    QTest::newRow("AUTO") << 1;
+}
+
+// A client sends its start again, naming the sequence as clients do, while that start counts down:
+// the countdown goes on with its lights, and the start is made at its second, once and not skipped.
+void TestRemoteStart::sameStartAgainDuringItsCountdown()
+{
+    QFETCH(int, mode);
+    m_client->exchange(RemoteClient::frame("SetStopSequence"));
+    m_client->exchange(RemoteClient::frame("SetEnableOutputStatus"));
+    m_client->takeMessages();
+
+    const QDateTime startMoment = QDateTime::currentDateTime().addSecs(14);
+    const QString startTime = startMoment.toString(QStringLiteral("HH:mm:ss"));
+    QJsonObject start { { "SequenceMode", mode }, { "StartTime", startTime },
+        { "StartDate", startMoment.toString(QStringLiteral("dd/MM/yyyy")) }, { "BibNumber", 8 },
+        { "SequenceId", kAlpineId } };
+    if (mode == 1)
+        start.insert("RepetitionTime", "00:00:30");
+    QCOMPARE(RemoteClient::errorsIn(m_client->exchange(RemoteClient::frame("SetStartSequence", { start }), 20000)),
+        QStringList());
+    const QJsonObject countdown
+        = waitForStatus([](const QJsonObject& s) { return s.value("Time").toString().trimmed() == "-5"; }, 30000);
+    QVERIFY2(!countdown.isEmpty(), "the countdown did not reach -5");
+    QCOMPARE(RemoteClient::errorsIn(
+                 withoutStatus(m_client->exchange(RemoteClient::frame("SetStartSequence", { start }), 20000))),
+        QStringList());
+    const QJsonObject after = fullStatus();
+    QCOMPARE(after.value("IsRunning"), QJsonValue(true));
+    QCOMPARE(after.value("BibNumber").toInt(), 8);
+
+    const QByteArray message
+        = m_client->waitForMessage([](const QByteArray& m) { return m.contains("\"Section\":\"Event\""); }, 20000);
+    QVERIFY2(!message.isEmpty(), "no start reached the client");
+    const QJsonObject event = RemoteClient::firstData(RemoteClient::parse(message));
+    QCOMPARE(event.value("PhysicalChannel").toInt(), 9);
+    QCOMPARE(event.value("IsSkipped").toBool(), false);
+    QCOMPARE(event.value("BibNumber").toInt(), 8);
+    QCOMPARE(event.value("Time").toString().left(8), startTime);
     m_client->exchange(RemoteClient::frame("SetStopSequence"));
 }
 
