@@ -78,6 +78,32 @@ QString EngineRig::stamp(qint64 ticks)
         .arg(ms, 3, 10, QLatin1Char('0'));
 }
 
+QString EngineRig::modeName(int mode)
+{
+    switch (mode) {
+    case SemaEnum::SEQUENCE_MODE_MANUAL:
+        return QStringLiteral("MANUAL");
+    case SemaEnum::SEQUENCE_MODE_AUTO:
+        return QStringLiteral("AUTO");
+    default:
+        return QStringLiteral("AUTOSTART");
+    }
+}
+
+QJsonDocument EngineRig::startingList(const QString& entries)
+{
+    QJsonArray list;
+    for (const QString& row : entries.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList f = row.simplified().split(QLatin1Char(' '));
+        QJsonObject entry { { "BibNumber", f.at(0).toInt() }, { "Time", f.at(1) } };
+        if (f.size() > 2)
+            entry.insert("Date", f.at(2));
+        list.append(entry);
+    }
+    return QJsonDocument(
+        QJsonObject { { "StartingListName", "List" }, { "StartingListId", "list-1" }, { "StartingList", list } });
+}
+
 EngineRig::EngineRig() = default;
 
 std::shared_ptr<EngineRig> EngineRig::create(const QString& startTime)

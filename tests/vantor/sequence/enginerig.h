@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
 #include <QMutex>
@@ -47,6 +48,10 @@ public:
     static qint64 localTicks(const QDateTime& utc);
     // The time of day of a tick value, hh:mm:ss.zzz.
     static QString stamp(qint64 ticks);
+    // The name of a sequence mode, as the matrices of cases name their rows.
+    static QString modeName(int mode);
+    // A starting list from "bib time [date]; ..." with times and dates as a list file writes them.
+    static QJsonDocument startingList(const QString& entries);
 
     // A rig with its engine; the clock starts at startTime and the engine is wired to the rig.
     static std::shared_ptr<EngineRig> create(const QString& startTime = QStringLiteral("11:59:00.000"));

@@ -26,18 +26,6 @@ const QDate kRaceDay(2026, 3, 10);
 const QDate kSpringChange(2026, 3, 29);
 const QDate kAutumnChange(2026, 10, 25);
 
-QString modeName(int mode)
-{
-    switch (mode) {
-    case SemaEnum::SEQUENCE_MODE_MANUAL:
-        return QStringLiteral("MANUAL");
-    case SemaEnum::SEQUENCE_MODE_AUTO:
-        return QStringLiteral("AUTO");
-    default:
-        return QStringLiteral("AUTOSTART");
-    }
-}
-
 // "hh:mm:ss" and "dd/MM/yyyy" of a clock value, as a client or a list writes them.
 QString timeText(qint64 ticks) { return EngineRig::stamp(ticks).left(8); }
 QString dateText(qint64 ticks)
@@ -251,7 +239,7 @@ void TestEngineClockSteps::everyStartOnceAndOnItsSecond_data()
         { SemaEnum::SEQUENCE_MODE_MANUAL, SemaEnum::SEQUENCE_MODE_AUTO, SemaEnum::SEQUENCE_MODE_AUTOSTART }) {
         for (const QString& state : states) {
             for (const QString& trigger : triggers) {
-                QTest::addRow("%s, %s, %s", qPrintable(modeName(mode)), qPrintable(state), qPrintable(trigger))
+                QTest::addRow("%s, %s, %s", qPrintable(EngineRig::modeName(mode)), qPrintable(state), qPrintable(trigger))
                     << mode << state << trigger;
             }
         }

@@ -54,18 +54,6 @@ void startAtNoonWithBibOne(EngineRig& rig, int type, int mode)
     QCOMPARE(sema.nextStartTime().trimmed(), QStringLiteral("12:00:00"));
 }
 
-QString modeName(int mode)
-{
-    switch (mode) {
-    case SemaEnum::SEQUENCE_MODE_MANUAL:
-        return QStringLiteral("MANUAL");
-    case SemaEnum::SEQUENCE_MODE_AUTO:
-        return QStringLiteral("AUTO");
-    default:
-        return QStringLiteral("AUTOSTART");
-    }
-}
-
 } // namespace
 
 // Timing events: false starts, the generated start, the events log of a run and the operator key.
@@ -391,7 +379,7 @@ void TestEngineEvents::eachRunGeneratesOneStart_data()
     const SemaInterval silentOffLater { 3, SemaEnum::NO_SEMA_SOUND, SemaEnum::SEMA_COLOR_OFF, false };
     for (const int mode : { int(SemaEnum::SEQUENCE_MODE_MANUAL), int(SemaEnum::SEQUENCE_MODE_AUTO),
              int(SemaEnum::SEQUENCE_MODE_AUTOSTART) }) {
-        const QByteArray name = modeName(mode).toLatin1();
+        const QByteArray name = EngineRig::modeName(mode).toLatin1();
         // Intervals may stand out of time order: one earlier than the one before it fires right
         // after that one.
         QTest::addRow("%s, back to 0 after +1, ending there", name.constData())

@@ -1,5 +1,6 @@
 #include "enginerig.h"
 #include "testsupport/caughtmessages.h"
+#include "testsupport/pythonscript.h"
 #include "testsupport/testmain.h"
 #include "time/datetime.h"
 
@@ -7,7 +8,6 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -23,21 +23,6 @@ const QString kHorizon = QStringLiteral("12:02:05.000");
 QString workbookFolder() { return TestSupport::testRoot() + QStringLiteral("/engineworkbooks"); }
 
 qint64 timeOfDay(const QString& text) { return EngineRig::at(text) - EngineRig::day(); }
-
-// A starting list from "bib time [date]; ..." as a list file writes it.
-QJsonDocument listDocument(const QString& entries)
-{
-    QJsonArray list;
-    for (const QString& row : entries.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QStringList f = row.simplified().split(QLatin1Char(' '));
-        QJsonObject entry { { "BibNumber", f.at(0).toInt() }, { "Time", f.at(1) } };
-        if (f.size() > 2)
-            entry.insert("Date", f.at(2));
-        list.append(entry);
-    }
-    return QJsonDocument(
-        QJsonObject { { "StartingListName", "List" }, { "StartingListId", "list-1" }, { "StartingList", list } });
-}
 
 const QString kList = QStringLiteral("21 12:00:00; 22 12:00:30; 23 12:01:00");
 
@@ -67,7 +52,7 @@ std::shared_ptr<EngineRig> rigIn(const QString& mode, const QString& state, bool
     sema.setSequenceType(SemaEnum::SEMA_SEQUENCE_CUSTOM);
     if (withList || mode == QLatin1String("AUTOSTART")) {
         // Installed while nothing can start: AUTO without a start time.
-        if (!sema.setStartingList(listDocument(kList)))
+        if (!sema.setStartingList(EngineRig::startingList(kList)))
             return nullptr;
     }
     sema.setSequenceMode(modeValue(mode));
@@ -185,7 +170,7 @@ QString send(EngineRig& rig, const QString& request)
         outcome = client(SemaEnum::SEQUENCE_MODE_AUTO, written(request.section(' ', 1, 1)), day,
             written(request.section(' ', 3, 3), true));
     else if (request.startsWith(QLatin1String("list file ")))
-        outcome = sema.setStartingList(listDocument(request.mid(10))) ? "taken" : "refused";
+        outcome = sema.setStartingList(EngineRig::startingList(request.mid(10))) ? "taken" : "refused";
     else if (request.startsWith(QLatin1String("workbook ")))
         outcome
             = sema.setStartingListFromFile(workbookFolder() + QLatin1Char('/') + request.mid(9)) ? "taken" : "refused";
@@ -245,11 +230,8 @@ private slots:
 void TestEngineInput::initTestCase()
 {
     QDir(workbookFolder()).removeRecursively();
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), { QStringLiteral(WORKBOOKS_SCRIPT), workbookFolder() });
-    QVERIFY2(python.waitForFinished(60000), "workbooks.py did not finish");
-    QVERIFY2(python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0,
-        python.readAllStandardError().constData());
+    const QString failure = TestSupport::runPythonScript(QStringList { QStringLiteral(WORKBOOKS_SCRIPT), workbookFolder() });
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void TestEngineInput::requestsInEveryState_data()
@@ -460,7 +442,7 @@ void TestEngineInput::listEntryTooCloseForItsCountdown()
     auto rig = EngineRig::create(installedAt);
     rig->sema().setSequenceType(SemaEnum::SEMA_SEQUENCE_ALPINE_SKI);
     rig->sema().setSequenceMode(SemaEnum::SEQUENCE_MODE_AUTOSTART);
-    QVERIFY(rig->sema().setStartingList(listDocument("21 12:00:00; 22 12:01:00")));
+    QVERIFY(rig->sema().setStartingList(EngineRig::startingList("21 12:00:00; 22 12:01:00")));
     rig->runUntil("12:01:02.000");
     QCOMPARE(startsFrom(*rig, 0).join(QStringLiteral("; ")), starts);
     QCOMPARE(rig->trace("tone 1840").size(), starts.count(QLatin1Char(';')) + 1);

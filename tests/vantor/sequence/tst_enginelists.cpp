@@ -1,12 +1,12 @@
 #include "enginerig.h"
 #include "sequence/filesystemproxymodel.h"
+#include "testsupport/pythonscript.h"
 #include "testsupport/testmain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -118,18 +118,6 @@ private:
     QString m_state;
 };
 
-QString modeName(int mode)
-{
-    switch (mode) {
-    case SemaEnum::SEQUENCE_MODE_MANUAL:
-        return QStringLiteral("MANUAL");
-    case SemaEnum::SEQUENCE_MODE_AUTO:
-        return QStringLiteral("AUTO");
-    default:
-        return QStringLiteral("AUTOSTART");
-    }
-}
-
 } // namespace
 
 // A starting list selected or installed at any moment of a race: from the operator's file chooser
@@ -165,11 +153,8 @@ void TestEngineLists::initTestCase()
     QStringList rows { m_workbook };
     for (const auto& start : kStarts)
         rows << QStringLiteral("%1,%2,%3").arg(start.first).arg(start.second, kDate);
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), QStringList { QStringLiteral(LIST_WORKBOOK_SCRIPT) } + rows);
-    QVERIFY2(python.waitForFinished(60000), "listworkbook.py did not finish");
-    QVERIFY2(python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0,
-        python.readAllStandardError().constData());
+    const QString failure = TestSupport::runPythonScript(QStringList { QStringLiteral(LIST_WORKBOOK_SCRIPT) } + rows);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
     QVERIFY(!FileSystemProxyModel::storeCustomDocument(
         FileSystemProxyModel::DocumentKind::StartingList, listObject(kStarts))
@@ -194,7 +179,7 @@ void TestEngineLists::listInstalledLeavesTheRunsAlone_data()
             const bool starts = mode == SemaEnum::SEQUENCE_MODE_AUTOSTART
                 && (state == QLatin1String("idle") || state == QLatin1String("stopped"));
             for (const char* path : { "list file", "workbook", "client" }) {
-                QTest::addRow("%s, %s, %s", qPrintable(modeName(mode)), qPrintable(state), path)
+                QTest::addRow("%s, %s, %s", qPrintable(EngineRig::modeName(mode)), qPrintable(state), path)
                     << mode << state << QString(path) << (starts ? "starts" : "unchanged");
             }
         }

@@ -15,21 +15,6 @@ namespace {
 constexpr qint64 kSecond = EngineRig::kSecond;
 constexpr qint64 kHour = 3600 * kSecond;
 
-// A starting list from "bib time [date]; ..." (times and dates as a list file writes them).
-QJsonDocument startingList(const QString& entries)
-{
-    QJsonArray list;
-    for (const QString& row : entries.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QStringList f = row.simplified().split(QLatin1Char(' '));
-        QJsonObject entry { { "BibNumber", f.at(0).toInt() }, { "Time", f.at(1) } };
-        if (f.size() > 2)
-            entry.insert("Date", f.at(2));
-        list.append(entry);
-    }
-    return QJsonDocument(
-        QJsonObject { { "StartingListName", "List" }, { "StartingListId", "list-1" }, { "StartingList", list } });
-}
-
 // The trace lines "hh:mm:ss.zzz event ch9 <time> skipped bib<b> auto" of the entries not started:
 // each one's diagnostic-log line is expected.
 void expectLogLines(const QStringList& events)
@@ -86,7 +71,7 @@ void installList(EngineRig& rig, int type, const QString& entries)
 {
     rig.sema().setSequenceType(SemaEnum::SemaSequenceType(type));
     rig.sema().setSequenceMode(SemaEnum::SEQUENCE_MODE_AUTOSTART);
-    QVERIFY(rig.sema().setStartingList(startingList(entries)));
+    QVERIFY(rig.sema().setStartingList(EngineRig::startingList(entries)));
     rig.runJobs();
 }
 
@@ -289,7 +274,7 @@ void TestEnginePlanning::reinstalledListGoesOnWhereItWas()
     const QString entries = "1 12:00:20; 2 12:00:25; 3 12:01:00";
     installList(*rig, SemaEnum::SEMA_SEQUENCE_ALPINE_SKI, entries);
     rig->runUntil("12:00:40.000");
-    QVERIFY(rig->sema().setStartingList(startingList(entries)));
+    QVERIFY(rig->sema().setStartingList(EngineRig::startingList(entries)));
     rig->runUntil("12:01:15.000");
 
     QCOMPARE(rig->texts("event "),

@@ -4,13 +4,13 @@
 #include "sequence/semaports.h"
 #include "sequence/startinglistworkbook.h"
 #include "sequence/xlsxdocument.h"
+#include "testsupport/pythonscript.h"
 #include "testsupport/testmain.h"
 #include "time/datetime.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTranslator>
@@ -72,11 +72,8 @@ private slots:
 void TestWorkbookImport::initTestCase()
 {
     QDir(workbookFolder()).removeRecursively();
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), { QStringLiteral(WORKBOOKS_SCRIPT), workbookFolder() });
-    QVERIFY2(python.waitForFinished(60000), "workbooks.py did not finish");
-    QVERIFY2(python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0,
-        python.readAllStandardError().constData());
+    const QString failure = TestSupport::runPythonScript(QStringList { QStringLiteral(WORKBOOKS_SCRIPT), workbookFolder() });
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     FileSystemProxyModel::createAppDataFolders();
 }
 
