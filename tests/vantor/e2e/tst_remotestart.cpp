@@ -93,6 +93,8 @@ private:
     QJsonObject waitForStatus(const std::function<bool(const QJsonObject&)>& test, int timeoutMs);
     // The status with every key, as GetStatus answers it.
     QJsonObject fullStatus();
+    // The data of the next start event pushed to the client, or an empty object.
+    QJsonObject nextStartEvent(int timeoutMs);
 
     std::unique_ptr<VantorProcess> m_vantor;
     std::unique_ptr<RemoteClient> m_client;
@@ -193,6 +195,13 @@ QJsonObject TestRemoteStart::fullStatus()
 {
     const QList<QJsonObject> messages = m_client->exchange(RemoteClient::frame("GetStatus"));
     return lastStatus(messages, [](const QJsonObject& s) { return s.contains("BibNumber"); });
+}
+
+QJsonObject TestRemoteStart::nextStartEvent(int timeoutMs)
+{
+    const QByteArray message = m_client->waitForMessage(
+        [](const QByteArray& m) { return m.contains("\"Section\":\"Event\""); }, timeoutMs);
+    return message.isEmpty() ? QJsonObject() : RemoteClient::firstData(RemoteClient::parse(message));
 }
 
 void TestRemoteStart::bibNumberIsReported()
@@ -570,10 +579,8 @@ void TestRemoteStart::listSelectedDuringACountdownKeepsItsStart()
                  "SetCurrentStartingListId", { QJsonObject { { "StartingListId", "countdown-list" } } }))),
         QStringList());
 
-    const QByteArray message
-        = m_client->waitForMessage([](const QByteArray& m) { return m.contains("\"Section\":\"Event\""); }, 20000);
-    QVERIFY2(!message.isEmpty(), "no start reached the client");
-    const QJsonObject event = RemoteClient::firstData(RemoteClient::parse(message));
+    const QJsonObject event = nextStartEvent(20000);
+    QVERIFY2(!event.isEmpty(), "no start reached the client");
     QCOMPARE(event.value("PhysicalChannel").toInt(), 9);
     QCOMPARE(event.value("IsSkipped").toBool(), false);
     QCOMPARE(event.value("Time").toString().left(8), startTime);
@@ -661,10 +668,8 @@ void TestRemoteStart::manualStartWhileAManualRunIsPlanned()
         QCOMPARE(RemoteClient::firstData(chosen.value(1)).value("SequenceId").toString(), id);
     }
 
-    const QByteArray message
-        = m_client->waitForMessage([](const QByteArray& m) { return m.contains("\"Section\":\"Event\""); }, 30000);
-    QVERIFY2(!message.isEmpty(), "no start reached the client");
-    const QJsonObject event = RemoteClient::firstData(RemoteClient::parse(message));
+    const QJsonObject event = nextStartEvent(30000);
+    QVERIFY2(!event.isEmpty(), "no start reached the client");
     QCOMPARE(event.value("PhysicalChannel").toInt(), 9);
     QCOMPARE(event.value("BibNumber").toInt(), bib);
     QCOMPARE(event.value("Time").toString().left(8),
@@ -707,10 +712,8 @@ void TestRemoteStart::sameStartAgainDuringItsCountdown()
     QCOMPARE(after.value("IsRunning"), QJsonValue(true));
     QCOMPARE(after.value("BibNumber").toInt(), 8);
 
-    const QByteArray message
-        = m_client->waitForMessage([](const QByteArray& m) { return m.contains("\"Section\":\"Event\""); }, 20000);
-    QVERIFY2(!message.isEmpty(), "no start reached the client");
-    const QJsonObject event = RemoteClient::firstData(RemoteClient::parse(message));
+    const QJsonObject event = nextStartEvent(20000);
+    QVERIFY2(!event.isEmpty(), "no start reached the client");
     QCOMPARE(event.value("PhysicalChannel").toInt(), 9);
     QCOMPARE(event.value("IsSkipped").toBool(), false);
     QCOMPARE(event.value("BibNumber").toInt(), 8);
