@@ -114,17 +114,16 @@ Window {
     // by reason (see ReadBackChooser.leftOutReason): "stale", "unknown" and "refused"; readButton
     // names the button that reads the values.
     function reportLeftOut(leftOut, sentAny, readButton) {
-        var stale = leftOut.stale || []
-        var unknown = leftOut.unknown || []
-        var refused = leftOut.refused || []
-        if (!sentAny && unknown.length === 0 && refused.length === 0 && stale.length > 0) {
-            log(qsTr("Nothing sent: the values were read on an earlier connection. Press \"%1\" to read this one's, or choose the values to send.")
-                .arg(readButton))
-            return
-        }
+        var stale = leftOut.stale
+        var unknown = leftOut.unknown
+        var refused = leftOut.refused
         if (!sentAny && (stale.length > 0 || unknown.length > 0)) {
-            log(qsTr("Nothing sent: no value was read from this device or chosen. Press \"%1\" to read them, or choose the values to send.")
-                .arg(readButton))
+            if (unknown.length === 0 && refused.length === 0)
+                log(qsTr("Nothing sent: the values were read on an earlier connection. Press \"%1\" to read this one's, or choose the values to send.")
+                    .arg(readButton))
+            else
+                log(qsTr("Nothing sent: no value was read from this device or chosen. Press \"%1\" to read them, or choose the values to send.")
+                    .arg(readButton))
         } else {
             if (stale.length > 0)
                 log(qsTr("Not sent, as read on an earlier connection: %1. Press \"%2\" to read this one's.")

@@ -143,9 +143,10 @@ bool SoundServerOutput::isReady() const
         && pa_stream_get_state(m_stream) == PA_STREAM_READY;
 }
 
+// As of the last dispatch: the stream asks hasStopped() just before, and the open, a write and the
+// watch dispatch too; asking the server again here only doubled the calls of every feed.
 int SoundServerOutput::bytesFree()
 {
-    dispatch();
     if (!isReady())
         return 0;
     const size_t free = pa_stream_writable_size(m_stream);
@@ -188,7 +189,6 @@ void SoundServerOutput::watch()
 
 void SoundServerOutput::close(bool lost)
 {
-    m_watch.stop();
     if (!lost && isReady()) {
         bool drained = false;
         const auto done = [](pa_stream*, int, void* flag) { *static_cast<bool*>(flag) = true; };

@@ -216,9 +216,9 @@ public:
     // start on time, in the first tick of the start moment's second: the intervals already due
     // before it, fired one group a tick, are all through by then.
     bool isStartOnTime(qint64 startMoment, qint64 now) const;
-    // Whether the starting list installed has an entry to start: one whose run is planned, or one
-    // still waiting whose start lies ahead.
-    bool hasStartingListEntryToStart() const;
+    // Whether the starting list installed has an entry to start at that moment (default: now): one
+    // whose run is planned, or one still waiting whose start lies ahead.
+    bool hasStartingListEntryToStart(boost::optional<qint64> at = boost::none) const;
     void setBibNumber(boost::optional<int> value);
     bool selectStartingListById(const QString& id);
     bool selectStartingListByName(const QString& name);
@@ -433,6 +433,9 @@ private:
     static constexpr unsigned kFalseStartHoldCount = 500;
     // How long an info text is shown.
     static constexpr int kInfoTextMs = 4000;
+    // The colours of the operator's notices: information, and a warning.
+    static inline const QString kInfoColour = QStringLiteral("#007743");
+    static inline const QString kWarningColour = QStringLiteral("#d29730");
 
     SemaBoard& board();
     // isTimeOfDayVisible without taking the state mutex (the caller holds it).

@@ -25,7 +25,6 @@ constexpr qint64 kJumpAhead = 2 * kSecond;
 constexpr qint64 kPausedGrace = 2 * kSecond;
 constexpr uint kFormatCrono = 0x4025;
 constexpr int kNoticeMs = 5000;
-const QString kWarningColour = QStringLiteral("#d29730");
 // The bibs one notice names; the diagnostic log names every one.
 constexpr int kNoticeBibs = 10;
 

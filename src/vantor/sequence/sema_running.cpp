@@ -29,7 +29,6 @@ constexpr uint kFormatCountdown = 0x2025;
 constexpr uint kFormatDelta = 0x2023;
 // Over a run the info text stands in the time of day's rows, one line of the small font.
 constexpr int kInfoTextOverRunRows = 7;
-const QString kInfoTextColour = QStringLiteral("#007743");
 
 } // namespace
 
@@ -111,17 +110,18 @@ void Sema::runTick()
     }
 
     const bool timeOfDayShown = showsTimeOfDay();
+    const bool timeOfDayAtTop = isTimeOfDayAtTop();
     if (!m_isBoardLayoutSet) {
         // The first tick clears the board.
         clearBoardAndColour(false);
         m_isBoardLayoutSet = true;
         m_isFrameStale = false;
-    } else if (m_lastTimeOfDayShown != timeOfDayShown || m_lastTimeOfDayAtTop != isTimeOfDayAtTop()) {
+    } else if (m_lastTimeOfDayShown != timeOfDayShown || m_lastTimeOfDayAtTop != timeOfDayAtTop) {
         // The lights and the band move with the time of day, and the time of day with them.
         m_isFrameStale = true;
     }
     m_lastTimeOfDayShown = timeOfDayShown;
-    m_lastTimeOfDayAtTop = isTimeOfDayAtTop();
+    m_lastTimeOfDayAtTop = timeOfDayAtTop;
     if (m_isFrameStale && drawsBoard())
         redrawFrame();
 
@@ -518,7 +518,7 @@ void Sema::coverWithInfoText()
         if (m_infoTextTold != m_infoText) {
             m_infoTextTold = m_infoText;
             QString notice = m_infoText;
-            showInfo(notice.replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed(), kInfoTextMs, kInfoTextColour);
+            showInfo(notice.replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed(), kInfoTextMs, kInfoColour);
         }
         return;
     }

@@ -19,8 +19,6 @@ constexpr qint64 kMinute = DateTime::QMIN1;
 constexpr uint kFormatCrono = 0x4025;
 constexpr uint kOperatorStartBeepHz = 2000;
 constexpr uint kOperatorStartBeepMs = 300;
-const QString kInfoColour = QStringLiteral("#007743");
-const QString kWarningColour = QStringLiteral("#d29730");
 // A run stopped by something else than the operator is told this long.
 constexpr int kStopNoticeMs = 5000;
 
@@ -436,10 +434,10 @@ bool Sema::isStartOnTime(qint64 startMoment, qint64 now) const
     return now + dueGroups * tick < DateTime::floorToSecond(startMoment) + tick;
 }
 
-bool Sema::hasStartingListEntryToStart() const
+bool Sema::hasStartingListEntryToStart(boost::optional<qint64> at) const
 {
     QMutexLocker locker(&m_stateMutex);
-    return m_listPlan.taken() || m_listPlan.peekNext(DateTime::floorToSecond(DateTime::getDateTime()));
+    return m_listPlan.taken() || m_listPlan.peekNext(DateTime::floorToSecond(at ? *at : DateTime::getDateTime()));
 }
 
 Sema::RemoteStart Sema::setRemoteStartSequence(int mode, boost::optional<qint64> startTime,
@@ -479,7 +477,7 @@ Sema::RemoteStart Sema::setRemoteStartSequence(int mode, boost::optional<qint64>
             return RemoteStart::RepetitionTimeRefused;
         break;
     case SemaEnum::SEQUENCE_MODE_AUTOSTART:
-        if (!m_listPlan.taken() && !m_listPlan.peekNext(DateTime::floorToSecond(moment)))
+        if (!hasStartingListEntryToStart(moment))
             return RemoteStart::NoStartingList;
         break;
     default:

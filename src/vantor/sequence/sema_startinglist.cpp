@@ -18,7 +18,6 @@ namespace {
 bool isPresent(const QJsonValue& value) { return !value.isUndefined() && !value.isNull(); }
 
 constexpr int kNoticeMs = 10000;
-const QString kNoticeColour = QStringLiteral("#d29730");
 
 } // namespace
 
@@ -165,7 +164,7 @@ bool Sema::setStartingListFromFile(const QString& fileName)
     // Rows left out of the list (hidden by a filter) are said once the list is in force.
     if (!notice.isEmpty()) {
         qInfo().noquote() << "Starting list" << fileName << "-" << notice;
-        showInfo(notice, kNoticeMs, kNoticeColour);
+        showInfo(notice, kNoticeMs, kWarningColour);
     }
     return true;
 }

@@ -3,7 +3,7 @@
 namespace Vl::Tavix3::UI {
 
 namespace {
-constexpr qint64 kTicksPerMs = ClockStepWatch::kStepTicks / 1000;
+constexpr qint64 kTicksPerMs = Vl::Common::TickTime::kTicksPerSecond / 1000;
 } // namespace
 
 ClockStepWatch::Reading ClockStepWatch::read(qint64 clock, qint64 steadyMs)

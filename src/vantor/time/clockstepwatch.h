@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ticktime.h"
+
 #include <QtGlobal>
 
 #include <boost/optional.hpp>
@@ -14,7 +16,7 @@ class ClockStepWatch
 public:
     // The one size from which a change of the clock counts as a step, back or ahead: one second,
     // in ticks.
-    static constexpr qint64 kStepTicks = 50000;
+    static constexpr qint64 kStepTicks = Vl::Common::TickTime::kTicksPerSecond;
 
     // What happened between two readings.
     struct Reading

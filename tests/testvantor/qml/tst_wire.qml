@@ -341,14 +341,7 @@ WindowTestCase {
         press("addSequenceRow")
         window.semaSequenceModel.setProperty(1, "time", -5)
         var path = testTools.scratchPath("evening.json")
-        press("saveSequence")
-        var accepted = false
-        tryVerify(function() {
-            accepted = accepted || testTools.acceptFileDialog(path)
-            return accepted
-        }, 5000, "no file dialog")
-        // The offscreen platform warns about the dialog's window.
-        testSupport.resetWarnings()
+        chooseThroughTheDialog("saveSequence", path)
         tryVerify(function() { return testTools.readFile(path) !== "" }, 5000, "nothing written")
         var saved = JSON.parse(testTools.readFile(path))
         compare(saved.SequenceId, "S-9")
@@ -357,8 +350,8 @@ WindowTestCase {
         compare(saved.Sequence[1].Time, -5)
     }
 
-    // Chooses the file in the open file dialog that the button opened.
-    function loadThroughTheDialog(button, path) {
+    // Chooses the file in the file dialog that the button opened.
+    function chooseThroughTheDialog(button, path) {
         press(button)
         var accepted = false
         tryVerify(function() {
@@ -403,7 +396,7 @@ WindowTestCase {
             press(data.editor.add)
         var path = testTools.scratchPath("broken.json")
         verify(testTools.writeFile(path, data.broken))
-        loadThroughTheDialog(data.editor.load, path)
+        chooseThroughTheDialog(data.editor.load, path)
         tryVerify(function() { return logText().indexOf("] Error! Error reading file " + path + ": ") >= 0 }, 5000,
                   "no error logged")
         compare(tab[data.editor.id].text, "unsaved id")
@@ -412,7 +405,7 @@ WindowTestCase {
         testSupport.resetWarnings()
 
         verify(testTools.writeFile(path, data.good))
-        loadThroughTheDialog(data.editor.load, path)
+        chooseThroughTheDialog(data.editor.load, path)
         tryCompare(tab[data.editor.id], "text", data.goodId)
         compare(rows.count, 1)
     }

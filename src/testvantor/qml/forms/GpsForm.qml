@@ -9,8 +9,6 @@ Item {
 
     property var window
     readonly property var backend: window.backend
-    property int currentSyncMode: GPSEnum.GPS_SYNC_NONE
-    property int currentTimeZoneShift: 0
     property string statusIsSynchronized: ""
     property string statusIsGPSEnabled: ""
     property string statusIsGPSValid: ""
@@ -65,8 +63,6 @@ Item {
             gpsSwitch.checked = false
             root.forgetting = false
         }
-        root.currentSyncMode = GPSEnum.GPS_SYNC_NONE
-        root.currentTimeZoneShift = 0
         syncModeChooser.forgetRead()
         timeZoneChooser.forgetRead()
         root.statusIsSynchronized = ""
@@ -87,12 +83,14 @@ Item {
         } else {
             leftOut[root.gpsEnabledStale ? "stale" : "unknown"].unshift(qsTr("GPS Enabled"))
         }
-        if (timeZoneChooser.leftOutReason() === "") {
-            root.backend.setGPSTimeZoneShift(timeZoneChooser.valueToSend())
+        var zone = timeZoneChooser.valueToSend()
+        if (zone !== undefined) {
+            root.backend.setGPSTimeZoneShift(zone)
             ++sent
         }
-        if (syncModeChooser.leftOutReason() === "") {
-            root.backend.setGPSSyncMode(syncModeChooser.valueToSend())
+        var syncMode = syncModeChooser.valueToSend()
+        if (syncMode !== undefined) {
+            root.backend.setGPSSyncMode(syncMode)
             ++sent
         }
         root.window.reportLeftOut(leftOut, sent > 0, qsTr("Get status"))
@@ -106,12 +104,10 @@ Item {
             gpsSwitch.checked = enabled
         }
         function onGpsSyncMode(syncMode) {
-            root.currentSyncMode = syncMode
             root.selectValue(syncModeChooser, syncMode)
             syncModeChooser.read(syncMode)
         }
         function onGpsTimeZoneShift(timeZoneShift) {
-            root.currentTimeZoneShift = timeZoneShift
             root.selectValue(timeZoneChooser, timeZoneShift)
             timeZoneChooser.read(timeZoneShift)
         }
